@@ -1,0 +1,48 @@
+// What the console needs from the outside world: somewhere to show the screen and somewhere to get
+// keys. The program installs a terminal or a byte stream; tests install a script.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "console/screen_model.h"
+
+namespace console {
+
+// An output path. The console keeps the model; an output path shows it.
+class Output {
+ public:
+  virtual ~Output() = default;
+  // Bytes of the ANSI stream as they leave the program (LF already CR LF); the model has just
+  // been fed them.
+  virtual void stream(std::string_view bytes) = 0;
+  // Window operations changed the model since the last call. Called before the next stream bytes
+  // and before presenting, so a byte stream can bring the remote side up to date first.
+  virtual void windows_changed(const ScreenModel& model) = 0;
+  // The program is about to wait for a key: make everything visible (one write).
+  virtual void present(const ScreenModel& model) = 0;
+  // A BEL was written to a window.
+  virtual void bell() = 0;
+  // The program ends: show the last screen and give the terminal back as it was.
+  virtual void finish(const ScreenModel& model) = 0;
+};
+
+// A source of DOS key bytes.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // A key byte can be had without waiting.
+  virtual bool key_waiting() = 0;
+  // The next key byte; waits when none is waiting. `out` and `model` let the source repaint
+  // while it waits (after a resize, say). Ends the program (throws ProgramExit) at end of input,
+  // on Ctrl-C and on a terminating signal.
+  virtual uint8_t next_key(Output& out, const ScreenModel& model) = 0;
+};
+
+// Installs the output path and key source the console uses from now on, with a fresh model.
+void install(std::unique_ptr<Output> out, std::unique_ptr<KeySource> keys);
+// Finishes the output path (restores the terminal) and drops both.
+void uninstall();
+
+}  // namespace console

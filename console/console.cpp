@@ -1,0 +1,153 @@
+// The console facade: one screen model, one output path, one key source.
+#include "console/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace console {
+namespace {
+
+// The console's one piece of state.
+struct State {
+  ScreenModel model;
+  std::unique_ptr<Output> out;
+  std::unique_ptr<KeySource> keys;
+  bool windows_dirty = false;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// Lets the output path catch up with window operations before anything else happens.
+void sync_windows() {
+  State& s = state();
+  if (s.windows_dirty && s.out) {
+    s.out->windows_changed(s.model);
+  }
+  s.windows_dirty = false;
+}
+
+// Marks the model as changed by window operations, and rings for every BEL written.
+template <typename Op>
+void window_op(Op&& op) {
+  State& s = state();
+  unsigned bells = s.model.bells();
+  op(s.model);
+  s.windows_dirty = true;
+  if (s.out) {
+    for (unsigned i = bells; i < s.model.bells(); ++i) s.out->bell();
+  }
+}
+
+}  // namespace
+
+void install(std::unique_ptr<Output> out, std::unique_ptr<KeySource> keys) {
+  State& s = state();
+  s.model = ScreenModel();
+  s.out = std::move(out);
+  s.keys = std::move(keys);
+  s.windows_dirty = false;
+}
+
+void uninstall() {
+  State& s = state();
+  sync_windows();
+  if (s.out) s.out->finish(s.model);
+  s.out.reset();
+  s.keys.reset();
+}
+
+void program_exit(int status, ExitReason reason) { throw ProgramExit{status, reason}; }
+
+void show_text(std::string_view text) {
+  State& s = state();
+  sync_windows();
+  // Text mode: every LF leaves as CR LF.
+  std::string bytes;
+  bytes.reserve(text.size() + text.size() / 32);
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  s.model.feed(bytes);
+  if (s.out) s.out->stream(bytes);
+}
+
+void show_screen(std::string_view text) {
+  show_text(text);
+  show_text("\n");
+}
+
+bool key_waiting() {
+  State& s = state();
+  return s.keys && s.keys->key_waiting();
+}
+
+uint8_t read_key() {
+  State& s = state();
+  if (!s.keys) program_exit(0, ExitReason::end_of_input);
+  sync_windows();
+  if (!s.keys->key_waiting() && s.out) s.out->present(s.model);
+  return s.keys->next_key(*s.out, s.model);
+}
+
+void flush_typeahead() {
+  while (key_waiting()) read_key();
+}
+
+void set_window(int left, int top, int right, int bottom) {
+  window_op([&](ScreenModel& m) { m.set_window(left, top, right, bottom); });
+}
+
+void clear_window() {
+  window_op([](ScreenModel& m) { m.clear_window(); });
+}
+
+void set_text_color(int c) { state().model.set_text_color(c); }
+
+void set_text_background(int c) { state().model.set_text_background(c); }
+
+void window_write(std::string_view text) {
+  window_op([&](ScreenModel& m) { m.window_write(text); });
+}
+
+void window_printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::vector<char> buffer(n > 0 ? static_cast<size_t>(n) + 1 : 1);
+  if (n > 0) std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  va_end(args);
+  window_write(std::string_view(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0));
+}
+
+void window_goto(int col, int row) {
+  window_op([&](ScreenModel& m) { m.window_goto(col, row); });
+}
+
+uint8_t read_key_echo() {
+  uint8_t key = read_key();
+  window_op([&](ScreenModel& m) { m.window_put(key == 0 ? uint8_t{' '} : key); });
+  return key;
+}
+
+void save_region(int left, int top, int right, int bottom, uint8_t* buffer) {
+  state().model.save_region(left, top, right, bottom, buffer);
+}
+
+void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer) {
+  window_op([&](ScreenModel& m) { m.restore_region(left, top, right, bottom, buffer); });
+}
+
+const ScreenModel& screen() { return state().model; }
+
+}  // namespace console

@@ -1,0 +1,51 @@
+// Console services for the rest of the program: the ANSI stream to standard output, keys from
+// standard input, and the text-window facility used by the pop-ups. Everything here speaks DOS:
+// CP437 bytes, ANSI.SYS sequences, and key codes as a DOS program reads them (a byte, or 0 and a
+// scan code).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/screen_model.h"
+
+namespace console {
+
+// Why the program ended; the status is what the process exits with.
+enum class ExitReason { quit, end_of_input, interrupted, signal };
+
+// Thrown to end the program from anywhere; caught in main, which restores the terminal.
+struct ProgramExit {
+  int status;
+  ExitReason reason;
+};
+
+// Ends the program with `status` (0 on both of the magazine's quit paths).
+[[noreturn]] void program_exit(int status, ExitReason reason = ExitReason::quit);
+
+// --- the ANSI stream ---------------------------------------------------------------------------
+void show_screen(std::string_view text);  // `text`, then one LF
+void show_text(std::string_view text);    // `text`; LF leaves as CR LF
+
+// --- keys --------------------------------------------------------------------------------------
+uint8_t read_key();    // next key byte, waiting; everything shown first
+bool key_waiting();    // a key byte is waiting
+void flush_typeahead();  // read_key while key_waiting
+
+// --- text windows (1-based coordinates) --------------------------------------------------------
+void set_window(int left, int top, int right, int bottom);
+void clear_window();
+void set_text_color(int c);
+void set_text_background(int c);
+void window_write(std::string_view text);
+// Formats like printf, then window_write. The format is always the caller's constant.
+void window_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void window_goto(int col, int row);  // window-relative
+uint8_t read_key_echo();             // read_key, then draw the byte as window_write would
+void save_region(int left, int top, int right, int bottom, uint8_t* buffer);
+void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
+
+// The model of what the reader sees (for tests and tools).
+const ScreenModel& screen();
+
+}  // namespace console
