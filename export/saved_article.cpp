@@ -1,0 +1,67 @@
+// The saved article writer.
+#include "export/saved_article.h"
+
+#include <cerrno>
+
+namespace exporter {
+
+TextFile save_file;
+
+// LF, seven spaces, a double-line tee, four double rules, the notice, four rules, the other tee,
+// two LFs.
+const std::string_view header =
+    "\n       \314\315\315\315\315This article is Copyrighted (c) Quillpost Magazine"
+    "\315\315\315\315\271\n\n";
+
+TextFile::~TextFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool TextFile::open(const std::string& path) {
+  if (file_) close();
+  file_ = std::fopen(path.c_str(), "wb");
+  failed_ = false;
+  return file_ != nullptr;
+}
+
+void TextFile::put(char c) {
+  if (!file_) return;
+  if (c == '\n' && std::fputc('\r', file_) == EOF) failed_ = true;
+  if (std::fputc(c, file_) == EOF) failed_ = true;
+}
+
+void TextFile::write(std::string_view bytes) {
+  for (char c : bytes) put(c);
+}
+
+bool TextFile::close() {
+  if (!file_) return false;
+  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  failed_ = false;
+  return ok;
+}
+
+void write_header() { save_file.write(header); }
+
+void export_page(issue::Screen page) {
+  constexpr char kEsc = 27;
+  int column = 0;
+  for (const char* p = page; *p; ++p) {
+    if (*p == kEsc) {
+      // Skip the sequence up to and including its first letter.
+      while (*p && !((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
+      if (!*p) return;
+      continue;
+    }
+    if (column >= 80 || *p == '\n') {
+      save_file.put('\r');
+      column = 0;
+    }
+    save_file.put(*p);
+    ++column;
+  }
+}
+
+}  // namespace exporter

@@ -1,0 +1,48 @@
+// The saved article: a header naming the magazine, then every page with its escape sequences
+// removed, written the way a DOS text-mode file stores it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "issue/content.h"
+
+namespace exporter {
+
+// A file written in text mode: every LF is stored as CR LF, a CR as it is. Remembers whether any
+// write failed, so that closing it can tell a complete file from a lost one.
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+
+  // Creates or truncates `path` for writing. False when it cannot be opened.
+  bool open(const std::string& path);
+  bool is_open() const { return file_ != nullptr; }
+  void put(char c);
+  void write(std::string_view bytes);
+  // Closes the file. True only when every byte was written and the close succeeded.
+  bool close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+// The save in progress: opened by the save dialog, written here, closed by the reading loop.
+extern TextFile save_file;
+
+// The header line that opens every saved article (CP437; LF as written, before text mode).
+extern const std::string_view header;
+
+// Writes the header to save_file.
+void write_header();
+
+// Appends one page to save_file: escape sequences removed, a CR before every LF, and a CR before a
+// character once 80 bytes have gone out since the last one.
+void export_page(issue::Screen page);
+
+}  // namespace exporter

@@ -1,0 +1,65 @@
+// The menu loop shared by every section of the magazine.
+#include "issue/section_menu.h"
+
+#include "console/console.h"
+#include "popups/help.h"
+#include "reader/reading.h"
+#include "shell/shell.h"
+
+namespace issue {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+uint8_t upper(uint8_t key) { return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 32) : key; }
+
+// Runs one item by its kind.
+void run_item(const MenuItem& item) {
+  switch (item.kind) {
+    case ItemKind::article:
+      reader::read_article(*item.article);
+      break;
+    case ItemKind::single_screen:
+      // Held until any key; a key typed while it was drawn dismisses it.
+      console::show_screen(item.screen);
+      console::read_key();
+      break;
+    case ItemKind::submenu:
+      section_menu(*item.submenu);
+      break;
+  }
+}
+
+}  // namespace
+
+const MenuItem* find_item(const Section& section, uint8_t key) {
+  for (int i = 0; i < section.item_count; ++i)
+    if (static_cast<uint8_t>(section.items[i].key) == upper(key)) return &section.items[i];
+  return nullptr;
+}
+
+void section_menu(const Section& section) {
+  for (;;) {
+    console::show_screen(section.menu);
+    for (;;) {
+      console::flush_typeahead();
+      uint8_t key = console::read_key();
+      if (key == 0) {
+        popups::extended_key(2);
+        continue;
+      }
+      if (key == kEsc || upper(key) == 'R') return;
+      if (upper(key) == 'I') console::program_exit(0);
+      if (upper(key) == 'Q') {
+        shell::closing_screens();
+        console::program_exit(0);
+      }
+      if (const MenuItem* item = find_item(section, key)) {
+        run_item(*item);
+        break;  // show the menu again
+      }
+    }
+  }
+}
+
+}  // namespace issue

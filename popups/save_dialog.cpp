@@ -1,0 +1,114 @@
+// The save dialog and the save notice: the same red-bordered grey box over the page.
+#include "popups/save_dialog.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "export/saved_article.h"
+
+namespace popups {
+namespace {
+
+constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+
+// The file name of the last dialog, as typed (CP437).
+std::string typed_name;
+
+// The red border over columns 12-55, rows 5-15, and the grey field inside it, black text.
+void draw_box() {
+  console::set_window(12, 5, 55, 15);
+  console::set_text_background(4);
+  console::clear_window();
+  console::set_window(13, 6, 54, 14);
+  console::set_text_color(0);
+  console::set_text_background(7);
+  console::clear_window();
+}
+
+// Draws a key as it was typed, a zero byte as a blank.
+void echo(uint8_t key) {
+  char c = static_cast<char>(key == 0 ? ' ' : key);
+  console::window_write(std::string_view(&c, 1));
+}
+
+// The name as the file system spells it: CP437 letters beyond ASCII become UTF-8.
+std::string host_path(const std::string& cp437_name) {
+  std::string path;
+  for (char c : cp437_name) {
+    auto b = static_cast<uint8_t>(c);
+    if (b < 128)
+      path += c;
+    else
+      path += console::cp437_utf8(b);
+  }
+  return path;
+}
+
+}  // namespace
+
+int save_dialog() {
+  draw_box();
+  console::window_write("\n\r\n\r       Save this article as :");
+  console::window_write("\n\r       ( ESC to abort )");
+  console::window_write("\n\r\n\r       ");
+  typed_name.clear();
+  for (;;) {
+    uint8_t key = console::read_key();
+    bool appends = key != kEsc && key != kBackspace && key != kEnter;
+    if (appends && typed_name.size() >= static_cast<size_t>(kMaxNameLength)) {
+      // The field is full: the key is not taken.
+      console::window_write(std::string_view("\a", 1));
+      continue;
+    }
+    echo(key);
+    if (key == kEsc) return 1;
+    if (key == kBackspace) {
+      if (!typed_name.empty()) {
+        typed_name.pop_back();
+        console::window_write(" \b");
+      }
+    } else if (key == kEnter) {
+      if (!typed_name.empty()) {
+        console::window_write("\r");
+        break;
+      }
+    } else if (key != 0) {
+      typed_name += static_cast<char>(key);
+    }
+  }
+  if (!exporter::save_file.open(host_path(typed_name))) {
+    console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  cannot open %s", typed_name.c_str());
+    console::read_key();
+    return 1;
+  }
+  console::set_text_color(132);  // blinking red
+  console::window_write("\n\r\n\r    >>>>>Saving this article<<<<<");
+  console::set_window(1, 1, 80, 25);
+  exporter::write_header();
+  return 0;
+}
+
+void save_notice() {
+  draw_box();
+  console::window_write(
+      "\n\r\n\r   Sorry.\n\r   Announcement and\n\r   NewsStand Information cannot\n\r"
+      "   be saved to a file.\n\r\n\r   Hit any key to continue. . .");
+  console::read_key();
+}
+
+void save_failed() {
+  // Back into the grey field, below the name, over the "Saving" line.
+  console::set_window(13, 6, 54, 14);
+  console::set_text_color(0);
+  console::set_text_background(7);
+  for (int row = 8; row <= 9; ++row) {
+    console::window_goto(1, row);
+    console::window_write(std::string(41, ' '));
+  }
+  console::window_goto(1, 7);
+  console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  could not write %s", typed_name.c_str());
+  console::read_key();
+}
+
+}  // namespace popups

@@ -1,0 +1,25 @@
+// Article reading: the page prompt and the two reading loops.
+#pragma once
+
+#include <cstdint>
+
+#include "issue/content.h"
+
+namespace reader {
+
+// What page_prompt answers besides a page index.
+inline constexpr int16_t kLeave = -1;
+inline constexpr int16_t kSave = -2;
+
+// Prints the navigation prompt under the page on screen and waits for a key. Returns the page to
+// show next (0 to count-1), `count` itself when the reader moved past the last page, kLeave or
+// kSave.
+int16_t page_prompt(int16_t page, int16_t count);
+
+// Reads a savable article until the reader leaves it; F2 saves the whole article.
+void read_article(const issue::Article& article);
+
+// Reads a bulletin until the reader leaves it; F2 only explains that bulletins cannot be saved.
+void read_bulletin(const issue::Article& article);
+
+}  // namespace reader

@@ -1,0 +1,86 @@
+// Start-up, Page One and the closing sequence.
+#include "shell/shell.h"
+
+#include "console/console.h"
+#include "issue/content.h"
+#include "issue/section_menu.h"
+#include "popups/help.h"
+#include "reader/reading.h"
+
+namespace shell {
+
+int16_t quick_mode = 0;
+
+namespace {
+
+// Shows a screen and waits for a fresh key, discarding what was typed while it was drawn.
+void show_and_wait_fresh(issue::Screen screen) {
+  console::show_screen(screen);
+  console::flush_typeahead();
+  console::read_key();
+}
+
+// Shows a screen and takes the next key, typed ahead or not.
+void show_and_wait(issue::Screen screen) {
+  console::show_screen(screen);
+  console::read_key();
+}
+
+// The Page One entry for `key`, in either case, or nullptr.
+const issue::PageOneEntry* page_one_entry(uint8_t key) {
+  for (int i = 0; i < issue::page_one_entry_count; ++i) {
+    const issue::PageOneEntry& e = issue::page_one_entries[i];
+    if (key == static_cast<uint8_t>(e.key) || key == static_cast<uint8_t>(e.key + ('a' - 'A')))
+      return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void start(std::span<const std::string_view> args) {
+  quick_mode = (!args.empty() && args[0] == "/0") ? 1 : 0;
+  if (quick_mode == 0) {
+    show_and_wait_fresh(issue::opening_screen_1);
+    show_and_wait_fresh(issue::opening_screen_2);
+  }
+  console::flush_typeahead();
+  console::show_screen(issue::page_one);
+  page_one_loop();
+}
+
+void page_one_loop() {
+  for (;;) {
+    console::flush_typeahead();
+    uint8_t key = console::read_key();
+    if (key == 0) {
+      // F1 shows the Page One help; the window restores what it covered.
+      popups::extended_key(1);
+      continue;
+    }
+    if (key == 'I' || key == 'i') console::program_exit(0);
+    if (key == 'Q' || key == 'q') {
+      closing_screens();
+      console::show_screen(issue::attribute_reset);
+      console::program_exit(0);
+    }
+    const issue::PageOneEntry* entry = page_one_entry(key);
+    if (!entry) continue;
+    if (entry->bulletin)
+      reader::read_bulletin(*entry->bulletin);
+    else
+      issue::section_menu(*entry->section);
+    console::show_screen(issue::page_one);
+  }
+}
+
+void closing_screens() {
+  if (quick_mode == 0) {
+    show_and_wait(issue::closing_screen_1);
+    show_and_wait(issue::closing_screen_2);
+  }
+  show_and_wait(issue::closing_screen_3);
+  console::show_screen(issue::attribute_reset);
+}
+
+}  // namespace shell

@@ -1,0 +1,111 @@
+// The scripted console behind the whole-program tests.
+#include "harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <span>
+
+#include "console/backend.h"
+#include "shell/shell.h"
+
+namespace harness {
+namespace {
+
+// Records the stream and the screen at every wait.
+class RecordingOutput : public console::Output {
+ public:
+  explicit RecordingOutput(Run& run) : run_(run) {}
+  void stream(std::string_view bytes) override { run_.bytes.append(bytes); }
+  void windows_changed(const console::ScreenModel&) override {}
+  void present(const console::ScreenModel& model) override { run_.frames.push_back(model); }
+  void bell() override { ++run_.bells; }
+  void finish(const console::ScreenModel& model) override { run_.final_screen = model; }
+
+ private:
+  Run& run_;
+};
+
+// Releases one batch of keys each time the program waits with nothing typed ahead.
+class ScriptedKeys : public console::KeySource {
+ public:
+  ScriptedKeys(Run& run, std::vector<std::string> batches)
+      : run_(run), batches_(batches.begin(), batches.end()) {}
+  bool key_waiting() override { return !typed_.empty(); }
+  uint8_t next_key(console::Output&, const console::ScreenModel&) override {
+    while (typed_.empty()) {
+      if (batches_.empty()) console::program_exit(0, console::ExitReason::end_of_input);
+      for (char c : batches_.front()) typed_.push_back(static_cast<uint8_t>(c));
+      batches_.pop_front();
+      ++run_.batches_used;
+    }
+    uint8_t key = typed_.front();
+    typed_.pop_front();
+    return key;
+  }
+
+ private:
+  Run& run_;
+  std::deque<std::string> batches_;
+  std::deque<uint8_t> typed_;
+};
+
+}  // namespace
+
+std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+
+Run run(std::vector<std::string> args, std::vector<std::string> batches) {
+  Run result;
+  console::install(std::make_unique<RecordingOutput>(result),
+                   std::make_unique<ScriptedKeys>(result, std::move(batches)));
+  std::vector<std::string_view> views(args.begin(), args.end());
+  try {
+    shell::start(views);
+  } catch (const console::ProgramExit& e) {
+    result.status = e.status;
+    result.reason = e.reason;
+  }
+  console::uninstall();
+  return result;
+}
+
+console::ScreenModel screen_of(std::string_view text) {
+  console::ScreenModel m;
+  for (char c : text) {
+    if (c == '\n') m.feed('\r');
+    m.feed(static_cast<uint8_t>(c));
+  }
+  m.feed(std::string_view("\r\n"));
+  return m;
+}
+
+std::string rows(const console::ScreenModel& m, int first, int last) {
+  std::string all = m.dump_text(), out;
+  int row = 1;
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (row >= first && row <= last) out += all.substr(start, end - start + 1);
+    start = end + 1;
+    ++row;
+  }
+  return out;
+}
+
+size_t count(std::string_view hay, std::string_view needle) {
+  size_t n = 0;
+  for (size_t pos = hay.find(needle); pos != std::string_view::npos; pos = hay.find(needle, pos + 1))
+    ++n;
+  return n;
+}
+
+std::string fresh_dir() {
+  const char* root = std::getenv("TMPDIR");
+  std::string tmpl = std::string(root && *root ? root : "/tmp") + "/quillpost-test-XXXXXX";
+  if (!::mkdtemp(tmpl.data())) std::abort();
+  return tmpl;
+}
+
+}  // namespace harness

@@ -1,0 +1,48 @@
+// Runs the whole magazine in-process on a scripted console: keys arrive in batches, one batch
+// each time the program waits; every byte written, every screen waited on, and the exit are
+// recorded.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen_model.h"
+
+namespace harness {
+
+// DOS key bytes of the extended keys: a zero byte and the scan code.
+std::string ext(int scan_code);
+inline const std::string kF1 = ext(59), kF2 = ext(60), kF3 = ext(61), kHome = ext(71),
+                         kPgUp = ext(73), kEnd = ext(79), kPgDn = ext(81), kAltX = ext(45),
+                         kCtrlF1 = ext(94);
+inline const std::string kEsc = "\x1B", kEnter = "\r", kBackspace = "\b";
+
+struct Run {
+  int status = -1;
+  console::ExitReason reason = console::ExitReason::quit;
+  std::string bytes;                         // the ANSI stream, as it left the program
+  std::vector<console::ScreenModel> frames;  // the screen at every wait for a key
+  console::ScreenModel final_screen;         // the screen when the program ended
+  unsigned bells = 0;
+  int batches_used = 0;                      // how many key batches the program asked for
+};
+
+// Runs the program with `args` (not counting its name); each batch is released when the program
+// waits with nothing typed ahead. After the last batch, the input ends.
+Run run(std::vector<std::string> args, std::vector<std::string> batches);
+
+// The screen a fresh console shows after show_screen(text).
+console::ScreenModel screen_of(std::string_view text);
+
+// Grid rows as text, for readable failures: rows `first` to `last` (1-based) of dump_text().
+std::string rows(const console::ScreenModel& m, int first, int last);
+
+// Number of times `needle` occurs in `hay`.
+size_t count(std::string_view hay, std::string_view needle);
+
+// The temporary working directory a test saves into; made fresh for each call.
+std::string fresh_dir();
+
+}  // namespace harness
