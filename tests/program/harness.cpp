@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -19,7 +21,9 @@ class RecordingOutput : public console::Output {
  public:
   explicit RecordingOutput(Run& run) : run_(run) {}
   void stream(std::string_view bytes) override { run_.bytes.append(bytes); }
-  void windows_changed(const console::ScreenModel&) override {}
+  void windows_changed(const console::ScreenModel& model) override {
+    run_.window_frames.push_back(model);
+  }
   void present(const console::ScreenModel& model) override { run_.frames.push_back(model); }
   void bell() override { ++run_.bells; }
   void finish(const console::ScreenModel& model) override { run_.final_screen = model; }
@@ -56,19 +60,57 @@ class ScriptedKeys : public console::KeySource {
 
 std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
-Run run(std::vector<std::string> args, std::vector<std::string> batches) {
+Run run_fn(const std::function<void()>& body, std::vector<std::string> batches) {
   Run result;
   console::install(std::make_unique<RecordingOutput>(result),
                    std::make_unique<ScriptedKeys>(result, std::move(batches)));
-  std::vector<std::string_view> views(args.begin(), args.end());
   try {
-    shell::start(views);
+    body();
+    result.status = 0;
   } catch (const console::ProgramExit& e) {
     result.status = e.status;
     result.reason = e.reason;
   }
   console::uninstall();
   return result;
+}
+
+Run run(std::vector<std::string> args, std::vector<std::string> batches) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  return run_fn([&] { shell::start(views); }, std::move(batches));
+}
+
+Run run_from_page_one(std::vector<std::string> batches) {
+  batches.insert(batches.begin(), {"1", "2"});
+  Run r = run({}, std::move(batches));
+  r.frames.erase(r.frames.begin(), r.frames.begin() + std::min<size_t>(2, r.frames.size()));
+  r.batches_used -= 2;
+  return r;
+}
+
+bool shows(const console::ScreenModel& frame, std::string_view text) {
+  return frame.cells() == screen_of(text).cells();
+}
+
+std::string as_sent(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string read_file(const std::string& path, bool* exists) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (exists) *exists = f != nullptr;
+  if (!f) return {};
+  std::string data;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  std::fclose(f);
+  return data;
 }
 
 console::ScreenModel screen_of(std::string_view text) {

@@ -3,6 +3,7 @@
 // recorded.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ struct Run {
   console::ExitReason reason = console::ExitReason::quit;
   std::string bytes;                         // the ANSI stream, as it left the program
   std::vector<console::ScreenModel> frames;  // the screen at every wait for a key
+  std::vector<console::ScreenModel> window_frames;  // the screen after each run of window operations
   console::ScreenModel final_screen;         // the screen when the program ended
   unsigned bells = 0;
   int batches_used = 0;                      // how many key batches the program asked for
@@ -32,6 +34,22 @@ struct Run {
 // Runs the program with `args` (not counting its name); each batch is released when the program
 // waits with nothing typed ahead. After the last batch, the input ends.
 Run run(std::vector<std::string> args, std::vector<std::string> batches);
+
+// Runs the program without "/0" (function keys on), passes both opening screens, and drops their
+// two frames: frames[0] is Page One.
+Run run_from_page_one(std::vector<std::string> batches);
+
+// Runs `body` on the scripted console instead of the whole program.
+Run run_fn(const std::function<void()>& body, std::vector<std::string> batches);
+
+// True when `frame` shows exactly the cells a fresh console shows after show_screen(text).
+bool shows(const console::ScreenModel& frame, std::string_view text);
+
+// `text` as it leaves the program: every LF as CR LF.
+std::string as_sent(std::string_view text);
+
+// The whole content of a file ("" when it cannot be read); `exists` tells them apart.
+std::string read_file(const std::string& path, bool* exists = nullptr);
 
 // The screen a fresh console shows after show_screen(text).
 console::ScreenModel screen_of(std::string_view text);

@@ -1,0 +1,143 @@
+// Saving an article: the dialog, the file it writes, and the ways a save can fail.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "issue/content.h"
+#include "issue/section_menu.h"
+
+namespace {
+
+using harness::kEsc;
+using harness::kF2;
+using harness::run;
+
+const issue::Article& editors_letter() {
+  return *issue::find_item(issue::editors_corner, 'A')->article;
+}
+
+// The file a save of `a` must produce: the header, then every page without its clear, each LF
+// stored as CR CR LF (these pages have no line of 80 characters or more).
+std::string expected_file(const issue::Article& a) {
+  std::string file = "\r\n       \xCC\xCD\xCD\xCD\xCDThis article is Copyrighted (c) Quillpost Magazine"
+                     "\xCD\xCD\xCD\xCD\xB9\r\n\r\n";
+  for (int i = 0; i < a.count; ++i) {
+    std::string_view page = a.pages[i];
+    EXPECT_EQ(page.substr(0, 4), "\x1B[2J");
+    for (char c : page.substr(4)) {
+      if (c == '\n') file += "\r\r";
+      file += c;
+    }
+  }
+  return file;
+}
+
+std::vector<std::string> page_down(int times) { return std::vector<std::string>(times, "d"); }
+
+TEST(Save, F2OnTheSeventhPageSavesAllPagesThenShowsTheFirst) {
+  const issue::Article& a = editors_letter();
+  ASSERT_EQ(a.count, 10);
+  std::string dir = harness::fresh_dir();
+  std::vector<std::string> keys = {"e", "a"};
+  for (auto& k : page_down(6)) keys.push_back(k);
+  keys.push_back(kF2);
+  keys.push_back(dir + "/letter.txt\r");
+  keys.push_back(kEsc);
+  keys.push_back("i");
+  auto r = harness::run_from_page_one(keys);
+  ASSERT_EQ(r.frames.size(), 12u);
+  // The dialog asked for the name on the seventh page.
+  std::string dialog = r.frames[9].dump_text();
+  EXPECT_NE(dialog.find("Save this article as :"), std::string::npos);
+  EXPECT_NE(dialog.find("( ESC to abort )"), std::string::npos);
+  // Back on the first page after the save.
+  EXPECT_EQ(harness::rows(r.frames[10], 1, 22),
+            harness::rows(harness::screen_of(a.pages[0]), 1, 22));
+  EXPECT_TRUE(harness::shows(r.frames[11], issue::editors_corner.menu));
+  bool exists = false;
+  std::string file = harness::read_file(dir + "/letter.txt", &exists);
+  ASSERT_TRUE(exists);
+  EXPECT_EQ(file, expected_file(a));
+}
+
+TEST(Save, DialogDrawsItsBoxAndBlinksWhileSaving) {
+  std::string dir = harness::fresh_dir();
+  auto r = harness::run_from_page_one({"e", "a", kF2, dir + "/x\r", kEsc, "i"});
+  ASSERT_GE(r.frames.size(), 4u);
+  const console::ScreenModel& d = r.frames[3];
+  EXPECT_EQ(d.cell(5, 12).attr & 0x70, 0x40);   // the red border's corner
+  EXPECT_EQ(d.cell(15, 55).attr & 0x70, 0x40);
+  EXPECT_EQ(d.cell(6, 13).attr, 0x70);          // the grey field, black text
+  EXPECT_EQ(d.cursor_row(), 11);                // the name waits on row 11, column 20
+  EXPECT_EQ(d.cursor_col(), 20);
+  // After Enter the "Saving" line is drawn in blinking red on grey on the field's 8th row, and it
+  // stays there while the pages are written.
+  bool saw_saving = false;
+  for (const auto& w : r.window_frames) {
+    if (w.dump_text().find(">>>>>Saving this article<<<<<") == std::string::npos) continue;
+    saw_saving = true;
+    EXPECT_EQ(w.cell(13, 17).ch, '>');
+    EXPECT_EQ(w.cell(13, 17).attr, 0xF4);
+  }
+  EXPECT_TRUE(saw_saving);
+}
+
+TEST(Save, TheNameIsTypedWithBackspaceAndEnterRules) {
+  std::string dir = harness::fresh_dir();
+  // BS first changes nothing, Enter on an empty name is ignored, BS drops the last character.
+  auto r = harness::run_from_page_one({"e", "a", kF2, std::string("\b\r") + dir + "/ab\bc\r", kEsc, "i"});
+  bool ac = false, abc = false;
+  harness::read_file(dir + "/ac", &ac);
+  harness::read_file(dir + "/abc", &abc);
+  EXPECT_TRUE(ac);
+  EXPECT_FALSE(abc);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Save, EscInTheDialogReturnsToTheMenuAndWritesNothing) {
+  std::string dir = harness::fresh_dir();
+  auto r = harness::run_from_page_one({"e", "a", "d", kF2, dir + "/never", kEsc, "i"});
+  ASSERT_EQ(r.frames.size(), 7u);
+  EXPECT_TRUE(harness::shows(r.frames[6], issue::editors_corner.menu));
+  bool exists = true;
+  harness::read_file(dir + "/never", &exists);
+  EXPECT_FALSE(exists);
+}
+
+TEST(Save, ANameThatCannotBeOpenedIsReportedAndLeavesTheArticle) {
+  std::string dir = harness::fresh_dir();
+  auto r = harness::run_from_page_one({"e", "a", kF2, dir + "/no/such/dir\r", "x", "i"});
+  ASSERT_EQ(r.frames.size(), 6u);
+  std::string box = r.frames[4].dump_text();
+  EXPECT_NE(box.find("Sorry, Quillpost Magazine"), std::string::npos);
+  EXPECT_NE(box.find("cannot open"), std::string::npos);
+  EXPECT_TRUE(harness::shows(r.frames[5], issue::editors_corner.menu));
+}
+
+TEST(Save, AFailedWriteIsReportedNotPassedOffAsSuccess) {
+  auto r = harness::run_from_page_one({"e", "a", kF2, "/dev/full\r", "x", "i"});
+  ASSERT_EQ(r.frames.size(), 6u);
+  std::string box = r.frames[4].dump_text();
+  EXPECT_NE(box.find("Sorry, Quillpost Magazine"), std::string::npos);
+  EXPECT_NE(box.find("could not write /dev/full"), std::string::npos);
+  EXPECT_EQ(box.find("Saving this article"), std::string::npos);
+  EXPECT_TRUE(harness::shows(r.frames[5], issue::editors_corner.menu));
+}
+
+TEST(Save, TheFieldTakesAtMost59Characters) {
+  std::string dir = harness::fresh_dir();
+  std::string name = dir + "/";
+  name += std::string(59 - name.size(), 'n');
+  auto r = harness::run_from_page_one({"e", "a", kF2, name + "XYZ\r", kEsc, "i"});
+  EXPECT_EQ(r.bells, 3u);
+  bool exists = false;
+  harness::read_file(name, &exists);
+  EXPECT_TRUE(exists);
+}
+
+TEST(Save, QuickModeIgnoresF2) {
+  auto r = run({"/0"}, {"e", "a", kF2, "d", kEsc, "i"});
+  ASSERT_EQ(r.frames.size(), 6u);
+  EXPECT_EQ(r.frames[3].cells(), r.frames[2].cells());
+}
+
+}  // namespace
