@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"ends_right_after_esc", "text\x1B", "text"},
         StripCase{"graphics_unchanged", "\xC9\xCD\xBB\x04\x0F", "\xC9\xCD\xBB\x04\x0F"},
         StripCase{"lone_cr_kept", "a\rb", "a\rb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Export, LongLinesGetALoneCarriageReturn) {
   // The first line of a page breaks before its 81st character, later lines before their 80th,

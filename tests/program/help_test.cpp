@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HelpCase{"page_one", {}, 1}, HelpCase{"section_menu", {"e"}, 2},
                     HelpCase{"submenu", {"f", "a"}, 2}, HelpCase{"article_page", {"e", "a", "d"}, 2},
                     HelpCase{"bulletin_page", {"n"}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HelpWindow, PagesAre17RowsOf49Characters) {
   EXPECT_EQ(std::strlen(popups::help_page_1), 833u);

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReturnCase{"ignored_keys_wait_again", {"h", "z", "9", harness::kF3, "i"},
                    {issue::page_one, issue::humor_and_fun.menu, issue::humor_and_fun.menu,
                     issue::humor_and_fun.menu, issue::humor_and_fun.menu}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Menus, InstantQuitFromASectionSkipsTheClosing) {
   for (const char* key : {"i", "I"}) {

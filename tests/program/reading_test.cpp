@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"f2_saves", 4, 10, {harness::kF2}, -2},
         PromptCase{"ignored_then_d", 4, 10, {"x", harness::kF3, harness::kAltX, " ", "d"}, 5},
         PromptCase{"typed_ahead_is_discarded", 4, 10, {"x", "bd"}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PagePrompt, QuickModeSwallowsEveryExtendedKey) {
   shell::quick_mode = 1;

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"leading_space", {" /0"}, false},
                     SwitchCase{"second_argument", {"x", "/0"}, false},
                     SwitchCase{"unknown_argument", {"hello"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Opening, ShowsBothScreensThenPageOneDiscardingTypeAhead) {
   // "y" is typed ahead while the second screen is drawn: it must not pass that screen.
@@ -74,7 +74,9 @@ TEST(PageOne, EveryEntryOpensAndComesBackToPageOne) {
     for (char key : {e.key, static_cast<char>(e.key + 32)}) {
       auto r = run({"/0"}, {std::string(1, key), harness::kEsc, "i"});
       ASSERT_EQ(r.frames.size(), 3u) << key;
-      if (e.section) EXPECT_TRUE(shows(r.frames[1], e.section->menu)) << key;
+      if (e.section) {
+        EXPECT_TRUE(shows(r.frames[1], e.section->menu)) << key;
+      }
       EXPECT_TRUE(shows(r.frames[2], issue::page_one)) << key;
     }
   }
