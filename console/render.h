@@ -1,0 +1,66 @@
+// The diff renderer: what turns one 80x25 frame into another on the other side, as cursor moves,
+// SGR colour changes and glyphs. One renderer, two glyph encoders: UTF-8 for a host terminal, raw
+// CP437 for a byte stream to an ANSI terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/screen_model.h"
+
+namespace console::render {
+
+// How the other side takes colours and glyphs.
+struct Profile {
+  bool utf8 = true;          // glyphs as UTF-8 (host) or as raw CP437 bytes (byte stream)
+  bool truecolor = false;    // the exact CGA palette as 24-bit SGR (host only)
+  bool bright_as_bold = false;  // bright foreground as "1;3x" (ANSI.SYS) instead of 90-97
+  bool skip_bottom_right = false;  // never draw row 25 column 80 (it would scroll an ANSI.SYS)
+  int origin_row = 0;        // where row 1 column 1 of the DOS screen is, less one
+  int origin_col = 0;
+};
+
+// A host terminal (xterm and its kin), with or without 24-bit colour, the DOS screen at an offset.
+Profile host_profile(bool truecolor, int origin_row = 0, int origin_col = 0);
+// A byte stream to an ANSI.SYS-style terminal.
+Profile stream_profile();
+
+// What is known of the other side's cursor and pen. Zero rows and columns, or a negative
+// attribute, mean "not known": the next move or colour is then sent in full.
+struct Pen {
+  int row = 0, col = 0;
+  int attr = -1;
+  bool cursor_known() const { return row > 0 && col > 0; }
+};
+
+// The CGA palette, as 0xRRGGBB, by DOS colour number.
+extern const uint32_t kCgaPalette[16];
+
+// The SGR parameters ("0;1;34" and the like, no ESC [ or m) that turn pen `from` (negative: not
+// known) into attribute `to`; empty when nothing changes.
+std::string sgr_params(const Profile& p, int from, uint8_t to);
+
+// The byte a cell's character is sent as: the byte stream cannot carry the bytes its receiver
+// takes as controls (CR, LF, ESC) or NUL, so those go as the nearest glyph; UTF-8 sends them all.
+uint8_t sendable(const Profile& p, uint8_t ch);
+
+// True when the other side, showing `shown`, already shows `want` as far as it can.
+bool same_cell(const Profile& p, const Cell& shown, const Cell& want);
+
+// Appends what turns `shown` into `want` on the other side, starting from `pen` and keeping it
+// up to date. `full` sends every cell, as after the screen was cleared. Returns the number of
+// cells sent.
+int draw_cells(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
+               std::string& out);
+
+// Appends a cursor move to `row`, `col` (DOS screen coordinates) unless the cursor is there.
+void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out);
+
+// Appends an SGR change to `attr` unless the pen has it.
+void set_attr(const Profile& p, uint8_t attr, Pen& pen, std::string& out);
+
+// Appends the glyph of `ch`, as the profile encodes it.
+void append_glyph(const Profile& p, uint8_t ch, std::string& out);
+
+}  // namespace console::render

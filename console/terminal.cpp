@@ -1,0 +1,433 @@
+// The console's outside world: output paths, the key source, raw mode, signals.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace console {
+namespace {
+
+// ============================================================================================
+// Signals: the handlers only write the signal's number into a pipe the key source polls
+// ============================================================================================
+
+int g_signal_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_terminating = 0;  // a terminating signal came: stop writing and leave
+
+void on_signal(int sig) {
+  int saved = errno;
+  if (sig != SIGWINCH) g_terminating = sig;
+  auto byte = static_cast<unsigned char>(sig);
+  [[maybe_unused]] ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+void install_signals(bool winch) {
+  if (g_signal_pipe[0] < 0) {
+    if (::pipe(g_signal_pipe) != 0) return;
+    for (int fd : g_signal_pipe) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked write or poll comes back with EINTR
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+  if (winch) ::sigaction(SIGWINCH, &sa, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as end of input
+}
+
+// ============================================================================================
+// Terminal modes: saved once, put back on every way out
+// ============================================================================================
+
+struct TtyModes {
+  bool raw = false;
+  int in_fd = -1;
+  termios saved{};
+  int host_fd = -1;  // the host terminal, whose SGR and cursor the last resort resets
+};
+
+TtyModes& tty() {
+  static TtyModes t;
+  return t;
+}
+
+// Writes all of `data`, giving up when a terminating signal interrupts or the reader is gone.
+void write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n > 0) {
+      data.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      if (g_terminating) return;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 1000);
+    } else {
+      return;
+    }
+  }
+}
+
+// Gives the terminal back: termios as it was. With `emergency`, also the SGR reset and visible
+// cursor that finish() would have sent (for std::exit and std::terminate).
+void restore_modes(bool emergency) {
+  TtyModes& t = tty();
+  if (emergency && t.host_fd >= 0) write_all(t.host_fd, "\x1B[0m\x1B[?25h");
+  t.host_fd = -1;
+  if (t.raw) {
+    ::tcsetattr(t.in_fd, TCSADRAIN, &t.saved);
+    t.raw = false;
+  }
+}
+
+void restore_at_exit() { restore_modes(true); }
+
+[[noreturn]] void restore_and_terminate() {
+  restore_modes(true);
+  std::abort();
+}
+
+// Raw input on a terminal: no echo, no line editing, Ctrl-C and Ctrl-Z as bytes, CR as CR.
+void enter_raw_mode(int fd) {
+  TtyModes& t = tty();
+  if (t.raw || !::isatty(fd) || ::tcgetattr(fd, &t.saved) != 0) return;
+  termios raw = t.saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSANOW, &raw) == 0) {
+    t.raw = true;
+    t.in_fd = fd;
+  }
+}
+
+void arm_exit_hooks() {
+  static bool armed = false;
+  if (armed) return;
+  armed = true;
+  std::atexit(restore_at_exit);
+  std::set_terminate(restore_and_terminate);
+}
+
+// ============================================================================================
+// The byte stream
+// ============================================================================================
+
+class StreamOutput : public Output {
+ public:
+  explicit StreamOutput(Writer write) : write_(std::move(write)) {}
+
+  void stream(std::string_view bytes) override {
+    buffer_.append(bytes);
+    remote_.feed(bytes);
+    // Window changes that came while a sequence was open are sent once it has closed.
+    if (pending_ && model_ && !remote_.in_sequence()) sync(*model_);
+  }
+
+  void windows_changed(const ScreenModel& model) override {
+    model_ = &model;
+    sync(model);
+  }
+
+  void present(const ScreenModel& model) override {
+    model_ = &model;
+    sync(model);
+    flush();
+  }
+
+  // The local speaker's beep: the remote side has none.
+  void bell() override {}
+
+  void finish(const ScreenModel& model) override {
+    present(model);
+    restore_modes(false);
+  }
+
+ private:
+  // Sends the cells in which the remote side differs from `model`, then puts the remote cursor
+  // and pen back where the stream left them in `model`.
+  void sync(const ScreenModel& model) {
+    if (remote_.in_sequence() || model.in_sequence()) {
+      pending_ = true;
+      return;
+    }
+    pending_ = false;
+    const render::Profile p = render::stream_profile();
+    render::Pen pen{remote_.cursor_row(), remote_.cursor_col(), remote_.stream_attr()};
+    std::string out;
+    render::draw_cells(p, remote_.cells(), model.cells(), false, pen, out);
+    render::move_cursor(p, model.cursor_row(), model.cursor_col(), pen, out);
+    render::set_attr(p, model.stream_attr(), pen, out);
+    if (out.empty()) return;
+    remote_.feed(out);
+    buffer_ += out;
+  }
+
+  void flush() {
+    if (buffer_.empty()) return;
+    write_(buffer_);
+    buffer_.clear();
+  }
+
+  Writer write_;
+  ScreenModel remote_;  // what the remote side shows: every byte sent has been fed to it
+  std::string buffer_;
+  const ScreenModel* model_ = nullptr;
+  bool pending_ = false;
+};
+
+// ============================================================================================
+// The key source
+// ============================================================================================
+
+using Clock = std::chrono::steady_clock;
+
+class FdKeySource : public KeySource {
+ public:
+  FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host)
+      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host) {}
+
+  ~FdKeySource() override { restore_modes(false); }
+
+  bool key_waiting() override {
+    pump(0);
+    if (host_ && host_->too_small()) return false;  // held until the magazine can be seen
+    return !queue_.empty();
+  }
+
+  uint8_t next_key(Output& out, const ScreenModel& model) override {
+    while (true) {
+      if (host_ && host_->needs_redraw()) out.present(model);
+      bool hold = host_ && host_->too_small();
+      if (!hold && !queue_.empty()) {
+        uint8_t key = queue_.front();
+        queue_.pop_front();
+        return key;
+      }
+      if (eof_) program_exit(0, ExitReason::end_of_input);
+      pump(-1);
+    }
+  }
+
+ private:
+  // Waits up to `timeout_ms` (negative: as long as it takes) for input or a signal and handles
+  // what came. A held ESC is resolved once it has waited escape_ms_.
+  void pump(int timeout_ms) {
+    int wait = timeout_ms;
+    if (decoder_.pending()) {
+      auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
+      int left = escape_ms_ - static_cast<int>(held.count());
+      if (left <= 0) {
+        resolve_timeout();
+        return;
+      }
+      wait = wait < 0 ? left : std::min(wait, left);
+    }
+    if (eof_) return;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+    int ready = ::poll(fds, g_signal_pipe[0] >= 0 ? 2 : 1, wait);
+    if (ready < 0) {
+      if (errno != EINTR) eof_ = true;
+      // A signal interrupted the wait: its byte is in the pipe for the next round.
+      return;
+    }
+    if (ready > 0 && g_signal_pipe[0] >= 0 && (fds[1].revents & POLLIN)) handle_signals();
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+    if (decoder_.pending()) {
+      auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
+      if (held.count() >= escape_ms_) resolve_timeout();
+    }
+  }
+
+  void handle_signals() {
+    unsigned char sigs[16];
+    ssize_t n;
+    while ((n = ::read(g_signal_pipe[0], sigs, sizeof sigs)) > 0) {
+      for (ssize_t i = 0; i < n; ++i) {
+        int sig = sigs[i];
+        if (sig == SIGWINCH) {
+          if (host_) host_->resized();
+        } else {
+          program_exit(128 + sig, ExitReason::signal);
+        }
+      }
+    }
+  }
+
+  void read_input() {
+    char buf[4096];
+    ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n > 0) {
+      std::deque<uint8_t> keys;
+      decoder_.feed(std::string_view(buf, static_cast<size_t>(n)), keys);
+      last_byte_ = Clock::now();
+      take(keys);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // End of input, or the terminal hung up (EIO): what is held still counts.
+      eof_ = true;
+      resolve_timeout();
+    }
+  }
+
+  void resolve_timeout() {
+    std::deque<uint8_t> keys;
+    decoder_.timeout(keys);
+    take(keys);
+  }
+
+  // Queues decoded keys; Ctrl-C (a lone 3, not the scan code after a 0) ends the program.
+  void take(const std::deque<uint8_t>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == 0 && i + 1 < keys.size()) {
+        queue_.push_back(0);
+        queue_.push_back(keys[++i]);
+      } else if (keys[i] == 3) {
+        program_exit(0, ExitReason::interrupted);
+      } else {
+        queue_.push_back(keys[i]);
+      }
+    }
+  }
+
+  int fd_;
+  KeyDecoder decoder_;
+  int escape_ms_;
+  TerminalOutput* host_;
+  std::deque<uint8_t> queue_;  // DOS key bytes typed ahead
+  Clock::time_point last_byte_ = Clock::now();
+  bool eof_ = false;
+};
+
+TerminalSize size_of_fd(int fd) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
+bool wants_cp437(const char* term) {
+  if (!term) return false;
+  std::string_view t = term;
+  return t == "syncterm" || t == "ansi-bbs" || t == "pcansi";
+}
+
+bool truecolor_terminal() {
+  const char* c = std::getenv("COLORTERM");
+  if (!c) return false;
+  std::string_view v = c;
+  return v == "truecolor" || v == "24bit";
+}
+
+}  // namespace
+
+// ============================================================================================
+// The host terminal
+// ============================================================================================
+
+std::string size_notice(TerminalSize size) {
+  return "Quillpost Magazine needs an 80x25 terminal; this one is " + std::to_string(size.cols) +
+         "x" + std::to_string(size.rows) + ".";
+}
+
+TerminalOutput::TerminalOutput(Writer write, Sizer size, bool truecolor)
+    : write_(std::move(write)), size_of_(std::move(size)), truecolor_(truecolor) {}
+
+std::string TerminalOutput::frame(const ScreenModel& model) {
+  if (!size_known_) {
+    size_ = size_of_();
+    size_known_ = true;
+    shown_valid_ = false;
+    if (too_small()) {
+      // The notice, cut to the width there is; the magazine is drawn in full once it fits.
+      std::string notice = size_notice(size_);
+      if (size_.cols > 0 && notice.size() > static_cast<size_t>(size_.cols))
+        notice.resize(static_cast<size_t>(size_.cols));
+      pen_ = {};
+      return "\x1B[0m\x1B[H\x1B[2J" + notice;
+    }
+  }
+  if (too_small()) return {};
+  std::string out;
+  if (!shown_valid_) {
+    origin_row_ = (size_.rows - kRows) / 2;
+    origin_col_ = (size_.cols - kCols) / 2;
+    out = "\x1B[0m\x1B[H\x1B[2J";
+    pen_ = {};
+  }
+  const render::Profile p = render::host_profile(truecolor_, origin_row_, origin_col_);
+  std::string cells;
+  render::draw_cells(p, shown_, model.cells(), !shown_valid_, pen_, cells);
+  shown_ = model.cells();
+  shown_valid_ = true;
+  if (!cells.empty()) out += "\x1B[?25l" + cells;  // no cursor flying over the page
+  render::move_cursor(p, model.cursor_row(), model.cursor_col(), pen_, out);
+  if (!cells.empty()) out += "\x1B[?25h";
+  return out;
+}
+
+void TerminalOutput::present(const ScreenModel& model) {
+  std::string out = frame(model);
+  if (!out.empty()) write_(out);
+}
+
+void TerminalOutput::bell() { write_("\a"); }
+
+void TerminalOutput::finish(const ScreenModel& model) {
+  // The last frame stays on the terminal with the cursor where the program left it; the
+  // terminal's own colours and cursor come back.
+  std::string out = frame(model);
+  out += "\x1B[0m\x1B[?25h";
+  write_(out);
+  pen_.attr = -1;
+  restore_modes(false);
+}
+
+std::unique_ptr<Output> make_stream_output(Writer write) {
+  return std::make_unique<StreamOutput>(std::move(write));
+}
+
+void open_host(const HostOptions& options) {
+  bool host = ::isatty(options.out_fd) && !options.force_cp437 && !wants_cp437(std::getenv("TERM"));
+  bool in_tty = ::isatty(options.in_fd);
+  install_signals(host);
+  arm_exit_hooks();
+  enter_raw_mode(options.in_fd);
+  // A lone ESC is told from a sequence by a pause: short on a terminal, longer over a pipe or a
+  // socket, where a sequence may arrive in pieces.
+  int escape_ms = in_tty ? 25 : 300;
+  int out_fd = options.out_fd;
+  Writer writer = [out_fd](std::string_view bytes) { write_all(out_fd, bytes); };
+  if (host) {
+    tty().host_fd = out_fd;
+    auto out = std::make_unique<TerminalOutput>(
+        writer, [out_fd] { return size_of_fd(out_fd); }, truecolor_terminal());
+    TerminalOutput* screen = out.get();
+    install(std::move(out),
+            std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8, escape_ms, screen));
+  } else {
+    install(make_stream_output(writer),
+            std::make_unique<FdKeySource>(options.in_fd, KeyInput::cp437, escape_ms, nullptr));
+  }
+}
+
+}  // namespace console

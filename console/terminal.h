@@ -1,0 +1,77 @@
+// The console's outside world: the host terminal (UTF-8, rendered from the model), the byte stream
+// (CP437 exactly as the program writes it, for ANSI-BBS terminals and doors), the key source on a
+// file descriptor, raw mode, signals, and putting the terminal back on every way out.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/render.h"
+#include "console/screen_model.h"
+
+namespace console {
+
+struct HostOptions {
+  bool force_cp437 = false;  // the byte stream even when standard output is a terminal
+  int in_fd = 0;
+  int out_fd = 1;
+};
+
+// Picks the output path for `options` and installs it with a key source on in_fd: the host
+// terminal when out_fd is a terminal (and neither force_cp437 nor a TERM of syncterm, ansi-bbs or
+// pcansi asks for CP437), the byte stream otherwise.
+void open_host(const HostOptions& options);
+
+// Where an output path's bytes go.
+using Writer = std::function<void(std::string_view)>;
+
+// The byte stream: the program's bytes passed through as they are, pop-up windows sent as
+// positioned, coloured CP437 cell runs. Each present() is one call of `write`.
+std::unique_ptr<Output> make_stream_output(Writer write);
+
+struct TerminalSize {
+  int cols = 80;
+  int rows = 25;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// What a terminal too small for the magazine shows instead.
+std::string size_notice(TerminalSize size);
+
+// The host terminal: the model rendered as UTF-8, only what changed since the last frame, one
+// write a frame, the 80x25 screen centred in a larger terminal.
+class TerminalOutput : public Output {
+ public:
+  using Sizer = std::function<TerminalSize()>;
+  TerminalOutput(Writer write, Sizer size, bool truecolor);
+
+  void stream(std::string_view) override {}  // the model holds it
+  void windows_changed(const ScreenModel&) override {}
+  void present(const ScreenModel& model) override;
+  void bell() override;
+  void finish(const ScreenModel& model) override;
+
+  // The terminal changed size: the next present() asks its size and draws everything again.
+  void resized() { size_known_ = false; }
+  bool needs_redraw() const { return !size_known_; }
+  // The terminal is smaller than 80x25 (as of the last present()): keys wait until it grows.
+  bool too_small() const { return size_.cols < kCols || size_.rows < kRows; }
+
+ private:
+  std::string frame(const ScreenModel& model);
+
+  Writer write_;
+  Sizer size_of_;
+  bool truecolor_;
+  TerminalSize size_;
+  bool size_known_ = false;
+  bool shown_valid_ = false;  // shown_ is on the terminal
+  Grid shown_{};
+  render::Pen pen_;
+  int origin_row_ = 0, origin_col_ = 0;
+};
+
+}  // namespace console
