@@ -77,8 +77,7 @@ std::string stream_sgr(int from, uint8_t to) {
   bool fg_changed = (fg_of(from) & 7) != (fg_of(to) & 7);
   if (fg_changed) add(params, 30 + kAnsiColour[fg_of(to) & 7]);
   if (bg_of(from) != bg_of(to)) add(params, 40 + kAnsiColour[bg_of(to)]);
-  // Bright after the colour, so a terminal that drops it with 30-37 still ends bright.
-  if (bright_of(to) && (!bright_of(from) || fg_changed)) add(params, 1);
+  if (bright_of(to) && !bright_of(from)) add(params, 1);  // 30-37 keep brightness as it is
   return params;
 }
 

@@ -1,0 +1,662 @@
+// The output paths: SGR mapping, the host terminal's frame diffs, and the byte stream, whose bytes
+// must rebuild the program's screen exactly on an ANSI.SYS-style receiver.
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/cp437.h"
+#include "console/render.h"
+#include "console/screen_model.h"
+#include "console/terminal.h"
+
+namespace {
+
+using console::Cell;
+using console::kCols;
+using console::kRows;
+using console::ScreenModel;
+using console::TerminalOutput;
+using console::TerminalSize;
+namespace render = console::render;
+
+// ---------------------------------------------------------------------------------------------
+// SGR
+// ---------------------------------------------------------------------------------------------
+
+enum class Kind { host, host_truecolor, stream };
+
+render::Profile profile_of(Kind k) {
+  switch (k) {
+    case Kind::host: return render::host_profile(false);
+    case Kind::host_truecolor: return render::host_profile(true);
+    case Kind::stream: return render::stream_profile();
+  }
+  return {};
+}
+
+struct SgrCase {
+  const char* name;
+  Kind kind;
+  int from;
+  uint8_t to;
+  std::string params;
+};
+
+const std::vector<SgrCase> kSgrCases = {
+    // Host: ANSI order is RGB, DOS order BGR; bright as 90-97; blink 5, its end 25.
+    {"host_grey_from_unknown", Kind::host, -1, 0x07, "0;37;40"},
+    {"host_blue", Kind::host, -1, 0x01, "0;34;40"},
+    {"host_red", Kind::host, -1, 0x04, "0;31;40"},
+    {"host_brown", Kind::host, -1, 0x06, "0;33;40"},
+    {"host_cyan_on_green", Kind::host, -1, 0x23, "0;36;42"},
+    {"host_yellow", Kind::host, -1, 0x0E, "0;93;40"},
+    {"host_bright_white_on_blue", Kind::host, -1, 0x1F, "0;97;44"},
+    {"host_dark_grey_on_magenta", Kind::host, -1, 0x58, "0;90;45"},
+    {"host_blinking", Kind::host, -1, 0x87, "0;37;40;5"},
+    {"host_only_fg_changes", Kind::host, 0x07, 0x0F, "97"},
+    {"host_only_bg_changes", Kind::host, 0x07, 0x17, "44"},
+    {"host_blink_ends", Kind::host, 0x87, 0x07, "25"},
+    {"host_blink_starts", Kind::host, 0x17, 0x97, "5"},
+    {"host_everything_changes", Kind::host, 0x07, 0xCE, "93;41;5"},
+    {"host_no_change", Kind::host, 0x1E, 0x1E, ""},
+    // Host with 24-bit colour: the CGA palette exactly.
+    {"rgb_grey_on_black", Kind::host_truecolor, -1, 0x07, "0;38;2;170;170;170;48;2;0;0;0"},
+    {"rgb_brown", Kind::host_truecolor, 0x07, 0x06, "38;2;170;85;0"},
+    {"rgb_light_red", Kind::host_truecolor, 0x07, 0x0C, "38;2;255;85;85"},
+    {"rgb_yellow_on_blue", Kind::host_truecolor, 0x07, 0x1E, "38;2;255;255;85;48;2;0;0;170"},
+    {"rgb_dark_grey", Kind::host_truecolor, 0x07, 0x08, "38;2;85;85;85"},
+    // Byte stream: ANSI.SYS has 0, 1, 5, 30-37, 40-47 only.
+    {"stream_default_from_unknown", Kind::stream, -1, 0x07, "0"},
+    {"stream_yellow_on_blue_from_unknown", Kind::stream, -1, 0x1E, "0;33;44;1"},
+    {"stream_bright_on", Kind::stream, 0x07, 0x0F, "1"},
+    {"stream_bright_off_needs_reset", Kind::stream, 0x0F, 0x07, "0"},
+    {"stream_bright_off_keeps_the_rest", Kind::stream, 0x1F, 0x13, "0;36;44"},
+    {"stream_blue", Kind::stream, 0x07, 0x01, "34"},
+    {"stream_light_blue", Kind::stream, 0x07, 0x09, "34;1"},
+    {"stream_bright_colour_change", Kind::stream, 0x0F, 0x09, "34"},
+    {"stream_blink_on", Kind::stream, 0x07, 0x87, "5"},
+    {"stream_blink_off", Kind::stream, 0x87, 0x07, "0"},
+    {"stream_bg_only", Kind::stream, 0x07, 0x47, "41"},
+    {"stream_no_change", Kind::stream, 0x4E, 0x4E, ""},
+};
+
+class SgrTable : public ::testing::TestWithParam<SgrCase> {};
+
+TEST_P(SgrTable, Params) {
+  const SgrCase& c = GetParam();
+  EXPECT_EQ(render::sgr_params(profile_of(c.kind), c.from, c.to), c.params);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mapping, SgrTable, ::testing::ValuesIn(kSgrCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Whatever pen the receiver has, the stream's SGR brings it to exactly the attribute wanted.
+TEST(StreamSgr, EveryChangeLandsOnTheAttribute) {
+  const render::Profile p = render::stream_profile();
+  ScreenModel m;
+  for (int from = 0; from < 256; ++from) {
+    for (int to = 0; to < 256; ++to) {
+      m.feed("\x1B[" + render::sgr_params(p, -1, static_cast<uint8_t>(from)) + "m");
+      ASSERT_EQ(m.stream_attr(), from);
+      std::string change = render::sgr_params(p, from, static_cast<uint8_t>(to));
+      if (!change.empty()) m.feed("\x1B[" + change + "m");
+      ASSERT_EQ(m.stream_attr(), to) << "from " << from << " to " << to << ": " << change;
+    }
+  }
+}
+
+// Bytes the receiver of a byte stream would take as controls go as look-alike glyphs.
+TEST(Sendable, ControlBytesBecomeLookAlikes) {
+  const render::Profile stream = render::stream_profile(), host = render::host_profile(false);
+  const std::pair<uint8_t, uint8_t> cases[] = {
+      {0, ' '}, {'\n', 0x08}, {'\r', 0x0E}, {0x1B, 0x11}, {7, 7}, {'A', 'A'}, {0xDB, 0xDB}};
+  for (auto [in, out] : cases) {
+    EXPECT_EQ(render::sendable(stream, in), out) << int(in);
+    EXPECT_EQ(render::sendable(host, in), in) << int(in);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A small xterm, enough to read what the host path sends back into cells
+// ---------------------------------------------------------------------------------------------
+
+constexpr int kAnsiToDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct TermCell {
+  char32_t glyph = U' ';
+  int fg = -1, bg = -1;  // -1: the terminal's own colour
+  bool blink = false;
+};
+
+class MiniXterm {
+ public:
+  MiniXterm(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols * rows) {}
+
+  void feed(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+      auto b = static_cast<uint8_t>(bytes[i]);
+      if (b == 0x1B) {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are expected";
+        size_t j = i + 2;
+        while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
+        ASSERT_LT(j, bytes.size());
+        csi(bytes.substr(i + 2, j - i - 2), bytes[j]);
+        i = j + 1;
+      } else if (b == 7) {
+        ++bells;
+        ++i;
+      } else {
+        bool complete = true;
+        auto ch = console::utf8_decode(bytes.substr(i), &complete);
+        ASSERT_TRUE(ch.has_value()) << "bad UTF-8 at " << i;
+        ASSERT_GE(ch->cp, 0x20u) << "control byte sent raw";
+        glyph(ch->cp);
+        i += ch->length;
+      }
+    }
+  }
+
+  const TermCell& at(int row, int col) const { return cells_[(row - 1) * cols_ + (col - 1)]; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+  bool cursor_visible = true;
+  int bells = 0;
+
+ private:
+  static std::vector<int> numbers(std::string_view params) {
+    std::vector<int> out;
+    int n = 0;
+    bool any = false;
+    for (char c : params) {
+      if (c == ';') {
+        out.push_back(any ? n : 0);
+        n = 0;
+        any = false;
+      } else if (c >= '0' && c <= '9') {
+        n = n * 10 + (c - '0');
+        any = true;
+      }
+    }
+    out.push_back(any ? n : 0);
+    return out;
+  }
+
+  static int palette_index(int r, int g, int b) {
+    uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                   static_cast<uint32_t>(b);
+    for (int i = 0; i < 16; ++i)
+      if (render::kCgaPalette[i] == rgb) return i;
+    ADD_FAILURE() << "colour not in the palette: " << rgb;
+    return -2;
+  }
+
+  void csi(std::string_view params, char final_byte) {
+    if (!params.empty() && params[0] == '?') {
+      ASSERT_TRUE(params == "?25" && (final_byte == 'l' || final_byte == 'h'));
+      cursor_visible = final_byte == 'h';
+      return;
+    }
+    std::vector<int> p = numbers(params);
+    int n = std::max(1, p[0]);
+    switch (final_byte) {
+      case 'H':
+        row_ = std::clamp(std::max(1, p[0]), 1, rows_);
+        col_ = std::clamp(p.size() > 1 ? std::max(1, p[1]) : 1, 1, cols_);
+        wrap_ = false;
+        break;
+      case 'A': row_ = std::max(1, row_ - n); wrap_ = false; break;
+      case 'B': row_ = std::min(rows_, row_ + n); wrap_ = false; break;
+      case 'C': col_ = std::min(cols_, col_ + n); wrap_ = false; break;
+      case 'D': col_ = std::max(1, col_ - n); wrap_ = false; break;
+      case 'J':
+        ASSERT_EQ(p[0], 2);
+        for (TermCell& c : cells_) c = TermCell{U' ', -1, bg_, false};
+        break;
+      case 'm':
+        for (size_t i = 0; i < p.size(); ++i) {
+          int v = p[i];
+          if (v == 0) { fg_ = bg_ = -1; blink_ = false; }
+          else if (v == 5) blink_ = true;
+          else if (v == 25) blink_ = false;
+          else if (v >= 30 && v <= 37) fg_ = kAnsiToDos[v - 30];
+          else if (v >= 90 && v <= 97) fg_ = kAnsiToDos[v - 90] | 8;
+          else if (v >= 40 && v <= 47) bg_ = kAnsiToDos[v - 40];
+          else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+            int idx = palette_index(p[i + 2], p[i + 3], p[i + 4]);
+            (v == 38 ? fg_ : bg_) = idx;
+            i += 4;
+          } else {
+            ADD_FAILURE() << "unexpected SGR " << v;
+          }
+        }
+        break;
+      default:
+        ADD_FAILURE() << "unexpected sequence final " << final_byte;
+    }
+  }
+
+  void glyph(char32_t cp) {
+    if (wrap_) {
+      col_ = 1;
+      if (row_ < rows_) ++row_;
+      wrap_ = false;
+    }
+    cells_[(row_ - 1) * cols_ + (col_ - 1)] = TermCell{cp, fg_, bg_, blink_};
+    if (col_ == cols_) {
+      wrap_ = true;
+    } else {
+      ++col_;
+    }
+  }
+
+  int cols_, rows_;
+  std::vector<TermCell> cells_;
+  int row_ = 1, col_ = 1;
+  bool wrap_ = false;
+  int fg_ = -1, bg_ = -1;
+  bool blink_ = false;
+};
+
+// Where the terminal differs from the model placed at (top, left); empty when it shows it.
+std::string differences(const MiniXterm& t, const ScreenModel& m, int top = 0, int left = 0) {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const Cell& want = m.cell(r, c);
+      const TermCell& got = t.at(top + r, left + c);
+      if (got.glyph != console::cp437_to_unicode(want.ch) || got.fg != (want.attr & 15) ||
+          got.bg != ((want.attr >> 4) & 7) || got.blink != ((want.attr & 0x80) != 0)) {
+        out += "cell " + std::to_string(r) + "," + std::to_string(c) + "\n";
+        if (out.size() > 400) return out;
+      }
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The host terminal
+// ---------------------------------------------------------------------------------------------
+
+struct HostRig {
+  explicit HostRig(TerminalSize s, bool truecolor = false)
+      : size(s),
+        out([this](std::string_view b) { writes.emplace_back(b); },
+            [this] { return size; }, truecolor) {}
+  std::string all() const {
+    std::string s;
+    for (const auto& w : writes) s += w;
+    return s;
+  }
+  TerminalSize size;
+  std::vector<std::string> writes;
+  TerminalOutput out;
+};
+
+// A screen with colours and box glyphs.
+ScreenModel sample_screen() {
+  ScreenModel m;
+  m.feed("\x1B[1;37;44m\x1B[2J\x1B[2;3H\xC9\xCD\xCD\xBB Quillpost \x1B[0;33mMagazine");
+  m.feed("\x1B[5;1H\x1B[5;31;47mblinking red\x1B[0m\x1B[25;70Hend\x1B[12;40H");
+  return m;
+}
+
+TEST(HostOutput, FirstFrameDrawsEveryCellInOneWrite) {
+  for (bool truecolor : {false, true}) {
+    HostRig rig({80, 25}, truecolor);
+    ScreenModel m = sample_screen();
+    rig.out.present(m);
+    ASSERT_EQ(rig.writes.size(), 1u);
+    MiniXterm t(80, 25);
+    t.feed(rig.all());
+    EXPECT_EQ(differences(t, m), "");
+    EXPECT_EQ(t.row(), m.cursor_row());
+    EXPECT_EQ(t.col(), m.cursor_col());
+    EXPECT_TRUE(t.cursor_visible);
+  }
+}
+
+TEST(HostOutput, NothingChangedNothingWritten) {
+  HostRig rig({80, 25});
+  ScreenModel m = sample_screen();
+  rig.out.present(m);
+  rig.out.present(m);
+  EXPECT_EQ(rig.writes.size(), 1u);
+}
+
+TEST(HostOutput, ADiffSendsOnlyTheChangedCells) {
+  HostRig rig({80, 25});
+  ScreenModel m = sample_screen();
+  rig.out.present(m);
+  m.feed("\x1B[20;10H\x1B[1;32mchanged\x1B[22;60Hx");
+  rig.out.present(m);
+  ASSERT_EQ(rig.writes.size(), 2u);
+  // Strip the sequences: what is left are the glyphs sent.
+  std::string glyphs;
+  const std::string& w = rig.writes[1];
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (w[i] == '\x1B') {
+      while (i < w.size() && !(w[i] >= 0x40 && w[i] <= 0x7E && w[i] != '[')) ++i;
+    } else {
+      glyphs += w[i];
+    }
+  }
+  EXPECT_EQ(glyphs, "changedx");
+  MiniXterm t(80, 25);
+  t.feed(rig.all());
+  EXPECT_EQ(differences(t, m), "");
+}
+
+// The frames always add up to the model, however it changes in between.
+TEST(HostOutput, RandomChangesStayInStep) {
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 20; ++round) {
+    HostRig rig({80, 25}, round % 2 == 1);
+    MiniXterm t(80, 25);
+    ScreenModel m;
+    for (int frame = 0; frame < 30; ++frame) {
+      int edits = std::uniform_int_distribution<int>(0, 6)(rng);
+      for (int e = 0; e < edits; ++e) {
+        int row = std::uniform_int_distribution<int>(1, 25)(rng);
+        int col = std::uniform_int_distribution<int>(1, 80)(rng);
+        int len = std::uniform_int_distribution<int>(1, 90)(rng);
+        std::string text;
+        for (int i = 0; i < len; ++i)
+          text += static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng));
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\x1B'; });
+        m.feed("\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H\x1B[" +
+               std::to_string(30 + std::uniform_int_distribution<int>(0, 7)(rng)) + ";" +
+               std::to_string(40 + std::uniform_int_distribution<int>(0, 7)(rng)) +
+               (rng() % 2 ? ";1" : "") + (rng() % 5 == 0 ? ";5" : "") + "m" + text);
+        if (rng() % 4 == 0) m.feed("\x1B[0m");
+      }
+      size_t before = rig.writes.size();
+      rig.out.present(m);
+      ASSERT_LE(rig.writes.size(), before + 1);
+      if (rig.writes.size() > before) t.feed(rig.writes.back());
+      ASSERT_EQ(differences(t, m), "") << "round " << round << " frame " << frame;
+      ASSERT_EQ(t.row(), m.cursor_row());
+      ASSERT_EQ(t.col(), m.cursor_col());
+    }
+  }
+}
+
+TEST(HostOutput, CentredInALargerTerminal) {
+  HostRig rig({120, 40});
+  ScreenModel m = sample_screen();
+  rig.out.present(m);
+  MiniXterm t(120, 40);
+  t.feed(rig.all());
+  EXPECT_EQ(differences(t, m, 7, 20), "");
+  EXPECT_EQ(t.row(), 7 + m.cursor_row());
+  EXPECT_EQ(t.col(), 20 + m.cursor_col());
+  // Outside the screen the terminal is left blank in its own colours.
+  for (int r = 1; r <= 40; ++r) {
+    for (int c = 1; c <= 120; ++c) {
+      if (r > 7 && r <= 32 && c > 20 && c <= 100) continue;
+      ASSERT_EQ(t.at(r, c).glyph, U' ') << r << "," << c;
+      ASSERT_EQ(t.at(r, c).bg, -1) << r << "," << c;
+    }
+  }
+}
+
+TEST(HostOutput, TooSmallShowsANoticeUntilItGrows) {
+  HostRig rig({70, 20});
+  ScreenModel m = sample_screen();
+  rig.out.present(m);
+  EXPECT_TRUE(rig.out.too_small());
+  ASSERT_EQ(rig.writes.size(), 1u);
+  EXPECT_NE(rig.writes[0].find("Quillpost Magazine needs an 80x25 terminal; this one is 70x20."),
+            std::string::npos);
+  rig.out.present(m);  // still too small: nothing more
+  EXPECT_EQ(rig.writes.size(), 1u);
+
+  rig.size = {100, 30};
+  rig.out.resized();
+  EXPECT_TRUE(rig.out.needs_redraw());
+  rig.out.present(m);
+  EXPECT_FALSE(rig.out.too_small());
+  MiniXterm t(100, 30);
+  t.feed(rig.all());
+  EXPECT_EQ(differences(t, m, 2, 10), "");
+}
+
+TEST(HostOutput, NoticeFitsANarrowTerminal) {
+  HostRig rig({30, 10});
+  rig.out.present(ScreenModel());
+  std::string all = rig.all();
+  EXPECT_NE(all.find("Quillpost Magazine needs an 80"), std::string::npos);
+  EXPECT_EQ(all.find("this one"), std::string::npos);
+  EXPECT_EQ(console::size_notice({70, 20}),
+            "Quillpost Magazine needs an 80x25 terminal; this one is 70x20.");
+}
+
+TEST(HostOutput, ResizeRedrawsEverythingRecentred) {
+  HostRig rig({80, 25});
+  ScreenModel m = sample_screen();
+  rig.out.present(m);
+  rig.size = {90, 27};
+  rig.out.resized();
+  rig.out.present(m);
+  ASSERT_EQ(rig.writes.size(), 2u);
+  MiniXterm t(90, 27);
+  t.feed(rig.writes[1]);  // the second frame alone repaints the whole screen
+  EXPECT_EQ(differences(t, m, 1, 5), "");
+}
+
+TEST(HostOutput, BellAndFinish) {
+  HostRig rig({80, 25});
+  ScreenModel m = sample_screen();
+  rig.out.present(m);
+  rig.out.bell();
+  EXPECT_EQ(rig.writes.back(), "\a");
+  m.feed("\x1B[3;3Hbye");
+  rig.out.finish(m);
+  const std::string& last = rig.writes.back();
+  ASSERT_GE(last.size(), 10u);
+  EXPECT_EQ(last.substr(last.size() - 10), "\x1B[0m\x1B[?25h");
+  MiniXterm t(80, 25);
+  t.feed(rig.all());
+  EXPECT_EQ(differences(t, m), "");
+  EXPECT_EQ(t.row(), 3);
+  EXPECT_EQ(t.col(), 6);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The byte stream
+// ---------------------------------------------------------------------------------------------
+
+// The program's side of the console, as the facade drives an output path.
+struct StreamRig {
+  StreamRig() : out(console::make_stream_output([this](std::string_view b) { sent += b; ++writes; })) {}
+  void stream(std::string_view bytes) {
+    model.feed(bytes);
+    out->stream(bytes);
+  }
+  template <typename Op>
+  void window(Op&& op) {
+    op(model);
+    out->windows_changed(model);
+  }
+  // The screen a receiver shows after everything sent so far.
+  ScreenModel received() const {
+    ScreenModel r;
+    r.feed(sent);
+    return r;
+  }
+  ScreenModel model;
+  std::string sent;
+  int writes = 0;
+  std::unique_ptr<console::Output> out;
+};
+
+// Where `got` differs from `want` apart from row 25 column 80, which the stream never sends.
+std::string stream_differences(const ScreenModel& got, const ScreenModel& want) {
+  const render::Profile p = render::stream_profile();
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      if (r == kRows && c == kCols) continue;
+      const Cell& g = got.cell(r, c);
+      const Cell& w = want.cell(r, c);
+      if (g.attr != w.attr || (g.ch != w.ch && g.ch != render::sendable(p, w.ch))) {
+        out += "cell " + std::to_string(r) + "," + std::to_string(c) + "\n";
+        if (out.size() > 400) return out;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(StreamOutput, PassesTheStreamThroughAsItIs) {
+  StreamRig rig;
+  const std::string parts[] = {"\x1B[2J\x1B[1;33mHello\r\n", "\xC9\xCD\xBB\x1B[s", "\x1B[5;", "5Hx",
+                               "\x1B[u\x07\x00tail\r\n"};
+  std::string expected;
+  for (const auto& part : parts) {
+    rig.stream(part);
+    expected += part;
+  }
+  EXPECT_EQ(rig.writes, 0);  // nothing goes out before a present
+  rig.out->present(rig.model);
+  EXPECT_EQ(rig.writes, 1);
+  EXPECT_EQ(rig.sent, expected);
+  rig.out->present(rig.model);
+  EXPECT_EQ(rig.writes, 1);
+}
+
+// Random stream bytes and window operations: the bytes sent rebuild the program's screen.
+TEST(StreamOutput, ReceiverShowsWhatTheProgramShows) {
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto num = [&](int lo, int hi) { return std::to_string(pick(lo, hi)); };
+    StreamRig rig;
+    for (int step = 0; step < 60; ++step) {
+      switch (pick(0, 15)) {
+        case 0: {
+          std::string text;
+          for (int i = pick(1, 120); i > 0; --i) text += static_cast<char>(pick(32, 126));
+          rig.stream(text);
+          break;
+        }
+        case 1: rig.stream("\r\n"); break;
+        case 2: rig.stream("\x1B[" + num(0, 47) + ";" + num(30, 37) + ";" + num(40, 47) + "m"); break;
+        case 3: rig.stream("\x1B[" + num(0, 30) + ";" + num(0, 90) + "H"); break;
+        case 4: rig.stream(pick(0, 3) ? "\x1B[" + num(1, 30) + "ABCD"[pick(0, 3)] : "\x1B[2J"); break;
+        case 5: rig.stream(pick(0, 1) ? "\x1B[s" : "\x1B[u"); break;
+        case 6: {
+          std::string junk;
+          for (int i = pick(1, 12); i > 0; --i) junk += static_cast<char>(pick(0, 255));
+          rig.stream(junk);
+          break;
+        }
+        case 7: {
+          int l = pick(1, 80), t = pick(1, 25);
+          rig.window([&](ScreenModel& m) { m.set_window(l, t, pick(l, 80), pick(t, 25)); });
+          break;
+        }
+        case 8: rig.window([](ScreenModel& m) { m.clear_window(); }); break;
+        case 9:
+          rig.model.set_text_color(pick(0, 255));
+          rig.model.set_text_background(pick(0, 7));
+          break;
+        case 10:
+        case 11: {
+          std::string text;
+          for (int i = pick(1, 60); i > 0; --i) text += static_cast<char>(pick(0, 255));
+          rig.window([&](ScreenModel& m) { m.window_write(text); });
+          break;
+        }
+        case 12: rig.window([&](ScreenModel& m) { m.window_goto(pick(1, 80), pick(1, 25)); }); break;
+        case 13: {
+          int l = pick(1, 80), t = pick(1, 25), r = pick(l, 80), b = pick(t, 25);
+          std::vector<uint8_t> buf(static_cast<size_t>((r - l + 1) * (b - t + 1) * 2));
+          for (auto& x : buf) x = static_cast<uint8_t>(pick(0, 255));
+          rig.window([&](ScreenModel& m) { m.restore_region(l, t, r, b, buf.data()); });
+          break;
+        }
+        case 14: rig.window([&](ScreenModel& m) { m.window_put(static_cast<uint8_t>(pick(0, 255))); }); break;
+        case 15: rig.out->present(rig.model); break;
+      }
+    }
+    rig.stream("x");  // whatever sequence the junk left open ends here
+    rig.out->present(rig.model);
+    ScreenModel got = rig.received();
+    ASSERT_EQ(stream_differences(got, rig.model), "") << "seed " << seed;
+    ASSERT_EQ(got.cursor_row(), rig.model.cursor_row()) << "seed " << seed;
+    ASSERT_EQ(got.cursor_col(), rig.model.cursor_col()) << "seed " << seed;
+    ASSERT_EQ(got.stream_attr(), rig.model.stream_attr()) << "seed " << seed;
+  }
+}
+
+TEST(StreamOutput, WindowRunsPutCursorAndPenBack) {
+  StreamRig rig;
+  rig.stream("\x1B[1;33;44m\x1B[10;20H");
+  rig.window([](ScreenModel& m) {
+    m.set_text_color(0x0F);
+    m.set_text_background(4);
+    m.set_window(30, 5, 50, 8);
+    m.clear_window();
+    m.window_write("Save as:");
+  });
+  rig.stream("\x1B[u");  // the restored cursor is the stream's, not the window's
+  rig.stream("Z");
+  rig.out->present(rig.model);
+  ScreenModel got = rig.received();
+  EXPECT_EQ(stream_differences(got, rig.model), "");
+  EXPECT_EQ(got.cell(1, 1).ch, 'Z');
+  EXPECT_EQ(got.cell(1, 1).attr, 0x1E);
+  EXPECT_EQ(got.cell(5, 30).ch, 'S');
+  EXPECT_EQ(got.cell(5, 30).attr, 0x4F);
+}
+
+TEST(StreamOutput, NeverDrawsTheBottomRightCell) {
+  StreamRig rig;
+  rig.stream("\x1B[2J\x1B[1;1Htop row");
+  rig.window([](ScreenModel& m) {
+    m.set_text_background(1);
+    m.set_window(1, 25, 80, 25);
+    m.clear_window();
+  });
+  rig.out->present(rig.model);
+  ScreenModel got = rig.received();
+  EXPECT_EQ(got.dump_text().substr(0, 7), "top row");  // nothing scrolled
+  EXPECT_EQ(got.cell(25, 79).attr, 0x17);
+  EXPECT_EQ(got.cell(25, 80).attr, 0x07);
+  EXPECT_EQ(stream_differences(got, rig.model), "");
+}
+
+TEST(StreamOutput, WindowChangeInsideASequenceWaitsForItsEnd) {
+  StreamRig rig;
+  rig.stream("\x1B[3");
+  rig.window([](ScreenModel& m) {
+    m.set_window(5, 5, 10, 5);
+    m.window_write("hi");
+  });
+  rig.stream("1mred");
+  rig.out->present(rig.model);
+  EXPECT_EQ(rig.sent.substr(0, 5), "\x1B[31m");
+  ScreenModel got = rig.received();
+  EXPECT_EQ(stream_differences(got, rig.model), "");
+  EXPECT_EQ(got.cell(5, 5).ch, 'h');
+}
+
+TEST(StreamOutput, UnsendableGlyphsAreNotSentAgainAndAgain) {
+  StreamRig rig;
+  rig.window([](ScreenModel& m) { m.window_write(std::string("\x1B\0", 2)); });
+  rig.out->present(rig.model);
+  std::string first = rig.sent;
+  rig.window([](ScreenModel&) {});
+  rig.out->present(rig.model);
+  // The look-alikes count as shown: nothing is sent again.
+  EXPECT_EQ(rig.sent, first);
+  EXPECT_EQ(rig.received().cell(1, 1).ch, 0x11);
+}
+
+}  // namespace
