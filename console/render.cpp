@@ -169,6 +169,9 @@ void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out)
       append_csi(rel, row > pen.row ? row - pen.row : pen.row - row, row > pen.row ? 'B' : 'A');
     }
     if (!rel.empty() && rel.size() < best.size()) best = rel;
+    // At the terminal's left edge CR (and LF, never past the last row here) are shortest.
+    if (p.origin_col == 0 && col == 1 && (row == pen.row || row == pen.row + 1))
+      best = row == pen.row ? "\r" : "\r\n";
   }
   out += best;
   pen.row = row;

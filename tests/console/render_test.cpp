@@ -150,6 +150,15 @@ class MiniXterm {
       } else if (b == 7) {
         ++bells;
         ++i;
+      } else if (b == '\r') {
+        col_ = 1;
+        wrap_ = false;
+        ++i;
+      } else if (b == '\n') {
+        ASSERT_LT(row_, rows_) << "a line feed that scrolls";
+        ++row_;
+        wrap_ = false;
+        ++i;
       } else {
         bool complete = true;
         auto ch = console::utf8_decode(bytes.substr(i), &complete);
