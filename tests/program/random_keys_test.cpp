@@ -26,16 +26,17 @@ class KeyStream {
   // 0 to n-1, the same on every standard library.
   uint32_t below(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
 
-  // One key as a DOS program reads it.
+  // One key as a DOS program reads it, or now and then a whole save: F2, a name, Enter.
   std::string key() {
-    uint32_t pick = below(100);
-    if (pick < 40) return std::string(1, letter());
-    if (pick < 50) return harness::kEsc;
-    if (pick < 70) return extended();
-    if (pick < 76) return harness::kEnter;
-    if (pick < 80) return harness::kBackspace;
-    if (pick < 81) return std::string(1, below(2) ? 'Q' : 'q');
-    if (pick < 82) return std::string(1, below(2) ? 'I' : 'i');
+    uint32_t pick = below(200);
+    if (pick < 80) return std::string(1, letter());
+    if (pick < 100) return harness::kEsc;
+    if (pick < 140) return extended();
+    if (pick < 152) return harness::kEnter;
+    if (pick < 160) return harness::kBackspace;
+    if (pick < 161) return std::string(1, below(2) ? 'Q' : 'q');
+    if (pick < 162) return std::string(1, below(2) ? 'I' : 'i');
+    if (pick < 176) return save();
     return std::string(1, stray_byte());
   }
 
@@ -75,6 +76,14 @@ class KeyStream {
     uint8_t b = static_cast<uint8_t>(below(256));
     if (b == '/') b = '_';
     return static_cast<char>(b);
+  }
+
+  // F2 and a name of up to 16 bytes (longer than the field takes), then Enter.
+  std::string save() {
+    std::string keys = harness::kF2;
+    int length = static_cast<int>(below(17));
+    for (int i = 0; i < length; ++i) keys += below(4) == 0 ? stray_byte() : letter();
+    return keys + harness::kEnter;
   }
 
   std::mt19937 rng_;
@@ -151,7 +160,7 @@ TEST(RandomKeys, SeededStreamsEndCleanlyWithTheCursorOnTheScreen) {
     KeyStream keys(seed);
     std::vector<std::string> args;
     if (keys.below(2) == 0) args.push_back("/0");
-    std::vector<std::string> batches = keys.batches(10 + static_cast<int>(keys.below(50)));
+    std::vector<std::string> batches = keys.batches(20 + static_cast<int>(keys.below(100)));
     harness::Run r = run_in_fresh_dir(args, batches);
     std::string wrong = faults(r);
     if (!wrong.empty()) {
