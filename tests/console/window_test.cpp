@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"cr_lf", "ab\r\ncd", {".ab   .", ".cd   .", ".     ."}, 7, 13},
         WriteCase{"bs_moves_left", "abc\b\bX", {".aXc  .", ".     .", ".     ."}, 6, 13},
         WriteCase{"bs_stops_at_the_left_edge", "\b\bX", {".X    .", ".     .", ".     ."}, 6, 12},
+        WriteCase{"bs_leaves_the_cursor_at_the_left_edge", "ab\r\b", {".ab   .", ".     .", ".     ."},
+                  6, 11},
         WriteCase{"bs_does_not_go_up_a_row", "abcdef\b\bX", {".abcde.", ".X    .", ".     ."}, 7,
                   12},
         WriteCase{"bel_rings_and_draws_nothing", "a\ab", {".ab   .", ".     .", ".     ."}, 6, 13,
