@@ -1,0 +1,96 @@
+# Helpers for end-to-end runs of quillpost in tmux: one private tmux server per script, panes with
+# a known locale and terminal type, and polling of the pane against a deadline.
+# Source it, then call e2e_init.
+
+E2E_SOCKET=""
+E2E_DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-10}
+E2E_FAILURES=0
+
+# Starts a private tmux server name and makes sure it is killed however the script ends.
+e2e_init() {
+  E2E_SOCKET="qp-e2e-${1:-run}-$$"
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  [ -n "$E2E_SOCKET" ] && tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  return 0
+}
+
+# tmux on the private server.
+tmx() {
+  tmux -L "$E2E_SOCKET" -f /dev/null "$@"
+}
+
+# Prints a message and counts a failure; the script goes on with its next case.
+fail() {
+  echo "FAIL: $*" >&2
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+  return 1
+}
+
+# Starts session NAME, COLS x ROWS, running the rest of the arguments with LANG=C.UTF-8 and
+# TERM=xterm-256color.
+start_pane() {
+  local name=$1 cols=$2 rows=$3
+  shift 3
+  tmx kill-session -t "$name" >/dev/null 2>&1
+  tmx new-session -d -s "$name" -x "$cols" -y "$rows" \
+    env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color "$@"
+  tmx set-option -t "$name" remain-on-exit on >/dev/null
+}
+
+# Starts session NAME, COLS x ROWS, with an interactive shell whose prompt is "e2e$ ".
+start_shell() {
+  local name=$1 cols=$2 rows=$3
+  start_pane "$name" "$cols" "$rows" env PS1='e2e$ ' bash --norc --noprofile -i
+  wait_for "$name" 'e2e\$' || return 1
+}
+
+# The pane's text, one line a row.
+screen_of() {
+  tmx capture-pane -p -t "$1"
+}
+
+# Waits until the pane shows a line matching the extended regex; on timeout prints the pane and
+# fails.
+wait_for() {
+  local name=$1 pattern=$2 end=$((SECONDS + E2E_DEADLINE_SECONDS))
+  while [ $SECONDS -lt $end ]; do
+    screen_of "$name" | grep -Eq -- "$pattern" && return 0
+    sleep 0.05
+  done
+  echo "--- pane $name, waiting for /$pattern/:" >&2
+  screen_of "$name" >&2
+  fail "timed out waiting for /$pattern/ in $name"
+}
+
+# Sends tmux key names to the pane and waits until its screen has changed.
+send_and_wait() {
+  local name=$1
+  shift
+  local before end=$((SECONDS + E2E_DEADLINE_SECONDS))
+  before=$(screen_of "$name")
+  tmx send-keys -t "$name" "$@"
+  while [ $SECONDS -lt $end ]; do
+    [ "$(screen_of "$name")" != "$before" ] && return 0
+    sleep 0.05
+  done
+  fail "the screen of $name did not change after keys: $*"
+}
+
+# Types a shell command line into the pane and presses Enter.
+type_line() {
+  tmx send-keys -t "$1" -l "$2"
+  tmx send-keys -t "$1" Enter
+}
+
+# Ends the script: 0 when every case passed.
+e2e_finish() {
+  if [ "$E2E_FAILURES" -ne 0 ]; then
+    echo "$E2E_FAILURES end-to-end check(s) failed" >&2
+    exit 1
+  fi
+  echo "all end-to-end checks passed"
+  exit 0
+}

@@ -1,0 +1,83 @@
+# End-to-end: the real quillpost binary on a real terminal emulator (tmux). Usage:
+#   bash test_terminal.sh /path/to/quillpost
+# Checks start-up at 80x25, the instant quit giving the terminal back as it was, the notice in a
+# terminal that is too small, and the screen centred in a larger one.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/lib.sh"
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+  echo "usage: bash test_terminal.sh /path/to/quillpost" >&2
+  exit 2
+fi
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >&2; exit 1; }
+
+e2e_init terminal
+
+# Lines without their trailing blanks.
+trimmed() { sed -e 's/[[:space:]]*$//'; }
+
+# --- 80x25: quick start shows Page One ---------------------------------------------------------
+start_pane plain 80 25 "$bin" /0
+if wait_for plain '<A>nnouncements'; then
+  top=$(screen_of plain | head -n 8)
+  grep -q 'Quillpost Magazine' <<<"$top" || fail "80x25: no 'Quillpost Magazine' in the top rows"
+  grep -q '<A>nnouncements' <<<"$top" || fail "80x25: no '<A>nnouncements' in the top rows"
+fi
+page_one=$(screen_of plain | trimmed)
+
+# --- "i" quits at once; the terminal is given back, the last screen stays ----------------------
+if start_shell shell 80 25; then
+  pane_tty=$(tmx display-message -p -t shell '#{pane_tty}')
+  type_line shell "$bin /0; echo status=\$?"
+  if wait_for shell '<A>nnouncements'; then
+    modes=$(stty -F "$pane_tty" -a 2>/dev/null)
+    if [ -n "$modes" ]; then
+      grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "while running: echo is still on"
+      grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "while running: canonical mode still on"
+    fi
+    send_and_wait shell i
+    if wait_for shell 'status=0'; then
+      screen_of shell | grep -q '<A>nnouncements' ||
+        fail "after 'i': the last screen did not stay on the terminal"
+      type_line shell "stty -a"
+      if wait_for shell 'icanon'; then
+        after=$(screen_of shell)
+        grep -Eq '(^| )icanon( |;|$)' <<<"$after" || fail "after 'i': canonical mode not restored"
+        grep -Eq '(^| )echo( |;|$)' <<<"$after" || fail "after 'i': echo not restored"
+      fi
+    fi
+  fi
+fi
+
+# --- 70x20: a notice, then the magazine once the terminal is large enough ----------------------
+start_pane small 70 20 "$bin" /0
+if wait_for small 'Quillpost Magazine needs an 80x25 terminal; this one is 70x20\.'; then
+  screen_of small | grep -q '<A>nnouncements' && fail "70x20: the magazine shows in a small terminal"
+  tmx resize-window -t small -x 80 -y 25
+  if wait_for small '<A>nnouncements'; then
+    screen_of small | grep -q 'needs an 80x25' && fail "80x25 after resize: the notice is still there"
+  fi
+fi
+
+# --- 120x40: the 80x25 screen in the middle ----------------------------------------------------
+start_pane large 120 40 "$bin" /0
+if wait_for large '<A>nnouncements'; then
+  big=$(screen_of large)
+  expected=$( { for _ in 1 2 3 4 5 6 7; do echo; done
+                while IFS= read -r line; do
+                  if [ -n "$line" ]; then printf '%20s%s\n' '' "$line"; else echo; fi
+                done <<<"$(printf '%s\n' "$page_one" | head -n 25)"
+                for _ in 1 2 3 4 5 6 7 8; do echo; done; } | trimmed)
+  got=$(printf '%s\n' "$big" | trimmed)
+  if [ "$got" != "$expected" ]; then
+    echo "--- expected (centred Page One):" >&2
+    printf '%s\n' "$expected" >&2
+    echo "--- got:" >&2
+    printf '%s\n' "$got" >&2
+    fail "120x40: Page One is not centred"
+  fi
+fi
+
+e2e_finish
