@@ -27,27 +27,59 @@ if wait_for plain '<A>nnouncements'; then
 fi
 page_one=$(screen_of plain | trimmed)
 
+# Checks that the shell pane's terminal has echo and canonical mode back (LABEL for messages).
+check_restored() {
+  local name=$1 label=$2
+  type_line "$name" "clear; stty -a"
+  wait_for "$name" 'icanon' || return 1
+  local after
+  after=$(screen_of "$name")
+  grep -Eq '(^| )icanon( |;|$)' <<<"$after" || fail "$label: canonical mode not restored"
+  grep -Eq '(^| )echo( |;|$)' <<<"$after" || fail "$label: echo not restored"
+}
+
+# Starts quillpost /0 from the shell in pane NAME and waits for Page One; checks that the
+# terminal is in raw mode meanwhile.
+run_from_shell() {
+  local name=$1
+  start_shell "$name" 80 25 || return 1
+  local pane_tty
+  pane_tty=$(tmx display-message -p -t "$name" '#{pane_tty}')
+  type_line "$name" "$bin /0; echo status=\$?"
+  wait_for "$name" '<A>nnouncements' || return 1
+  local modes
+  modes=$(stty -F "$pane_tty" -a 2>/dev/null)
+  if [ -n "$modes" ]; then
+    grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "$name: echo is on while the magazine runs"
+    grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "$name: canonical mode on while it runs"
+  fi
+}
+
 # --- "i" quits at once; the terminal is given back, the last screen stays ----------------------
-if start_shell shell 80 25; then
-  pane_tty=$(tmx display-message -p -t shell '#{pane_tty}')
-  type_line shell "$bin /0; echo status=\$?"
-  if wait_for shell '<A>nnouncements'; then
-    modes=$(stty -F "$pane_tty" -a 2>/dev/null)
-    if [ -n "$modes" ]; then
-      grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "while running: echo is still on"
-      grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "while running: canonical mode still on"
-    fi
-    send_and_wait shell i
-    if wait_for shell 'status=0'; then
-      screen_of shell | grep -q '<A>nnouncements' ||
-        fail "after 'i': the last screen did not stay on the terminal"
-      type_line shell "stty -a"
-      if wait_for shell 'icanon'; then
-        after=$(screen_of shell)
-        grep -Eq '(^| )icanon( |;|$)' <<<"$after" || fail "after 'i': canonical mode not restored"
-        grep -Eq '(^| )echo( |;|$)' <<<"$after" || fail "after 'i': echo not restored"
-      fi
-    fi
+if run_from_shell quit; then
+  send_and_wait quit i
+  if wait_for quit 'status=0'; then
+    screen_of quit | grep -q '<A>nnouncements' ||
+      fail "after 'i': the last screen did not stay on the terminal"
+    check_restored quit "after 'i'"
+  fi
+fi
+
+# --- Ctrl-C arrives as a key and ends the program cleanly --------------------------------------
+if run_from_shell ctrlc; then
+  tmx send-keys -t ctrlc C-c
+  wait_for ctrlc 'status=0' && check_restored ctrlc "after Ctrl-C"
+fi
+
+# --- SIGTERM ends it with status 143, the terminal restored ------------------------------------
+if run_from_shell term; then
+  shell_pid=$(tmx display-message -p -t term '#{pane_pid}')
+  magazine_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ' | head -n 1)
+  if [ -n "$magazine_pid" ]; then
+    kill -TERM "$magazine_pid"
+    wait_for term 'status=143' && check_restored term "after SIGTERM"
+  else
+    fail "SIGTERM: could not find the magazine's process"
   fi
 fi
 
