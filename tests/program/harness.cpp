@@ -92,6 +92,12 @@ bool shows(const console::ScreenModel& frame, std::string_view text) {
   return frame.cells() == screen_of(text).cells();
 }
 
+bool shows_page(const console::ScreenModel& frame, std::string_view page) {
+  console::ScreenModel m = screen_of(page);
+  m.feed(as_sent(kPrompt));
+  return frame.cells() == m.cells();
+}
+
 std::string as_sent(std::string_view text) {
   std::string out;
   for (char c : text) {

@@ -54,6 +54,13 @@ std::string read_file(const std::string& path, bool* exists = nullptr);
 // The screen a fresh console shows after show_screen(text).
 console::ScreenModel screen_of(std::string_view text);
 
+// The navigation prompt under every article and bulletin page.
+inline const std::string kPrompt =
+    "\n   <D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article";
+
+// True when `frame` shows exactly `page` with the navigation prompt under it.
+bool shows_page(const console::ScreenModel& frame, std::string_view page);
+
 // Grid rows as text, for readable failures: rows `first` to `last` (1-based) of dump_text().
 std::string rows(const console::ScreenModel& m, int first, int last);
 

@@ -13,8 +13,8 @@ using harness::kEsc;
 using harness::run;
 using harness::run_fn;
 
-const std::string kPrompt =
-    "\n   <D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article";
+using harness::kPrompt;
+using harness::shows_page;
 
 struct PromptCase {
   const char* name;
@@ -65,31 +65,30 @@ TEST(PagePrompt, QuickModeSwallowsEveryExtendedKey) {
   for (const auto& f : r.frames) EXPECT_EQ(f.cells(), r.frames[0].cells());
 }
 
-// The text of a frame's rows 1-22: where an article page is drawn.
-std::string page_area(const console::ScreenModel& m) { return harness::rows(m, 1, 22); }
-
 TEST(ReadArticle, PagesForwardBackAndLeavesPastTheLastPage) {
   const issue::Article& a = *issue::find_item(issue::writers_block, 'C')->article;
   ASSERT_EQ(a.count, 3);
   auto r = run({"/0"}, {"w", "c", "d", "u", "l", "d", "i"});
   ASSERT_EQ(r.frames.size(), 7u);
-  EXPECT_EQ(page_area(r.frames[2]), page_area(harness::screen_of(a.pages[0])));
-  EXPECT_EQ(page_area(r.frames[3]), page_area(harness::screen_of(a.pages[1])));
-  EXPECT_EQ(page_area(r.frames[4]), page_area(harness::screen_of(a.pages[0])));
+  EXPECT_TRUE(shows_page(r.frames[2], a.pages[0]));
+  EXPECT_TRUE(shows_page(r.frames[3], a.pages[1]));
+  EXPECT_TRUE(shows_page(r.frames[4], a.pages[0]));
+  EXPECT_TRUE(shows_page(r.frames[5], a.pages[2]));
   EXPECT_TRUE(harness::shows(r.frames[6], issue::writers_block.menu));
 }
 
 TEST(ReadBulletin, PagesAndReturnsToPageOne) {
   auto r = run({"/0"}, {"n", "d", "L", kEsc, "i"});
   ASSERT_EQ(r.frames.size(), 5u);
-  EXPECT_EQ(page_area(r.frames[2]), page_area(harness::screen_of(issue::newsstand_news.pages[1])));
-  EXPECT_EQ(page_area(r.frames[3]),
-            page_area(harness::screen_of(issue::newsstand_news.pages[issue::newsstand_news.count - 1])));
+  EXPECT_TRUE(shows_page(r.frames[1], issue::newsstand_news.pages[0]));
+  EXPECT_TRUE(shows_page(r.frames[2], issue::newsstand_news.pages[1]));
+  EXPECT_TRUE(
+      shows_page(r.frames[3], issue::newsstand_news.pages[issue::newsstand_news.count - 1]));
   EXPECT_TRUE(harness::shows(r.frames[4], issue::page_one));
 }
 
 TEST(ReadBulletin, F2ShowsTheNoticeThenTheFirstPage) {
-  auto r = run({"/0"}, {"a", "d", "d", harness::kF2, "x", kEsc, "i"});
+  auto r = harness::run_from_page_one({"a", "d", "d", harness::kF2, "x", kEsc, "i"});
   ASSERT_EQ(r.frames.size(), 7u);
   std::string notice = r.frames[4].dump_text();
   EXPECT_NE(notice.find("NewsStand Information cannot"), std::string::npos);
@@ -97,7 +96,7 @@ TEST(ReadBulletin, F2ShowsTheNoticeThenTheFirstPage) {
   EXPECT_NE(notice.find("Hit any key to continue. . ."), std::string::npos);
   EXPECT_EQ(r.frames[4].cell(5, 12).attr & 0x70, 0x40);   // red border
   EXPECT_EQ(r.frames[4].cell(8, 20).attr, 0x70);          // black on grey
-  EXPECT_EQ(page_area(r.frames[5]), page_area(harness::screen_of(issue::announcements.pages[0])));
+  EXPECT_TRUE(shows_page(r.frames[5], issue::announcements.pages[0]));
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(Save, F2OnTheSeventhPageSavesAllPagesThenShowsTheFirst) {
   EXPECT_NE(dialog.find("Save this article as :"), std::string::npos);
   EXPECT_NE(dialog.find("( ESC to abort )"), std::string::npos);
   // Back on the first page after the save.
-  EXPECT_EQ(harness::rows(r.frames[10], 1, 22),
-            harness::rows(harness::screen_of(a.pages[0]), 1, 22));
+  EXPECT_TRUE(harness::shows_page(r.frames[8], a.pages[6]));
+  EXPECT_TRUE(harness::shows_page(r.frames[10], a.pages[0]));
   EXPECT_TRUE(harness::shows(r.frames[11], issue::editors_corner.menu));
   bool exists = false;
   std::string file = harness::read_file(dir + "/letter.txt", &exists);

@@ -20,7 +20,7 @@ class QuickSwitch : public testing::TestWithParam<SwitchCase> {};
 TEST_P(QuickSwitch, OnlyTheExactFirstArgumentSkipsTheOpening) {
   const SwitchCase& c = GetParam();
   auto r = run(c.args, {"i"});
-  ASSERT_EQ(r.frames.size(), 1u);
+  ASSERT_EQ(r.frames.size(), c.quick ? 1u : 2u);  // "i" passes the first opening screen
   EXPECT_TRUE(shows(r.frames[0], c.quick ? issue::page_one : issue::opening_screen_1));
   EXPECT_EQ(r.status, 0);
 }
