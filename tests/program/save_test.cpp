@@ -134,6 +134,20 @@ TEST(Save, TheFieldTakesAtMost59Characters) {
   EXPECT_TRUE(exists);
 }
 
+TEST(Save, ANameBeyondAsciiGetsItsUtf8SpellingOnDisk) {
+  // Keys arrive as CP437 bytes (the decoder turns UTF-8 typing into them): 0x82 is e-acute.
+  std::string dir = harness::fresh_dir();
+  auto r = harness::run_from_page_one({"e", "a", kF2, dir + "/caf\x82.txt\r", kEsc, "i"});
+  bool exists = false;
+  harness::read_file(dir + "/caf\xC3\xA9.txt", &exists);
+  EXPECT_TRUE(exists);
+  // The dialog echoed the glyph itself.
+  bool echoed = false;
+  for (const auto& w : r.window_frames)
+    echoed = echoed || w.dump_text().find("caf\xC3\xA9.txt") != std::string::npos;
+  EXPECT_TRUE(echoed);
+}
+
 TEST(Save, QuickModeIgnoresF2) {
   auto r = run({"/0"}, {"e", "a", kF2, "d", kEsc, "i"});
   ASSERT_EQ(r.frames.size(), 6u);
