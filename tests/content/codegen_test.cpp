@@ -1,0 +1,92 @@
+// The generated sources: which files, which symbols, and files rewritten only when changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <unistd.h>
+
+#include "fixture.h"
+#include "issue/compiler/codegen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_of(const std::vector<content::GeneratedFile>& files) {
+  std::vector<std::string> names;
+  for (const auto& f : files) names.push_back(f.name);
+  return names;
+}
+
+TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionAndTheCatalogue) {
+  auto r = fixture::Issue().build();
+  auto files = content::generate_sources(r.issue);
+  EXPECT_EQ(names_of(files),
+            (std::vector<std::string>{"fixed_screens.cpp", "alpha.cpp", "stories.cpp", "catalogue.cpp"}));
+}
+
+TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
+  auto r = fixture::Issue().build();
+  auto files = content::generate_sources(r.issue);
+  auto text_of = [&](const std::string& name) {
+    for (const auto& f : files)
+      if (f.name == name) return f.text;
+    return std::string();
+  };
+  std::string fixed = text_of("fixed_screens.cpp");
+  for (const char* symbol : {"opening_screen_1", "opening_screen_2", "page_one", "closing_screen_1",
+                             "closing_screen_2", "closing_screen_3"})
+    EXPECT_NE(fixed.find(std::string("const Screen ") + symbol + " = "), std::string::npos) << symbol;
+  std::string stories = text_of("stories.cpp");
+  EXPECT_NE(stories.find("extern const Article stories_a;"), std::string::npos);
+  EXPECT_NE(stories.find("const Article stories_a = {stories_a_pages, 2, \"The Long One\"};"), std::string::npos);
+  EXPECT_NE(stories.find("{'C', ItemKind::single_screen, nullptr, stories_c_screen, nullptr}"), std::string::npos);
+  EXPECT_NE(stories.find("const Section stories = {stories_menu, stories_items, 3, \"Stories\"};"), std::string::npos);
+  std::string cat = text_of("catalogue.cpp");
+  EXPECT_NE(cat.find("{'A', &alpha, nullptr},\n    {'S', nullptr, &stories},\n};"), std::string::npos) << cat;
+  EXPECT_NE(cat.find("const int page_one_entry_count = 2;"), std::string::npos);
+  EXPECT_NE(cat.find("&stories_a,\n    &stories_b,\n};\nconst int all_article_count = 2;"), std::string::npos);
+}
+
+TEST(Codegen, TheFilesAreTheOnesTheBuildExpects) {
+  const char* root = std::getenv("QP_SOURCE_DIR");
+  std::string base = root ? root : ".";
+  std::ifstream cmake(base + "/issue/CMakeLists.txt");
+  std::string text((std::istreambuf_iterator<char>(cmake)), std::istreambuf_iterator<char>());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(set\(QP_GENERATED_NAMES([^)]*)\))")));
+  std::vector<std::string> expected;
+  std::string list = m[1];
+  const std::regex word(R"([a-z_0-9]+)");
+  for (std::sregex_iterator it(list.begin(), list.end(), word), end; it != end; ++it)
+    expected.push_back(it->str() + ".cpp");
+
+  std::ifstream in(base + "/issue/content/catalogue.txt");
+  std::string catalogue((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  content::Diagnostics diags;
+  content::Catalogue cat = content::parse_catalogue("catalogue.txt", catalogue, diags);
+  content::BuildOptions options{true};
+  auto issue = content::build_issue(cat, [](const std::string&) { return std::nullopt; }, options, diags);
+  auto names = names_of(content::generate_sources(issue));
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+}
+
+TEST(Codegen, WritesAFileOnlyWhenItsTextChanged) {
+  fs::path dir = fs::temp_directory_path() / ("qp_codegen_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string path = (dir / "x.cpp").string();
+  EXPECT_TRUE(content::write_if_changed(path, "one"));
+  auto first = fs::last_write_time(path);
+  EXPECT_FALSE(content::write_if_changed(path, "one"));
+  EXPECT_EQ(fs::last_write_time(path), first);
+  EXPECT_TRUE(content::write_if_changed(path, "two"));
+  std::ifstream in(path);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "two");
+  fs::remove_all(dir);
+}
+
+}  // namespace
