@@ -11,6 +11,8 @@
 namespace content {
 namespace {
 
+std::string pages(int n) { return std::to_string(n) + (n == 1 ? " page" : " pages"); }
+
 std::string lower(char key) { return std::string(1, static_cast<char>(key - 'A' + 'a')); }
 
 class Builder {
@@ -162,8 +164,8 @@ class Builder {
       a.missing = true;
     }
     if (static_cast<int>(a.pages.size()) != it.pages) {
-      std::string message = it.target + " has " + std::to_string(a.pages.size()) +
-                            " pages; the catalogue promises " + std::to_string(it.pages);
+      std::string message = it.target + " has " + pages(static_cast<int>(a.pages.size())) +
+                            "; the catalogue promises " + std::to_string(it.pages);
       if (!a.missing) {
         int lines = text_lines_for(it.pages);
         message += " (" + std::to_string(lines) + " to " + std::to_string(it.pages * kPageLines) +
