@@ -49,9 +49,15 @@ void install_signals(bool winch) {
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked write or poll comes back with EINTR
+  g_terminating = 0;
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
   if (winch) ::sigaction(SIGWINCH, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as end of input
+}
+
+// Once the terminal is given back, signals do what they did before the magazine started.
+void uninstall_signals() {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) ::signal(sig, SIG_DFL);
 }
 
 // ============================================================================================
@@ -63,6 +69,7 @@ struct TtyModes {
   int in_fd = -1;
   termios saved{};
   int host_fd = -1;  // the host terminal, whose SGR and cursor the last resort resets
+  bool signals = false;  // our handlers are installed
 };
 
 TtyModes& tty() {
@@ -96,6 +103,10 @@ void restore_modes(bool emergency) {
   if (t.raw) {
     ::tcsetattr(t.in_fd, TCSADRAIN, &t.saved);
     t.raw = false;
+  }
+  if (t.signals) {
+    uninstall_signals();
+    t.signals = false;
   }
 }
 
@@ -410,6 +421,7 @@ void open_host(const HostOptions& options) {
   bool host = ::isatty(options.out_fd) && !options.force_cp437 && !wants_cp437(std::getenv("TERM"));
   bool in_tty = ::isatty(options.in_fd);
   install_signals(host);
+  tty().signals = true;
   arm_exit_hooks();
   enter_raw_mode(options.in_fd);
   // A lone ESC is told from a sequence by a pause: short on a terminal, longer over a pipe or a
