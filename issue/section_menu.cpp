@@ -2,7 +2,6 @@
 #include "issue/section_menu.h"
 
 #include "console/console.h"
-#include "popups/help.h"
 #include "reader/reading.h"
 #include "shell/shell.h"
 
@@ -44,16 +43,8 @@ void section_menu(const Section& section) {
     for (;;) {
       console::flush_typeahead();
       uint8_t key = console::read_key();
-      if (key == 0) {
-        popups::extended_key(2);
-        continue;
-      }
+      if (shell::menu_key(key, 2, false)) continue;  // F1's window restores what it covered
       if (key == kEsc || upper(key) == 'R') return;
-      if (upper(key) == 'I') console::program_exit(0);
-      if (upper(key) == 'Q') {
-        shell::closing_screens();
-        console::program_exit(0);
-      }
       if (const MenuItem* item = find_item(section, key)) {
         run_item(*item);
         break;  // show the menu again

@@ -5,40 +5,49 @@
 #include "reader/reading.h"
 
 namespace reader {
+namespace {
 
-void read_article(const issue::Article& article) {
-  console::show_text("\x1B[2J");
+// Shows the article page by page until the reader leaves it. F2 calls `save`, which answers true
+// to go on at the first page and false to leave the article.
+template <typename Save>
+void page_through(const issue::Article& article, Save save) {
   int16_t page = 0;
   console::show_screen(article.pages[0]);
   for (;;) {
     page = page_prompt(page, article.count);
     if (page == kLeave || page == article.count) return;
     if (page == kSave) {
-      // A cancelled or failed save leaves the article.
-      if (popups::save_dialog() != 0) return;
-      for (int16_t i = 0; i < article.count; ++i) exporter::export_page(article.pages[i]);
-      if (!exporter::save_file.close()) {
-        popups::save_failed();
-        return;
-      }
+      if (!save()) return;
       page = 0;
     }
     console::show_screen(article.pages[page]);
   }
 }
 
-void read_bulletin(const issue::Article& article) {
-  int16_t page = 0;
-  console::show_screen(article.pages[0]);
-  for (;;) {
-    page = page_prompt(page, article.count);
-    if (page == kLeave || page == article.count) return;
-    if (page == kSave) {
-      popups::save_notice();
-      page = 0;
-    }
-    console::show_screen(article.pages[page]);
+// Saves the whole article: the dialog, the header, every page, the close. False when the reader
+// aborted or the file could not be opened or written.
+bool save_article(const issue::Article& article) {
+  if (popups::save_dialog() != 0) return false;
+  for (int16_t i = 0; i < article.count; ++i) exporter::export_page(article.pages[i]);
+  if (!exporter::save_file.close()) {
+    popups::save_failed();
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void read_article(const issue::Article& article) {
+  console::show_text("\x1B[2J");
+  page_through(article, [&] { return save_article(article); });
+}
+
+void read_bulletin(const issue::Article& article) {
+  page_through(article, [] {
+    popups::save_notice();
+    return true;
+  });
 }
 
 }  // namespace reader

@@ -53,17 +53,8 @@ void page_one_loop() {
   for (;;) {
     console::flush_typeahead();
     uint8_t key = console::read_key();
-    if (key == 0) {
-      // F1 shows the Page One help; the window restores what it covered.
-      popups::extended_key(1);
-      continue;
-    }
-    if (key == 'I' || key == 'i') console::program_exit(0);
-    if (key == 'Q' || key == 'q') {
-      closing_screens();
-      console::show_screen(issue::attribute_reset);
-      console::program_exit(0);
-    }
+    // F1 shows the Page One help; the window restores what it covered, so no redraw.
+    if (menu_key(key, 1, true)) continue;
     const issue::PageOneEntry* entry = page_one_entry(key);
     if (!entry) continue;
     if (entry->bulletin)
@@ -72,6 +63,20 @@ void page_one_loop() {
       issue::section_menu(*entry->section);
     console::show_screen(issue::page_one);
   }
+}
+
+bool menu_key(uint8_t key, int help_page, bool reset_again) {
+  if (key == 0) {
+    popups::extended_key(help_page);
+    return true;
+  }
+  if (key == 'I' || key == 'i') console::program_exit(0);
+  if (key == 'Q' || key == 'q') {
+    closing_screens();
+    if (reset_again) console::show_screen(issue::attribute_reset);
+    console::program_exit(0);
+  }
+  return false;
 }
 
 void closing_screens() {

@@ -22,4 +22,9 @@ extern int16_t quick_mode;
 // The closing screens on the regular way out, then the colour reset.
 void closing_screens();
 
+// The keys every menu handles itself: a zero byte (F1 shows help page `help_page`), "I" (instant
+// quit) and "Q" (the closing sequence, then the end; `reset_again` writes the colour reset once
+// more first, as Page One does). True when `key` was one of them.
+bool menu_key(uint8_t key, int help_page, bool reset_again);
+
 }  // namespace shell
