@@ -9,12 +9,25 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "issue/content.h"
+
+// Under AddressSanitizer a run can also be checked for memory it left allocated.
+#if defined(__SANITIZE_ADDRESS__)
+#define QP_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QP_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QP_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -152,6 +165,37 @@ std::string faults(const harness::Run& r) {
   if (!cursor_on_screen(r.final_screen)) out += "cursor off the screen at the end; ";
   return out;
 }
+
+// A stream that once went wrong, cut down to the keys that matter.
+struct KnownStream {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> batches;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const KnownStream& c, std::ostream* os) { *os << c.name; }
+
+class KnownStreams : public testing::TestWithParam<KnownStream> {};
+
+TEST_P(KnownStreams, EndCleanlyAndLeaveNothingAllocated) {
+  const KnownStream& c = GetParam();
+  harness::Run r = run_in_fresh_dir(c.args, c.batches);
+  EXPECT_EQ(faults(r), "");
+  EXPECT_EQ(r.batches_used, static_cast<int>(c.batches.size()));
+#ifdef QP_LEAK_CHECK
+  // Leaks are counted for the whole process: run one case alone to tell whose they are.
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory was left allocated";
+#endif
+}
+
+// The help window's saved screen must not be lost when the input ends while the window is up.
+INSTANTIATE_TEST_SUITE_P(
+    RandomKeys, KnownStreams,
+    testing::Values(KnownStream{"end_under_page_one_help", {}, {"1", "2", harness::kF1}},
+                    KnownStream{"end_under_menu_help", {}, {"1", "2", "e", harness::kF1}},
+                    KnownStream{"end_under_article_help", {}, {"1", "2", "e", "a", harness::kF1}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RandomKeys, SeededStreamsEndCleanlyWithTheCursorOnTheScreen) {
   constexpr uint32_t kSeeds = 300;
