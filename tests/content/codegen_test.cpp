@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <sstream>
 #include <unistd.h>
 
 #include "fixture.h"
@@ -55,13 +55,12 @@ TEST(Codegen, TheFilesAreTheOnesTheBuildExpects) {
   std::string base = root ? root : ".";
   std::ifstream cmake(base + "/issue/CMakeLists.txt");
   std::string text((std::istreambuf_iterator<char>(cmake)), std::istreambuf_iterator<char>());
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(set\(QP_GENERATED_NAMES([^)]*)\))")));
+  // The words of "set(QP_GENERATED_NAMES ...)" up to its closing parenthesis.
+  size_t start = text.find("set(QP_GENERATED_NAMES");
+  ASSERT_NE(start, std::string::npos);
+  std::istringstream words(text.substr(start + 22, text.find(')', start) - start - 22));
   std::vector<std::string> expected;
-  std::string list = m[1];
-  const std::regex word(R"([a-z_0-9]+)");
-  for (std::sregex_iterator it(list.begin(), list.end(), word), end; it != end; ++it)
-    expected.push_back(it->str() + ".cpp");
+  for (std::string w; words >> w;) expected.push_back(w + ".cpp");
 
   std::ifstream in(base + "/issue/content/catalogue.txt");
   std::string catalogue((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
