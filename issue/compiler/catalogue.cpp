@@ -2,6 +2,7 @@
 #include "issue/compiler/catalogue.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -217,8 +218,10 @@ class Parser {
     if (it.long_line && it.kind != ItemKind::article) error("line-80 and line-81 are for articles");
     if (it.ends_on_row_25 && it.kind != ItemKind::screen) error("row-25 is for single screens");
     if (it.kind == ItemKind::submenu && !is_id(it.target)) error("a submenu item names a submenu ID");
-    if (static_cast<int>(it.title.size()) > kMaxTitle)
-      error("the title '" + it.title + "' is " + std::to_string(it.title.size()) +
+    int title_width = 0;
+    for (char c : it.title) title_width += (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+    if (title_width > kMaxTitle)
+      error("the title '" + it.title + "' is " + std::to_string(title_width) +
             " characters; the item box holds " + std::to_string(kMaxTitle));
     s.items.push_back(std::move(it));
   }
