@@ -23,7 +23,8 @@ expect_gone() {
   return 0
 }
 
-start_pane read 80 25 bash -c "cd '$dir' && exec '$bin'"
+start_shell read 80 25 || e2e_finish
+type_line read "cd '$dir' && '$bin'; echo status=\$?"
 wait_for read 'Press any key' || e2e_finish
 send_and_wait read x
 wait_for read 'No charge may be made' || e2e_finish
@@ -88,12 +89,6 @@ send_and_wait read x
 send_and_wait read x
 wait_for read 'Please strike a key to return to DOS'
 tmx send-keys -t read x
-end=$((SECONDS + E2E_DEADLINE_SECONDS))
-until [ "$(tmx display-message -p -t read '#{pane_dead}')" = 1 ] || [ $SECONDS -ge $end ]; do
-  sleep 0.05
-done
-[ "$(tmx display-message -p -t read '#{pane_dead}')" = 1 ] || fail "the magazine did not end"
-status=$(tmx display-message -p -t read '#{pane_dead_status}')
-[ "$status" = 0 ] || fail "the magazine ended with status $status"
+wait_for read 'status=[0-9]+' && { screen_of read | grep -q 'status=0' || fail "the magazine did not end with status 0"; }
 
 e2e_finish
