@@ -5,7 +5,8 @@
 // cut into batches: a 0xFF byte ends a batch (0xFF 0xFF types 0xFF itself). A batch is released
 // each time the program waits with nothing typed ahead; after the last one the input ends.
 // Every '/' and '.' becomes '_' so that a name typed into the save dialog stays in the fuzzer's
-// private working directory, which is emptied after every run.
+// private directory: every run works there and leaves it empty. The fuzzer's own paths (corpus,
+// crash files) stay relative to where it was started.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -130,15 +131,22 @@ std::deque<std::string> batches_of(std::span<const uint8_t> data) {
   return batches;
 }
 
-// The private working directory: made once per process, emptied after every run.
-std::string work_dir;
+// Where the fuzzer was started, and the private directory the runs work in (made once a process).
+std::string home_dir, work_dir;
 
-void enter_work_dir() {
+void make_work_dir() {
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) fail("cannot tell the working directory");
+  home_dir = cwd;
   const char* root = std::getenv("TMPDIR");
   std::string tmpl = std::string(root && *root ? root : "/tmp") + "/quillpost-fuzz-XXXXXX";
   if (!::mkdtemp(tmpl.data())) fail("cannot make a working directory");
-  if (::chdir(tmpl.c_str()) != 0) fail("cannot enter the working directory");
   work_dir = tmpl;
+  std::atexit([] { ::rmdir(work_dir.c_str()); });
+}
+
+void enter(const std::string& dir) {
+  if (::chdir(dir.c_str()) != 0) fail("cannot change the working directory");
 }
 
 // Removes every file the run saved; the program makes no directories.
@@ -158,8 +166,19 @@ void empty_work_dir() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  enter_work_dir();
+// A crash leaves the process in the private directory: unless told otherwise, libFuzzer is to
+// write its crash files where it was started.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  make_work_dir();
+  for (int i = 1; i < *argc; ++i)
+    if (std::string_view((*argv)[i]).starts_with("-artifact_prefix=")) return 0;
+  static std::string prefix = "-artifact_prefix=" + home_dir + "/";
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.push_back(prefix.data());
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
   return 0;
 }
 
@@ -168,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string_view> args;
   if (data[0] & 1) args.push_back("/0");
   Counters counters;
+  enter(work_dir);
   console::install(std::make_unique<CountingOutput>(counters),
                    std::make_unique<BatchKeys>(counters, batches_of({data + 1, size - 1})));
   try {
@@ -179,5 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   console::uninstall();
   empty_work_dir();
+  enter(home_dir);
   return 0;
 }
