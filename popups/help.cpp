@@ -1,6 +1,7 @@
 // Extended keys and the F1 help window.
 #include "popups/help.h"
 
+#include <memory>
 #include <new>
 
 #include "console/console.h"
@@ -20,14 +21,15 @@ void show_help(int help_page) {
   const char* text = help_page == 1 ? help_page_1 : help_page_2;
   console::set_text_color(0);
   console::set_text_background(3);
-  uint8_t* buffer = help_buffer_allocator(kBufferBytes);
+  // Released however the display ends, the program's end included.
+  std::unique_ptr<uint8_t[]> buffer(help_buffer_allocator(kBufferBytes));
   if (buffer) {
-    console::save_region(kLeft, kTop, kRight, kBottom, buffer);
+    console::save_region(kLeft, kTop, kRight, kBottom, buffer.get());
     console::set_window(kLeft, kTop, kRight, kBottom);
     console::window_write(text);
     console::read_key();  // any key closes it; what was typed ahead is not discarded first
-    console::restore_region(kLeft, kTop, kRight, kBottom, buffer);
-    delete[] buffer;
+    console::restore_region(kLeft, kTop, kRight, kBottom, buffer.get());
+    buffer.reset();
     console::set_window(1, 1, 80, 25);
   } else {
     // No memory to save the screen: show the help anyway; the caller's next screen covers it.

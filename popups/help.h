@@ -26,8 +26,8 @@ uint8_t extended_key(int help_page);
 extern const char* const help_page_1;
 extern const char* const help_page_2;
 
-// Where the help window's screen-save buffer comes from; tests replace it to make the request
-// fail. Returns nullptr when there is no memory.
+// Where the help window's screen-save buffer comes from (released with delete[]); tests replace
+// it to make the request fail. Returns nullptr when there is no memory.
 using BufferAllocator = uint8_t* (*)(size_t bytes);
 extern BufferAllocator help_buffer_allocator;
 
