@@ -5,7 +5,13 @@
 #include "console/screen_model.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/cp437.h"
 
@@ -23,10 +29,25 @@ constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 
-// True for the three bytes that leave the glyph fast path: LF, CR and ESC.
-constexpr bool stream_control(uint8_t b) {
-  return b <= kEsc && ((1u << b) & ((1u << kLf) | (1u << kCr) | (1u << kEsc))) != 0;
-}
+// What a byte is to the stream: a glyph, or one of the three bytes with an effect.
+constexpr std::array<bool, 256> kStreamControl = [] {
+  std::array<bool, 256> t{};
+  t[kLf] = t[kCr] = t[kEsc] = true;
+  return t;
+}();
+
+// What a byte is inside a CSI sequence.
+enum class CsiClass : uint8_t { other, digit, separator, marker, final_byte };
+constexpr std::array<CsiClass, 256> kCsiClass = [] {
+  std::array<CsiClass, 256> t{};
+  for (int b = '0'; b <= '9'; ++b) t[b] = CsiClass::digit;
+  t[';'] = CsiClass::separator;
+  // Private markers ("<", "=", ">", "?") and intermediates (0x20-0x2F).
+  for (int b = 0x3C; b <= 0x3F; ++b) t[b] = CsiClass::marker;
+  for (int b = 0x20; b <= 0x2F; ++b) t[b] = CsiClass::marker;
+  for (int b = 0x40; b <= 0x7E; ++b) t[b] = CsiClass::final_byte;
+  return t;
+}();
 
 // A rectangle is usable when it lies on the screen and is not inverted.
 constexpr bool valid_rect(int left, int top, int right, int bottom) {
@@ -44,30 +65,41 @@ ScreenModel::ScreenModel() { cells_.fill(Cell{}); }
 // The ANSI stream
 // ---------------------------------------------------------------------------------------------
 
-// Feeds a whole buffer. Runs of plain glyphs are drawn straight into the current row; every
-// other byte goes through the byte-at-a-time state machine.
+// Feeds a whole buffer: the same state machine as feed(uint8_t), with the common cases (runs
+// of glyphs, a sequence from ESC to its final byte) handled in tight loops.
 void ScreenModel::feed(std::string_view bytes) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
-    if (state_ != State::ground) {
-      feed(*p++);
-      continue;
-    }
-    Cell* line = &cells_[index_of(row_, 1)];
-    int col = col_;
-    const uint8_t attr = stream_attr_;
-    while (p < end && !stream_control(*p)) {
-      line[col - 1] = Cell{*p++, attr};
-      if (++col > kCols) {
-        // The wrap happens as the glyph lands in column 80, scrolling at once on row 25.
-        col = 1;
-        line_feed();
-        line = &cells_[index_of(row_, 1)];
+    if (state_ == State::ground) {
+      if (!kStreamControl[*p]) {
+        p = draw_glyph_run(p, end);
+        if (p == end) return;
       }
+      const uint8_t byte = *p++;
+      if (byte == kCr) {
+        col_ = 1;
+        continue;
+      }
+      if (byte == kLf) {
+        line_feed();
+        continue;
+      }
+      state_ = State::escape;  // the run stops only at LF, CR and ESC
+      if (p == end) return;
     }
-    col_ = col;
-    if (p < end) feed(*p++);
+    if (state_ == State::escape) {
+      if (*p != '[') {
+        // The ESC is dropped and this byte is read again as ordinary stream text.
+        state_ = State::ground;
+        continue;
+      }
+      ++p;
+      begin_csi();
+    }
+    while (p < end) {
+      if (csi_byte(*p++)) break;
+    }
   }
 }
 
@@ -88,11 +120,7 @@ void ScreenModel::feed(uint8_t byte) {
 
     case State::escape:
       if (byte == '[') {
-        state_ = State::csi;
-        params_[0] = 0;
-        param_given_[0] = false;
-        param_count_ = 0;
-        private_marker_ = false;
+        begin_csi();
         return;
       }
       // ANSI.SYS drops a lone ESC and treats what follows as ordinary stream text.
@@ -101,30 +129,97 @@ void ScreenModel::feed(uint8_t byte) {
       return;
 
     case State::csi:
-      if (byte >= '0' && byte <= '9') {
-        if (param_count_ < kMaxParams) {
-          int& p = params_[param_count_];
-          p = std::min(p * 10 + (byte - '0'), kMaxParamValue);
-          param_given_[param_count_] = true;
-        }
-      } else if (byte == ';') {
-        // Parameters past the last slot are read and forgotten.
-        if (param_count_ < kMaxParams) ++param_count_;
-        if (param_count_ < kMaxParams) {
-          params_[param_count_] = 0;
-          param_given_[param_count_] = false;
-        }
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        state_ = State::ground;
-        if (!private_marker_) dispatch_csi(byte);
-      } else if ((byte >= 0x3C && byte <= 0x3F) || (byte >= 0x20 && byte <= 0x2F)) {
-        // Private markers ("?", "<", "=", ">") and intermediates: the sequence is not one of
-        // the driver's, so it is swallowed whole.
-        private_marker_ = true;
-      }
-      // Anything else inside a sequence (':' and control bytes included) is swallowed.
+      csi_byte(byte);
       return;
   }
+}
+
+// Starts collecting a CSI sequence's parameters.
+inline void ScreenModel::begin_csi() {
+  state_ = State::csi;
+  params_[0] = 0;
+  param_given_[0] = false;
+  param_count_ = 0;
+  private_marker_ = false;
+}
+
+// One byte inside a CSI sequence: collects parameters until the final byte, then dispatches.
+inline bool ScreenModel::csi_byte(uint8_t byte) {
+  switch (kCsiClass[byte]) {
+    case CsiClass::digit:
+      if (param_count_ < kMaxParams) {
+        int& p = params_[param_count_];
+        p = std::min(p * 10 + (byte - '0'), kMaxParamValue);
+        param_given_[param_count_] = true;
+      }
+      return false;
+    case CsiClass::separator:
+      // Parameters past the last slot are read and forgotten.
+      if (param_count_ < kMaxParams) ++param_count_;
+      if (param_count_ < kMaxParams) {
+        params_[param_count_] = 0;
+        param_given_[param_count_] = false;
+      }
+      return false;
+    case CsiClass::final_byte:
+      state_ = State::ground;
+      if (!private_marker_) dispatch_csi(byte);
+      return true;
+    case CsiClass::marker:
+      // Not one of the driver's sequences: swallowed whole.
+      private_marker_ = true;
+      return false;
+    case CsiClass::other:
+      // ':' and control bytes inside a sequence are swallowed with it.
+      return false;
+  }
+  return false;
+}
+
+// Draws glyphs from p until a byte with an effect (LF, CR, ESC) or the end, wrapping at column 80
+// and scrolling on row 25 at once, as each glyph lands.
+inline const uint8_t* ScreenModel::draw_glyph_run(const uint8_t* p, const uint8_t* end) {
+  const uint8_t attr = stream_attr_;
+  while (p < end) {
+    Cell* at = &cells_[index_of(row_, col_)];
+    const int avail = static_cast<int>(std::min<ptrdiff_t>(end - p, kCols - col_ + 1));
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen glyphs at a time while none of them is a control byte: interleave the bytes with
+    // the attribute, which is exactly the layout of sixteen cells.
+    const __m128i pen = _mm_set1_epi8(static_cast<char>(attr));
+    const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), esc = _mm_set1_epi8(kEsc);
+    for (; i + 16 <= avail; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i ctl = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                       _mm_cmpeq_epi8(v, esc));
+      if (_mm_movemask_epi8(ctl) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(v, pen));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 8), _mm_unpackhi_epi8(v, pen));
+    }
+#endif
+    for (; i < avail && !kStreamControl[p[i]]; ++i) at[i] = Cell{p[i], attr};
+    p += i;
+    col_ += i;
+    if (col_ > kCols) {
+      col_ = 1;
+      line_feed();
+    } else if (i < avail) {
+      break;  // stopped at a control byte
+    }
+  }
+  return p;
+}
+
+// Sets `count` cells from (row, col) on, running on into the next rows.
+inline void ScreenModel::fill(int row, int col, int count, Cell value) {
+  Cell* at = &cells_[index_of(row, col)];
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i cells = _mm_set1_epi16(static_cast<short>(value.ch | value.attr << 8));
+  for (; i + 8 <= count; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), cells);
+#endif
+  for (; i < count; ++i) at[i] = value;
 }
 
 // Acts on a complete CSI sequence; the parameters are in params_ and param_given_.
@@ -153,15 +248,14 @@ void ScreenModel::dispatch_csi(uint8_t final_byte) {
       break;
     case 'J':  // ED - erase display; the driver knows only 2, the whole screen
       if (param_given_[0] && params_[0] == 2) {
-        cells_.fill(Cell{' ', stream_attr_});
+        fill(1, 1, kCols * kRows, Cell{' ', stream_attr_});
         row_ = 1;
         col_ = 1;
       }
       break;
     case 'K':  // EL - erase from the cursor to the end of the line
       if (!param_given_[0] || params_[0] == 0) {
-        Cell* line = &cells_[index_of(row_, 1)];
-        std::fill(line + col_ - 1, line + kCols, Cell{' ', stream_attr_});
+        fill(row_, col_, kCols - col_ + 1, Cell{' ', stream_attr_});
       }
       break;
     case 'm':  // SGR - select graphic rendition; an empty parameter is 0
@@ -224,7 +318,7 @@ void ScreenModel::scroll_up(int top, int bottom, int left, int right, uint8_t at
       std::copy_n(&cells_[index_of(r + 1, left)], width, &cells_[index_of(r, left)]);
     }
   }
-  std::fill_n(&cells_[index_of(bottom, left)], width, Cell{' ', attr});
+  fill(bottom, left, width, Cell{' ', attr});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,8 +336,7 @@ void ScreenModel::set_window(int left, int top, int right, int bottom) {
 // Blanks the window in the window pen; the cursor goes to its top-left.
 void ScreenModel::clear_window() {
   for (int r = window_.top; r <= window_.bottom; ++r) {
-    std::fill_n(&cells_[index_of(r, window_.left)], window_.right - window_.left + 1,
-                Cell{' ', window_attr_});
+    fill(r, window_.left, window_.right - window_.left + 1, Cell{' ', window_attr_});
   }
   row_ = window_.top;
   col_ = window_.left;

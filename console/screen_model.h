@@ -76,6 +76,11 @@ class ScreenModel {
   static constexpr int kMaxParams = 16;
 
   void dispatch_csi(uint8_t final_byte);
+  bool csi_byte(uint8_t byte);  // true when the byte ended the sequence
+  void begin_csi();
+  // Draws the glyphs at the front of [p, end) in the stream pen; returns the first byte left.
+  const uint8_t* draw_glyph_run(const uint8_t* p, const uint8_t* end);
+  void fill(int row, int col, int count, Cell value);
   void put_glyph(uint8_t byte);
   void line_feed();
   void scroll_up(int top, int bottom, int left, int right, uint8_t attr);
