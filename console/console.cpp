@@ -91,7 +91,7 @@ bool key_waiting() {
 
 uint8_t read_key() {
   State& s = state();
-  if (!s.keys) program_exit(0, ExitReason::end_of_input);
+  if (!s.keys || !s.out) program_exit(0, ExitReason::end_of_input);
   sync_windows();
   if (!s.keys->key_waiting() && s.out) s.out->present(s.model);
   return s.keys->next_key(*s.out, s.model);

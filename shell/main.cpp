@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "             door, even when standard output is a terminal\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
+    "Other arguments are ignored.\n"
     "\n"
     "Keys: the highlighted letter of a menu entry opens it; in an article D/PgDn, U/PgUp,\n"
     "B/Home, L/End page, ESC leaves, F1 shows help, F2 saves the article as a text file.\n"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
     }
@@ -43,10 +44,6 @@ int main(int argc, char** argv) {
     if (arg == "--cp437") {
       host.force_cp437 = true;
       continue;
-    }
-    if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-      std::fprintf(stderr, "quillpost: unknown option '%s'\nTry 'quillpost --help'.\n", argv[i]);
-      return 2;
     }
     args.push_back(arg);
   }

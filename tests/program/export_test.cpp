@@ -8,7 +8,8 @@ namespace {
 
 // Exports `pages` to a fresh file (with the header when asked) and returns the file's bytes.
 std::string export_to_file(const std::vector<std::string>& pages, bool with_header = false) {
-  std::string path = harness::fresh_dir() + "/article.txt";
+  harness::ScratchDir dir;
+  std::string path = "article.txt";
   EXPECT_TRUE(exporter::save_file.open(path));
   if (with_header) exporter::write_header();
   for (const auto& p : pages) exporter::export_page(p.c_str());

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -24,7 +25,10 @@ class RecordingOutput : public console::Output {
   void windows_changed(const console::ScreenModel& model) override {
     run_.window_frames.push_back(model);
   }
-  void present(const console::ScreenModel& model) override { run_.frames.push_back(model); }
+  void present(const console::ScreenModel& model) override {
+    run_.frames.push_back(model);
+    run_.bytes_at_wait.push_back(run_.bytes.size());
+  }
   void bell() override { ++run_.bells; }
   void finish(const console::ScreenModel& model) override { run_.final_screen = model; }
 
@@ -83,7 +87,9 @@ Run run(std::vector<std::string> args, std::vector<std::string> batches) {
 Run run_from_page_one(std::vector<std::string> batches) {
   batches.insert(batches.begin(), {"1", "2"});
   Run r = run({}, std::move(batches));
-  r.frames.erase(r.frames.begin(), r.frames.begin() + std::min<size_t>(2, r.frames.size()));
+  size_t skip = std::min<size_t>(2, r.frames.size());
+  r.frames.erase(r.frames.begin(), r.frames.begin() + skip);
+  r.bytes_at_wait.erase(r.bytes_at_wait.begin(), r.bytes_at_wait.begin() + skip);
   r.batches_used -= 2;
   return r;
 }
@@ -149,11 +155,18 @@ size_t count(std::string_view hay, std::string_view needle) {
   return n;
 }
 
-std::string fresh_dir() {
-  const char* root = std::getenv("TMPDIR");
-  std::string tmpl = std::string(root && *root ? root : "/tmp") + "/quillpost-test-XXXXXX";
-  if (!::mkdtemp(tmpl.data())) std::abort();
-  return tmpl;
+ScratchDir::ScratchDir() {
+  std::error_code ec;
+  home_ = std::filesystem::current_path(ec).string();
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "quillpost-test-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data()) || ::chdir(tmpl.c_str()) != 0) std::abort();
+  path_ = tmpl;
+}
+
+ScratchDir::~ScratchDir() {
+  if (::chdir(home_.c_str()) != 0) std::abort();
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace harness

@@ -27,6 +27,7 @@ struct Run {
   std::vector<console::ScreenModel> frames;  // the screen at every wait for a key
   std::vector<console::ScreenModel> window_frames;  // the screen after each run of window operations
   console::ScreenModel final_screen;         // the screen when the program ended
+  std::vector<size_t> bytes_at_wait;         // bytes.size() at every wait
   unsigned bells = 0;
   int batches_used = 0;                      // how many key batches the program asked for
 };
@@ -67,7 +68,18 @@ std::string rows(const console::ScreenModel& m, int first, int last);
 // Number of times `needle` occurs in `hay`.
 size_t count(std::string_view hay, std::string_view needle);
 
-// The temporary working directory a test saves into; made fresh for each call.
-std::string fresh_dir();
+// A fresh temporary directory that is the working directory while the object lives; it is
+// removed, with whatever was saved into it, afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_, home_;
+};
 
 }  // namespace harness

@@ -50,6 +50,7 @@ TEST_P(HelpWindow, ShowsItsPageAndRestoresTheScreenExactly) {
   EXPECT_EQ(help.cell(4, 16), under.cell(4, 16));
   // Closed: the screen is exactly as before, and the caller waited again without a redraw.
   EXPECT_EQ(after.cells(), under.cells());
+  EXPECT_EQ(r.bytes_at_wait[n + 2], r.bytes_at_wait[n]);
   EXPECT_EQ(r.batches_used, static_cast<int>(n) + 3);
 }
 
@@ -66,13 +67,25 @@ TEST(HelpWindow, PagesAre17RowsOf49Characters) {
 }
 
 TEST(HelpWindow, AKeyThatClosesItOnlyClosesIt) {
-  // PgDn or F2 closing the help leaves its scan code waiting; the prompt discards it.
-  for (const std::string& closer : {harness::kPgDn, harness::kF2}) {
+  // A function key closing the help leaves its scan code waiting, and the caller discards it:
+  // F10's 68 is "D", PgDn's 81 is "Q", F2's 60 would be a save.
+  for (const std::string& closer : {harness::ext(68), harness::kPgDn, harness::kF2}) {
     auto r = harness::run_from_page_one({"e", "a", kF1, closer, kEsc, "i"});
     ASSERT_EQ(r.frames.size(), 6u);
     EXPECT_EQ(r.frames[4].cells(), r.frames[2].cells());  // same page, no dialog
     EXPECT_TRUE(harness::shows(r.frames[5], issue::editors_corner.menu));
   }
+  // In a menu PgDn's "Q" must not start the closing screens.
+  auto r = harness::run_from_page_one({"e", kF1, harness::kPgDn, "r", "i"});
+  ASSERT_EQ(r.frames.size(), 5u);
+  EXPECT_TRUE(harness::shows(r.frames[3], issue::editors_corner.menu));
+  EXPECT_TRUE(harness::shows(r.frames[4], issue::page_one));
+}
+
+TEST(HelpWindow, TheKeyThatClosesItMayBeTypedAhead) {
+  auto r = harness::run_from_page_one({kF1 + "x", "i"});
+  EXPECT_EQ(r.frames.size(), 2u);  // Page One, then Page One again: the help never waited
+  EXPECT_EQ(r.batches_used, 2);
 }
 
 uint8_t* no_memory(size_t) { return nullptr; }

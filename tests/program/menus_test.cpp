@@ -140,10 +140,14 @@ TEST(Menus, AKeyTypedWhileAnAdvertisementIsDrawnDismissesIt) {
 }
 
 TEST(Menus, AFunctionKeyDismissesAScreenAndItsScanCodeIsDiscarded) {
-  auto r = run({"/0"}, {"b", "a", harness::kF1, "i"});
-  ASSERT_EQ(r.frames.size(), 4u);
-  // The zero byte dismissed the advertisement; the 59 that followed did not open the help.
-  EXPECT_TRUE(shows(r.frames[3], issue::bbs_newsstand_ads.menu));
+  // The zero byte dismisses the advertisement; the scan code that follows (Insert's 82 is "R",
+  // PgDn's 81 is "Q") is discarded before the menu reads again.
+  for (const std::string& key : {harness::ext(82), harness::kPgDn}) {
+    auto r = run({"/0"}, {"b", "a", key, "i"});
+    ASSERT_EQ(r.frames.size(), 4u);
+    EXPECT_TRUE(shows(r.frames[3], issue::bbs_newsstand_ads.menu));
+    EXPECT_EQ(r.reason, console::ExitReason::quit);
+  }
 }
 
 }  // namespace

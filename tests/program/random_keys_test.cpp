@@ -131,21 +131,8 @@ bool cursor_on_screen(const console::ScreenModel& m) {
 // run saved into it.
 harness::Run run_in_fresh_dir(const std::vector<std::string>& args,
                               const std::vector<std::string>& batches) {
-  char home[PATH_MAX];
-  if (!::getcwd(home, sizeof home)) ADD_FAILURE() << "cannot tell the working directory";
-  std::string dir = harness::fresh_dir();
-  EXPECT_EQ(::chdir(dir.c_str()), 0);
-  harness::Run r = harness::run(args, batches);
-  if (DIR* d = ::opendir(".")) {
-    while (dirent* e = ::readdir(d)) {
-      std::string name = e->d_name;
-      if (name != "." && name != "..") ::unlink(name.c_str());
-    }
-    ::closedir(d);
-  }
-  EXPECT_EQ(::chdir(home), 0);
-  EXPECT_EQ(::rmdir(dir.c_str()), 0) << "the run left something in " << dir << " that is not a file";
-  return r;
+  harness::ScratchDir dir;
+  return harness::run(args, batches);
 }
 
 // What is wrong with run `r`, or "" when it ended as it must.

@@ -1,6 +1,8 @@
 // Saving an article: the dialog, the file it writes, and the ways a save can fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.h"
 #include "issue/content.h"
 #include "issue/section_menu.h"
@@ -36,11 +38,11 @@ std::vector<std::string> page_down(int times) { return std::vector<std::string>(
 TEST(Save, F2OnTheSeventhPageSavesAllPagesThenShowsTheFirst) {
   const issue::Article& a = editors_letter();
   ASSERT_EQ(a.count, 10);
-  std::string dir = harness::fresh_dir();
+  harness::ScratchDir dir;
   std::vector<std::string> keys = {"e", "a"};
   for (auto& k : page_down(6)) keys.push_back(k);
   keys.push_back(kF2);
-  keys.push_back(dir + "/letter.txt\r");
+  keys.push_back("letter.txt\r");
   keys.push_back(kEsc);
   keys.push_back("i");
   auto r = harness::run_from_page_one(keys);
@@ -54,14 +56,14 @@ TEST(Save, F2OnTheSeventhPageSavesAllPagesThenShowsTheFirst) {
   EXPECT_TRUE(harness::shows_page(r.frames[10], a.pages[0]));
   EXPECT_TRUE(harness::shows(r.frames[11], issue::editors_corner.menu));
   bool exists = false;
-  std::string file = harness::read_file(dir + "/letter.txt", &exists);
+  std::string file = harness::read_file("letter.txt", &exists);
   ASSERT_TRUE(exists);
   EXPECT_EQ(file, expected_file(a));
 }
 
 TEST(Save, DialogDrawsItsBoxAndBlinksWhileSaving) {
-  std::string dir = harness::fresh_dir();
-  auto r = harness::run_from_page_one({"e", "a", kF2, dir + "/x\r", kEsc, "i"});
+  harness::ScratchDir dir;
+  auto r = harness::run_from_page_one({"e", "a", kF2, "x\r", kEsc, "i"});
   ASSERT_GE(r.frames.size(), 4u);
   const console::ScreenModel& d = r.frames[3];
   EXPECT_EQ(d.cell(5, 12).attr & 0x70, 0x40);   // the red border's corner
@@ -82,30 +84,30 @@ TEST(Save, DialogDrawsItsBoxAndBlinksWhileSaving) {
 }
 
 TEST(Save, TheNameIsTypedWithBackspaceAndEnterRules) {
-  std::string dir = harness::fresh_dir();
+  harness::ScratchDir dir;
   // BS first changes nothing, Enter on an empty name is ignored, BS drops the last character.
-  auto r = harness::run_from_page_one({"e", "a", kF2, std::string("\b\r") + dir + "/ab\bc\r", kEsc, "i"});
+  auto r = harness::run_from_page_one({"e", "a", kF2, std::string("\b\r") + "ab\bc\r", kEsc, "i"});
   bool ac = false, abc = false;
-  harness::read_file(dir + "/ac", &ac);
-  harness::read_file(dir + "/abc", &abc);
+  harness::read_file("ac", &ac);
+  harness::read_file("abc", &abc);
   EXPECT_TRUE(ac);
   EXPECT_FALSE(abc);
   EXPECT_EQ(r.status, 0);
 }
 
 TEST(Save, EscInTheDialogReturnsToTheMenuAndWritesNothing) {
-  std::string dir = harness::fresh_dir();
-  auto r = harness::run_from_page_one({"e", "a", "d", kF2, dir + "/never", kEsc, "i"});
+  harness::ScratchDir dir;
+  auto r = harness::run_from_page_one({"e", "a", "d", kF2, "never", kEsc, "i"});
   ASSERT_EQ(r.frames.size(), 7u);
   EXPECT_TRUE(harness::shows(r.frames[6], issue::editors_corner.menu));
   bool exists = true;
-  harness::read_file(dir + "/never", &exists);
+  harness::read_file("never", &exists);
   EXPECT_FALSE(exists);
 }
 
 TEST(Save, ANameThatCannotBeOpenedIsReportedAndLeavesTheArticle) {
-  std::string dir = harness::fresh_dir();
-  auto r = harness::run_from_page_one({"e", "a", kF2, dir + "/no/such/dir\r", "x", "i"});
+  harness::ScratchDir dir;
+  auto r = harness::run_from_page_one({"e", "a", kF2, "no/such/dir\r", "x", "i"});
   ASSERT_EQ(r.frames.size(), 6u);
   std::string box = r.frames[4].dump_text();
   EXPECT_NE(box.find("Sorry, Quillpost Magazine"), std::string::npos);
@@ -124,22 +126,29 @@ TEST(Save, AFailedWriteIsReportedNotPassedOffAsSuccess) {
 }
 
 TEST(Save, TheFieldTakesAtMost59Characters) {
-  std::string dir = harness::fresh_dir();
-  std::string name = dir + "/";
-  name += std::string(59 - name.size(), 'n');
+  harness::ScratchDir dir;
+  std::string name(59, 'n');
   auto r = harness::run_from_page_one({"e", "a", kF2, name + "XYZ\r", kEsc, "i"});
-  EXPECT_EQ(r.bells, 3u);
+  EXPECT_EQ(r.bells, 3u);  // one for each key the full field refused
   bool exists = false;
   harness::read_file(name, &exists);
   EXPECT_TRUE(exists);
+  // The refused keys were not echoed: the field shows the 59 letters and nothing else.
+  ASSERT_FALSE(r.window_frames.empty());
+  const console::ScreenModel& field = r.window_frames.back();
+  std::string typed;
+  for (int row = 11; row <= 12; ++row)
+    for (int col = 13; col <= 54; ++col) typed += static_cast<char>(field.cell(row, col).ch);
+  EXPECT_EQ(std::count(typed.begin(), typed.end(), 'n'), 59);
+  EXPECT_EQ(typed.find_first_of("XYZ"), std::string::npos);
 }
 
 TEST(Save, ANameBeyondAsciiGetsItsUtf8SpellingOnDisk) {
   // Keys arrive as CP437 bytes (the decoder turns UTF-8 typing into them): 0x82 is e-acute.
-  std::string dir = harness::fresh_dir();
-  auto r = harness::run_from_page_one({"e", "a", kF2, dir + "/caf\x82.txt\r", kEsc, "i"});
+  harness::ScratchDir dir;
+  auto r = harness::run_from_page_one({"e", "a", kF2, "caf\x82.txt\r", kEsc, "i"});
   bool exists = false;
-  harness::read_file(dir + "/caf\xC3\xA9.txt", &exists);
+  harness::read_file("caf\xC3\xA9.txt", &exists);
   EXPECT_TRUE(exists);
   // The dialog echoed the glyph itself.
   bool echoed = false;

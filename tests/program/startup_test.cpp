@@ -62,6 +62,13 @@ TEST(PageOne, KeysThatMeanNothingChangeNothing) {
   for (const auto& f : r.frames) EXPECT_TRUE(shows(f, issue::page_one));
 }
 
+TEST(PageOne, KeysTypedAheadAreDiscardedBeforeEachRead) {
+  // "q" arrives typed ahead of the wait after "z": it must not quit.
+  auto r = run({"/0"}, {"zq", "i"});
+  ASSERT_EQ(r.frames.size(), 2u);
+  EXPECT_EQ(r.bytes, harness::as_sent(issue::page_one) + "\r\n");
+}
+
 TEST(PageOne, EndOfInputEndsTheProgramCleanly) {
   auto r = run({"/0"}, {});
   EXPECT_EQ(r.status, 0);
