@@ -6,6 +6,17 @@ E2E_SOCKET=""
 E2E_DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-10}
 E2E_FAILURES=0
 
+# Checks the script's arguments (the path of the quillpost binary) and tmux; sets `bin` to the
+# binary's absolute path.
+e2e_binary() {
+  if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: bash $(basename "$0") /path/to/quillpost" >&2
+    exit 2
+  fi
+  bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >&2; exit 1; }
+}
+
 # Starts a private tmux server name and makes sure it is killed however the script ends.
 e2e_init() {
   E2E_SOCKET="qp-e2e-${1:-run}-$$"

@@ -6,12 +6,7 @@ set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: bash test_terminal.sh /path/to/quillpost" >&2
-  exit 2
-fi
-bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >&2; exit 1; }
+e2e_binary "$@"
 
 e2e_init terminal
 
