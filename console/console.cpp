@@ -1,6 +1,10 @@
 // The console facade: one screen model, one output path, one key source.
 #include "console/console.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -17,7 +21,20 @@ struct State {
   std::unique_ptr<Output> out;
   std::unique_ptr<KeySource> keys;
   bool windows_dirty = false;
+  int pace_bps = 0;  // 0: as fast as the output takes it
+  Sleep sleep = nullptr;
 };
+
+// Sleeps for `seconds`.
+void sleep_for(double seconds) {
+  auto whole = static_cast<time_t>(seconds);
+  timespec t{whole, static_cast<long>((seconds - static_cast<double>(whole)) * 1e9)};
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+// Frames a second while a paced screen is drawn.
+constexpr int kPaceFramesPerSecond = 50;
 
 State& state() {
   static State s;
@@ -53,6 +70,13 @@ void install(std::unique_ptr<Output> out, std::unique_ptr<KeySource> keys) {
   s.out = std::move(out);
   s.keys = std::move(keys);
   s.windows_dirty = false;
+  s.pace_bps = 0;
+}
+
+void set_pace(int bits_per_second, Sleep sleep) {
+  State& s = state();
+  s.pace_bps = bits_per_second > 0 ? bits_per_second : 0;
+  s.sleep = sleep ? sleep : sleep_for;
 }
 
 void uninstall() {
@@ -75,8 +99,25 @@ void show_text(std::string_view text) {
     if (c == '\n') bytes += '\r';
     bytes += c;
   }
-  s.model.feed(bytes);
-  if (s.out) s.out->stream(bytes);
+  if (s.pace_bps == 0 || !s.out) {
+    s.model.feed(bytes);
+    if (s.out) s.out->stream(bytes);
+    return;
+  }
+  // Paced: the text appears as a modem of that speed would deliver it (ten bits a byte), one
+  // frame at a time. A key pressed meanwhile shows the rest at once; the key stays typed ahead.
+  size_t chunk = std::max<size_t>(1, static_cast<size_t>(s.pace_bps / 10 / kPaceFramesPerSecond));
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    std::string_view part = rest.substr(0, key_waiting() ? rest.size() : chunk);
+    rest.remove_prefix(part.size());
+    s.model.feed(part);
+    s.out->stream(part);
+    if (!rest.empty()) {
+      s.out->present(s.model);
+      s.sleep(static_cast<double>(part.size()) * 10.0 / s.pace_bps);
+    }
+  }
 }
 
 void show_screen(std::string_view text) {

@@ -27,6 +27,11 @@ struct ProgramExit {
 void show_screen(std::string_view text);  // `text`, then one LF
 void show_text(std::string_view text);    // `text`; LF leaves as CR LF
 
+// Paces the stream like a modem of `bits_per_second` (0: no pacing), showing it as it arrives.
+// `sleep` waits that many seconds (the real clock when null).
+using Sleep = void (*)(double seconds);
+void set_pace(int bits_per_second, Sleep sleep = nullptr);
+
 // --- keys --------------------------------------------------------------------------------------
 uint8_t read_key();    // next key byte, waiting; everything shown first
 bool key_waiting();    // a key byte is waiting

@@ -1,4 +1,5 @@
 // quillpost: one issue of Quillpost Magazine for the terminal.
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillpost [--cp437] [/0]\n"
+    "Usage: quillpost [--cp437] [--baud BPS] [/0]\n"
     "Read Quillpost Magazine, Vol.3 No.12.\n"
     "\n"
     "  /0         start at Page One: no opening screens, only the last closing screen,\n"
@@ -18,6 +19,8 @@ constexpr const char* kUsage =
     "             End) switched off\n"
     "  --cp437    write the screens as CP437 ANSI bytes, as for an ANSI-BBS terminal or a\n"
     "             door, even when standard output is a terminal\n"
+    "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
+    "             9600...), so the title animates as it was drawn; a key shows the rest\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
@@ -26,10 +29,21 @@ constexpr const char* kUsage =
     "B/Home, L/End page, ESC leaves, F1 shows help, F2 saves the article as a text file.\n"
     "Q quits with the closing screens, I quits at once.\n";
 
+constexpr int kMinBaud = 50, kMaxBaud = 1000000;
+
+// A modem speed in bits per second, or 0 when `text` is not one.
+int parse_baud(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 0;
+  return (value >= kMinBaud && value <= kMaxBaud) ? value : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   console::HostOptions host;
+  int baud = 0;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -45,11 +59,24 @@ int main(int argc, char** argv) {
       host.force_cp437 = true;
       continue;
     }
+    if (arg == "--baud" || arg.substr(0, 7) == "--baud=") {
+      std::string_view value = arg.size() > 7 ? arg.substr(7) : (i + 1 < argc ? argv[++i] : "");
+      baud = parse_baud(value);
+      if (baud == 0) {
+        std::fprintf(stderr,
+                     "quillpost: --baud needs a speed in bits per second from %d to %d, "
+                     "e.g. --baud 2400\n",
+                     kMinBaud, kMaxBaud);
+        return 2;
+      }
+      continue;
+    }
     args.push_back(arg);
   }
   int status = 0;
   try {
     console::open_host(host);
+    console::set_pace(baud);
     shell::start(args);
   } catch (const console::ProgramExit& e) {
     status = e.status;
