@@ -2,11 +2,8 @@
 // cursor-block keys, Enter, Backspace and stray bytes, in random batches. Every run must end
 // cleanly (status 0, by a quit or at the end of the input) with the cursor on the screen at every
 // wait. A failure names the seed and the keys, so the stream can be replayed.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
