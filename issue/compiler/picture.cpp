@@ -10,6 +10,19 @@
 namespace content {
 namespace {
 
+// True when `bytes` hold ESC[2J before anything but colour changes.
+bool clears_before_drawing(std::string_view bytes) {
+  while (bytes.starts_with("\x1B[")) {
+    size_t end = bytes.find_first_not_of("0123456789;", 2);
+    if (end == std::string_view::npos) return false;
+    std::string_view seq = bytes.substr(0, end + 1);
+    if (seq == "\x1B[2J") return true;
+    if (bytes[end] != 'm') return false;
+    bytes.remove_prefix(end + 1);
+  }
+  return false;
+}
+
 // DOS colour number (0-7) to the ANSI colour index: the two orders differ in red and blue.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -174,6 +187,10 @@ Picture compile_picture(std::string_view where, std::string_view utf8, Diagnosti
     }
     if (has_line_end) emit("\n", line);
   }
+  // A picture clears the screen before it draws (colours may come first, so that the cleared
+  // screen takes them).
+  if (!clears_before_drawing(pic.bytes))
+    diags.error(where, 1, "the picture draws before it clears the screen (start with {cls})");
   // Every screen begins with a clear; "{c F/B}{cls}" thus becomes clear, colours, clear.
   if (!pic.bytes.starts_with("\x1B[2J")) {
     pic.bytes.insert(0, "\x1B[2J");

@@ -135,7 +135,7 @@ void check_article_pages(std::string_view where, const std::vector<std::string>&
         ++line;
       } else if (b == 27) {
         diags.error(where, line, page_name + ": an escape sequence in a savable article");
-      } else if (b < 32) {
+      } else if (b < 32 && b != 4 && b != 15) {  // the diamond and the sun are glyphs
         diags.error(where, line,
                     page_name + ": control byte " + std::to_string(b) + " in a savable article");
       }

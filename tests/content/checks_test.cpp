@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadIssue{"tab_in_a_savable_article",
                  [](Issue& i) { i.files["articles/b.txt"] = "Short.\n\tIndented\n" + fixture::line_of_width(81) + "\n"; },
                  "articles/b.txt", line(2), "column 1: control character U+0009"},
-        BadIssue{"diamond_glyph_in_a_savable_article",
-                 [](Issue& i) { i.files["articles/b.txt"] = "Short.\n" + fixture::line_of_width(81) + "\nA ♦ here.\n"; },
-                 "articles/b.txt", line(3), "control byte 4 in a savable article"},
+        BadIssue{"picture_drawing_before_its_clear",
+                 [](Issue& i) { i.files["pictures/plain.pic"] = "{c 7/1}Drawn first.\n{cls}\n"; },
+                 "pictures/plain.pic", line(1), "draws before it clears the screen"},
         BadIssue{"item_key_i",
                  [](Issue& i) { i.replace_line("item C", "item I | screen | Ad | pictures/ad.pic | row-25"); },
                  "catalogue.txt", catalogue_line("item I"), "item key I is kept by every menu"},
@@ -197,6 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](content::Diagnostics& d) { content::check_article_pages("screen", {"text\n"}, d); },
                   "page 1 does not begin with a screen clear"}),
     [](const testing::TestParamInfo<BadScreen>& p) { return std::string(p.param.name); });
+
+TEST(ContentChecks, TheDiamondAndTheSunAreGlyphsInAnArticle) {
+  Issue i;
+  i.files["articles/b.txt"] = "Short.\n" + fixture::line_of_width(81) + "\nA \u2666 and a \u263C here.\n";
+  auto r = i.build();
+  EXPECT_FALSE(r.diags.has_errors()) << listing(r.diags);
+}
 
 TEST(ContentChecks, GoodScreensPassTheByteChecks) {
   content::Diagnostics diags;
