@@ -242,7 +242,6 @@ void ScreenModel::dispatch_csi(uint8_t final_byte) {
       col_ = std::max(1, col_ - distance(0));
       break;
     case 'H':  // CUP - cursor position
-    case 'f':  // HVP - horizontal and vertical position
       row_ = std::min(kRows, distance(0));
       col_ = std::min(kCols, distance(1));
       break;
@@ -251,11 +250,6 @@ void ScreenModel::dispatch_csi(uint8_t final_byte) {
         fill(1, 1, kCols * kRows, Cell{' ', stream_attr_});
         row_ = 1;
         col_ = 1;
-      }
-      break;
-    case 'K':  // EL - erase from the cursor to the end of the line
-      if (!param_given_[0] || params_[0] == 0) {
-        fill(row_, col_, kCols - col_ + 1, Cell{' ', stream_attr_});
       }
       break;
     case 'm':  // SGR - select graphic rendition; an empty parameter is 0

@@ -134,7 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
     ScreenModel, Cursor,
     testing::Values(
         CursorCase{"cup_row_and_column", CSI + "5;12H", 5, 12},
-        CursorCase{"hvp_like_cup", CSI + "7;3f", 7, 3},
         CursorCase{"cup_both_missing_is_home", kMiddle + CSI + "H", 1, 1},
         CursorCase{"cup_row_only", CSI + "5H", 5, 1},
         CursorCase{"cup_row_and_empty_column", CSI + "5;H", 5, 1},
@@ -266,18 +265,18 @@ TEST(ScreenModelErase, OtherEraseDisplayRequestsAreSwallowed) {
   }
 }
 
-TEST(ScreenModelErase, EraseLineClearsFromTheCursorInThePen) {
-  ScreenModel m = fed(std::string(80, '=') + std::string(80, '-') + CSI + "1;11H" + CSI + "41m" +
-                      CSI + "K");
-  EXPECT_EQ(row_text(m, 1), std::string(10, '='));
-  EXPECT_EQ(m.cell(1, 10).attr, 0x07);
-  for (int c = 11; c <= kCols; ++c) EXPECT_EQ(m.cell(1, c).attr, 0x47) << c;
-  EXPECT_EQ(row_text(m, 2), std::string(80, '-'));
-  EXPECT_EQ(m.cursor_row(), 1);
-  EXPECT_EQ(m.cursor_col(), 11);
-
-  ScreenModel keep = fed(std::string(20, '=') + CSI + "1;5H" + CSI + "1K" + CSI + "2K");
-  EXPECT_EQ(row_text(keep, 1), std::string(20, '='));
+// Erasing a line is not the driver's: every form of it leaves the line, pen and cursor alone.
+TEST(ScreenModelErase, EraseLineIsSwallowed) {
+  for (const std::string seq : {"K", "0K", "1K", "2K"}) {
+    ScreenModel m = fed(std::string(80, '=') + std::string(80, '-') + CSI + "1;11H" + CSI + "41m" +
+                        CSI + seq);
+    EXPECT_EQ(row_text(m, 1), std::string(80, '=')) << seq;
+    for (int c = 1; c <= kCols; ++c) ASSERT_EQ(m.cell(1, c).attr, 0x07) << seq << " column " << c;
+    EXPECT_EQ(row_text(m, 2), std::string(80, '-')) << seq;
+    EXPECT_EQ(m.cursor_row(), 1) << seq;
+    EXPECT_EQ(m.cursor_col(), 11) << seq;
+    EXPECT_EQ(m.stream_attr(), 0x47) << seq;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwallowCase{"cursor_style_intermediate", CSI + "2 q", "AB"},
         SwallowCase{"device_attributes", CSI + ">c", "AB"},
         SwallowCase{"insert_chars", CSI + "4@", "AB"},
+        SwallowCase{"horizontal_vertical_position", CSI + "7;3f", "AB"},
+        SwallowCase{"horizontal_vertical_position_home", CSI + "f", "AB"},
         SwallowCase{"final_tilde", CSI + "5~", "AB"},
         SwallowCase{"private_cursor_move", CSI + "?5C", "AB"},
         SwallowCase{"private_home", CSI + "?H", "AB"},
