@@ -133,9 +133,16 @@ uint8_t sendable(const Profile& p, uint8_t ch) {
   if (p.utf8) return ch;
   switch (ch) {
     case 0: return ' ';
-    case '\n': return 0x08;  // inverse circle for inverse circle
-    case '\r': return 0x0E;  // a note for a note
-    case 0x1B: return 0x11;  // a pointer left for the arrow left
+    case 7: return 0xF9;     // a small dot for the bullet
+    case 8: return 0xDB;     // a block for the inverse bullet
+    case 9: return 'o';      // a letter o for the circle
+    case 10: return 0xDB;    // a block for the inverse circle
+    case 11: return 0xE5;    // a sigma for the male sign
+    case 12: return 0xE8;    // a phi for the female sign
+    case 13: return 'd';     // a letter d for the note
+    case 14: return 'd';     // and for the two notes
+    case 15: return '*';     // a star for the sun
+    case 0x1B: return '<';   // a less-than for the arrow left
     default: return ch;
   }
 }

@@ -42,7 +42,8 @@ extern const uint32_t kCgaPalette[16];
 std::string sgr_params(const Profile& p, int from, uint8_t to);
 
 // The byte a cell's character is sent as: the byte stream cannot carry the bytes its receiver
-// takes as controls (CR, LF, ESC) or NUL, so those go as the nearest glyph; UTF-8 sends them all.
+// acts on (NUL, BEL, BS, TAB, LF, VT, FF, CR, SO, SI, ESC), so those go as a printable look-alike;
+// UTF-8 sends them all as their glyphs.
 uint8_t sendable(const Profile& p, uint8_t ch);
 
 // True when the other side, showing `shown`, already shows `want` as far as it can.

@@ -108,14 +108,24 @@ TEST(StreamSgr, EveryChangeLandsOnTheAttribute) {
   }
 }
 
-// Bytes the receiver of a byte stream would take as controls go as look-alike glyphs.
-TEST(Sendable, ControlBytesBecomeLookAlikes) {
+// The bytes an ANSI terminal acts on instead of drawing: NUL, BEL, BS, TAB, LF, VT, FF, CR, SO,
+// SI and ESC.
+const std::string kActedOn("\0\a\b\t\n\v\f\r\x0E\x0F\x1B", 11);
+
+// Bytes the receiver of a byte stream would act on go as printable look-alikes; every other
+// byte, and every byte to a host terminal, goes as it is.
+TEST(Sendable, ControlBytesBecomePrintableLookAlikes) {
   const render::Profile stream = render::stream_profile(), host = render::host_profile(false);
-  const std::pair<uint8_t, uint8_t> cases[] = {
-      {0, ' '}, {'\n', 0x08}, {'\r', 0x0E}, {0x1B, 0x11}, {7, 7}, {'A', 'A'}, {0xDB, 0xDB}};
-  for (auto [in, out] : cases) {
-    EXPECT_EQ(render::sendable(stream, in), out) << int(in);
-    EXPECT_EQ(render::sendable(host, in), in) << int(in);
+  for (int b = 0; b < 256; ++b) {
+    const auto in = static_cast<uint8_t>(b);
+    const uint8_t out = render::sendable(stream, in);
+    if (kActedOn.find(static_cast<char>(in)) != std::string::npos) {
+      EXPECT_GE(out, 0x20) << b;
+      EXPECT_EQ(kActedOn.find(static_cast<char>(out)), std::string::npos) << b;
+    } else {
+      EXPECT_EQ(out, in) << b;
+    }
+    EXPECT_EQ(render::sendable(host, in), in) << b;
   }
 }
 
@@ -604,6 +614,59 @@ TEST(StreamOutput, ReceiverShowsWhatTheProgramShows) {
   }
 }
 
+// What the receiver is sent, less the CSI sequences and the CR and CR LF cursor moves: the glyphs.
+std::string glyphs_sent(std::string_view sent) {
+  std::string out;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\x1B' && i + 1 < sent.size() && sent[i + 1] == '[') {
+      i += 2;
+      while (i < sent.size() && !(sent[i] >= 0x40 && sent[i] <= 0x7E)) ++i;
+    } else if (sent[i] == '\r') {
+      if (i + 1 < sent.size() && sent[i + 1] == '\n') ++i;
+    } else {
+      out += sent[i];
+    }
+  }
+  return out;
+}
+
+// Window cells holding every byte a terminal acts on: none of those bytes is sent as a glyph,
+// and the receiver still shows what the program shows.
+TEST(StreamOutput, CellsNeverSendTheBytesTheReceiverActsOn) {
+  const std::string alphabet = kActedOn + "A\xDB";
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto any_of = [&] { return alphabet[static_cast<size_t>(pick(0, int(alphabet.size()) - 1))]; };
+    StreamRig rig;
+    rig.stream("\x1B[2J");
+    for (int step = 0; step < 25; ++step) {
+      if (pick(0, 2) == 0) {
+        std::string text;
+        for (int i = pick(1, 40); i > 0; --i) text += any_of();
+        rig.window([&](ScreenModel& m) { m.window_write(text); });
+      } else {
+        int l = pick(1, 80), t = pick(1, 25), r = pick(l, 80), b = pick(t, 25);
+        std::vector<uint8_t> buf(static_cast<size_t>((r - l + 1) * (b - t + 1) * 2));
+        for (size_t i = 0; i < buf.size(); i += 2) {
+          buf[i] = static_cast<uint8_t>(any_of());
+          buf[i + 1] = static_cast<uint8_t>(pick(0, 255));
+        }
+        rig.window([&](ScreenModel& m) { m.restore_region(l, t, r, b, buf.data()); });
+      }
+      if (pick(0, 3) == 0) rig.out->present(rig.model);
+    }
+    rig.out->present(rig.model);
+    const std::string glyphs = glyphs_sent(std::string_view(rig.sent).substr(4));
+    for (char c : glyphs)
+      ASSERT_EQ(kActedOn.find(c), std::string::npos) << "seed " << seed << ": byte " << int(c);
+    ScreenModel got = rig.received();
+    ASSERT_EQ(stream_differences(got, rig.model), "") << "seed " << seed;
+    ASSERT_EQ(got.cursor_row(), rig.model.cursor_row()) << "seed " << seed;
+    ASSERT_EQ(got.cursor_col(), rig.model.cursor_col()) << "seed " << seed;
+  }
+}
+
 TEST(StreamOutput, WindowRunsPutCursorAndPenBack) {
   StreamRig rig;
   rig.stream("\x1B[1;33;44m\x1B[10;20H");
@@ -665,7 +728,7 @@ TEST(StreamOutput, UnsendableGlyphsAreNotSentAgainAndAgain) {
   rig.out->present(rig.model);
   // The look-alikes count as shown: nothing is sent again.
   EXPECT_EQ(rig.sent, first);
-  EXPECT_EQ(rig.received().cell(1, 1).ch, 0x11);
+  EXPECT_EQ(rig.received().cell(1, 1).ch, '<');
 }
 
 }  // namespace
