@@ -18,6 +18,7 @@ namespace {
 enum class Key : uint8_t {
   f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
   home, up, pgup, left, right, end, down, pgdn, ins, del,
+  backtab,  // Shift-Tab
 };
 
 // Modifier bits, as xterm counts them in its "1;m" parameter (m - 1).
@@ -29,7 +30,7 @@ struct ScanCodes {
   uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr std::array<ScanCodes, 22> kScanCodes = {{
+constexpr std::array<ScanCodes, 23> kScanCodes = {{
     {59, 84, 94, 104},     // F1
     {60, 85, 95, 105},     // F2
     {61, 86, 96, 106},     // F3
@@ -52,6 +53,7 @@ constexpr std::array<ScanCodes, 22> kScanCodes = {{
     {81, 81, 118, 161},    // PgDn
     {82, 82, 146, 162},    // Insert
     {83, 83, 147, 163},    // Delete
+    {15, 15, 148, 165},    // Shift-Tab (Ctrl-Tab and Alt-Tab with those held)
 }};
 
 // The scan code of `key` with `mods` held; Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
@@ -103,7 +105,13 @@ constexpr Sequence kSequences[] = {
     {"[25~", Key::f3, kShift}, {"[26~", Key::f4, kShift}, {"[28~", Key::f5, kShift},
     {"[29~", Key::f6, kShift}, {"[31~", Key::f7, kShift}, {"[32~", Key::f8, kShift},
     {"[33~", Key::f9, kShift}, {"[34~", Key::f10, kShift},
+    // Shift-Tab, as xterm and its kin send it.
+    {"[Z", Key::backtab},
 };
+
+// The keypad in application mode (ESC O and a letter): keys that read as plain bytes.
+constexpr std::string_view kKeypadFinals = "MjklmnopqrstuvwxyX";
+constexpr std::string_view kKeypadBytes = "\r*+,-./0123456789=";
 
 // rxvt marks modifiers in the final byte of the VT220 forms instead of a parameter.
 struct FinalModifier {
@@ -288,7 +296,18 @@ void KeyDecoder::ground(uint8_t byte, std::deque<uint8_t>& out) {
 
 // Resolves a complete CSI or SS3 sequence held in held_ (ESC first).
 void KeyDecoder::finish_sequence(std::deque<uint8_t>& out) {
-  if (held_.size() <= kMaxSequence) {
+  size_t keypad = held_.size() == 3 && held_[1] == 'O' ? kKeypadFinals.find(held_[2])
+                                                       : std::string_view::npos;
+  if (keypad != std::string_view::npos) {
+    // A keypad key reads as its byte; with Alt, as Alt and that key.
+    auto byte = static_cast<uint8_t>(kKeypadBytes[keypad]);
+    if (alt_ && kAltCodes[byte] != 0) {
+      emit_extended(out, kAltCodes[byte]);
+    } else {
+      if (alt_) out.push_back(27);
+      out.push_back(byte);
+    }
+  } else if (held_.size() <= kMaxSequence) {
     if (auto code = look_up(std::string_view(held_).substr(1), alt_ ? kAlt : 0))
       emit_extended(out, *code);
   }
@@ -362,7 +381,9 @@ void KeyDecoder::step(uint8_t byte, std::deque<uint8_t>& out) {
       if (ch) {
         auto cp437 = unicode_to_cp437(ch->cp);
         reset();
-        if (cp437 && *cp437 != 0) out.push_back(*cp437);
+        // Glyphs whose CP437 byte is a control byte (the arrow left is ESC, the bullet BEL) are
+        // dropped: typing them must not act as a control key.
+        if (cp437 && *cp437 >= 32 && *cp437 != 127) out.push_back(*cp437);
       } else if (complete) {
         // Not UTF-8 after all: the held bytes are dropped; the new byte may start something.
         reset();

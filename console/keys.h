@@ -12,7 +12,8 @@ namespace console {
 
 // How bytes that are not part of a key sequence are read.
 enum class KeyInput {
-  utf8,   // a host terminal: UTF-8 text, turned into CP437 where it has the glyph
+  utf8,   // a host terminal: UTF-8 text, turned into CP437 where it has the glyph (never a
+          // control byte: the glyphs of bytes below 32 and of 127 are dropped)
   cp437,  // a byte stream: every byte is already CP437
 };
 
