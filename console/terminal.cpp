@@ -27,19 +27,37 @@ namespace {
 
 int g_signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_terminating = 0;  // a terminating signal came: stop writing and leave
+bool g_output_lost = false;  // a write to the output failed: the reader is gone
+
+// The signals that end the program, putting the terminal back first.
+constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 void on_signal(int sig) {
   int saved = errno;
-  if (sig != SIGWINCH) g_terminating = sig;
+  if (sig != SIGWINCH) {
+    g_terminating = sig;
+    // A write that began just before this signal would not see it and could block for ever on
+    // a reader that never reads: the alarm interrupts it.
+    ::alarm(1);
+  }
   auto byte = static_cast<unsigned char>(sig);
   [[maybe_unused]] ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
   errno = saved;
 }
 
+void on_alarm(int) {}  // only there to interrupt a blocked write
+
 void install_signals(bool winch) {
   if (g_signal_pipe[0] < 0) {
     if (::pipe(g_signal_pipe) != 0) return;
-    for (int fd : g_signal_pipe) {
+    for (int& fd : g_signal_pipe) {
+      // Above the standard descriptors: with standard input closed the pipe would take fd 0,
+      // and the key source would read its own signals as keys.
+      int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+      if (high >= 0) {
+        ::close(fd);
+        fd = high;
+      }
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
       ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
@@ -50,14 +68,18 @@ void install_signals(bool winch) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked write or poll comes back with EINTR
   g_terminating = 0;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+  for (int sig : kTerminatingSignals) ::sigaction(sig, &sa, nullptr);
   if (winch) ::sigaction(SIGWINCH, &sa, nullptr);
-  ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as end of input
+  sa.sa_handler = on_alarm;
+  ::sigaction(SIGALRM, &sa, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as a failed write
 }
 
 // Once the terminal is given back, signals do what they did before the magazine started.
 void uninstall_signals() {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) ::signal(sig, SIG_DFL);
+  ::alarm(0);
+  for (int sig : kTerminatingSignals) ::signal(sig, SIG_DFL);
+  for (int sig : {SIGWINCH, SIGALRM}) ::signal(sig, SIG_DFL);
 }
 
 // ============================================================================================
@@ -77,19 +99,21 @@ TtyModes& tty() {
   return t;
 }
 
-// Writes all of `data`, giving up when a terminating signal interrupts or the reader is gone.
+// Writes all of `data`. Once a terminating signal has come nothing more is written (so nothing
+// can block on a reader that does not read); once a write has failed (the reader gone, the
+// terminal hung up) nothing more is written and the key source ends the program.
 void write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
+  while (!data.empty() && !g_terminating && !g_output_lost) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n > 0) {
       data.remove_prefix(static_cast<size_t>(n));
     } else if (n < 0 && errno == EINTR) {
-      if (g_terminating) return;
-    } else if (n < 0 && errno == EAGAIN) {
+      continue;  // the loop looks at g_terminating again
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, 1000);
+      ::poll(&p, 1, 100);
     } else {
-      return;
+      g_output_lost = true;
     }
   }
 }
@@ -101,7 +125,8 @@ void restore_modes(bool emergency) {
   if (emergency && t.host_fd >= 0) write_all(t.host_fd, "\x1B[0m\x1B[?25h");
   t.host_fd = -1;
   if (t.raw) {
-    ::tcsetattr(t.in_fd, TCSADRAIN, &t.saved);
+    // Waiting for the output to drain could wait for ever once the program is told to go.
+    ::tcsetattr(t.in_fd, g_terminating || g_output_lost ? TCSANOW : TCSADRAIN, &t.saved);
     t.raw = false;
   }
   if (t.signals) {
@@ -217,11 +242,15 @@ using Clock = std::chrono::steady_clock;
 class FdKeySource : public KeySource {
  public:
   FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host)
-      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host) {}
+      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host) {
+    // A closed input (started with <&-) has nothing to give.
+    if (::fcntl(fd_, F_GETFD) == -1) eof_ = true;
+  }
 
   ~FdKeySource() override { restore_modes(false); }
 
   bool key_waiting() override {
+    end_if_output_lost();
     pump(0);
     if (host_ && host_->too_small()) return false;  // held until the magazine can be seen
     return !queue_.empty();
@@ -229,6 +258,7 @@ class FdKeySource : public KeySource {
 
   uint8_t next_key(Output& out, const ScreenModel& model) override {
     while (true) {
+      end_if_output_lost();
       if (host_ && host_->needs_redraw()) out.present(model);
       bool hold = host_ && host_->too_small();
       if (!hold && !queue_.empty()) {
@@ -242,6 +272,11 @@ class FdKeySource : public KeySource {
   }
 
  private:
+  // Nobody sees the screens any more: the program ends as at the end of input.
+  static void end_if_output_lost() {
+    if (g_output_lost) program_exit(0, ExitReason::end_of_input);
+  }
+
   // Waits up to `timeout_ms` (negative: as long as it takes) for input or a signal and handles
   // what came. A held ESC is resolved once it has waited escape_ms_.
   void pump(int timeout_ms) {
@@ -420,6 +455,7 @@ std::unique_ptr<Output> make_stream_output(Writer write) {
 void open_host(const HostOptions& options) {
   bool host = ::isatty(options.out_fd) && !options.force_cp437 && !wants_cp437(std::getenv("TERM"));
   bool in_tty = ::isatty(options.in_fd);
+  g_output_lost = false;
   install_signals(host);
   tty().signals = true;
   arm_exit_hooks();

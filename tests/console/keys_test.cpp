@@ -409,7 +409,8 @@ TEST_F(FdKeys, NulAndThreeIsAKeyNotCtrlC) {
 }
 
 TEST_F(FdKeys, TerminatingSignalsEndWithTheirStatus) {
-  const std::pair<int, int> cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+  const std::pair<int, int> cases[] = {
+      {SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGQUIT, 131}};
   for (auto [sig, status] : cases) {
     ::raise(sig);
     auto e = exit_of_read();
