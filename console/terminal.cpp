@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -391,8 +392,12 @@ bool truecolor_terminal() {
 // ============================================================================================
 
 std::string size_notice(TerminalSize size) {
-  return "Quillpost Magazine needs an 80x25 terminal; this one is " + std::to_string(size.cols) +
-         "x" + std::to_string(size.rows) + ".";
+  const std::string now = std::to_string(size.cols) + "x" + std::to_string(size.rows);
+  std::string notice = "Quillpost Magazine needs an 80x25 terminal; this one is " + now + ".";
+  const auto width = static_cast<size_t>(std::max(size.cols, 1));
+  if (notice.size() > width) notice = "Needs 80x25; now " + now;
+  if (notice.size() > width) notice.resize(width);  // narrower than that: as much as fits
+  return notice;
 }
 
 TerminalOutput::TerminalOutput(Writer write, Sizer size, bool truecolor)
@@ -404,12 +409,9 @@ std::string TerminalOutput::frame(const ScreenModel& model) {
     size_known_ = true;
     shown_valid_ = false;
     if (too_small()) {
-      // The notice, cut to the width there is; the magazine is drawn in full once it fits.
-      std::string notice = size_notice(size_);
-      if (size_.cols > 0 && notice.size() > static_cast<size_t>(size_.cols))
-        notice.resize(static_cast<size_t>(size_.cols));
+      // The notice instead; the magazine is drawn in full once it fits.
       pen_ = {};
-      return "\x1B[0m\x1B[H\x1B[2J" + notice;
+      return "\x1B[0m\x1B[H\x1B[2J" + size_notice(size_);
     }
   }
   if (too_small()) return {};
@@ -432,16 +434,19 @@ std::string TerminalOutput::frame(const ScreenModel& model) {
 }
 
 void TerminalOutput::present(const ScreenModel& model) {
-  std::string out = frame(model);
+  std::string out = frame(model) + bells_;
+  bells_.clear();
   if (!out.empty()) write_(out);
 }
 
-void TerminalOutput::bell() { write_("\a"); }
+// The bell rings with the next frame, in the same write.
+void TerminalOutput::bell() { bells_ += '\a'; }
 
 void TerminalOutput::finish(const ScreenModel& model) {
   // The last frame stays on the terminal with the cursor where the program left it; the
   // terminal's own colours and cursor come back.
-  std::string out = frame(model);
+  std::string out = frame(model) + bells_;
+  bells_.clear();
   out += "\x1B[0m\x1B[?25h";
   write_(out);
   pen_.attr = -1;

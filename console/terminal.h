@@ -38,11 +38,12 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
-// What a terminal too small for the magazine shows instead.
+// What a terminal too small for the magazine shows instead, never wider than the terminal: the
+// sentence when it fits, else a short form with both sizes, cut only when even that is too wide.
 std::string size_notice(TerminalSize size);
 
 // The host terminal: the model rendered as UTF-8, only what changed since the last frame, one
-// write a frame, the 80x25 screen centred in a larger terminal.
+// write a frame (bells included), the 80x25 screen centred in a larger terminal.
 class TerminalOutput : public Output {
  public:
   using Sizer = std::function<TerminalSize()>;
@@ -71,6 +72,7 @@ class TerminalOutput : public Output {
   bool shown_valid_ = false;  // shown_ is on the terminal
   Grid shown_{};
   render::Pen pen_;
+  std::string bells_;  // BELs rung since the last frame
   int origin_row_ = 0, origin_col_ = 0;
 };
 

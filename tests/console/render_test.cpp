@@ -1,5 +1,6 @@
 // The output paths: SGR mapping, the host terminal's frame diffs, and the byte stream, whose bytes
 // must rebuild the program's screen exactly on an ANSI.SYS-style receiver.
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -445,14 +446,29 @@ TEST(HostOutput, TooSmallShowsANoticeUntilItGrows) {
   EXPECT_EQ(differences(t, m, 2, 10), "");
 }
 
+// The notice is never wider than the terminal and gives both sizes while they can fit.
 TEST(HostOutput, NoticeFitsANarrowTerminal) {
-  HostRig rig({30, 10});
-  rig.out.present(ScreenModel());
-  std::string all = rig.all();
-  EXPECT_NE(all.find("Quillpost Magazine needs an 80"), std::string::npos);
-  EXPECT_EQ(all.find("this one"), std::string::npos);
-  EXPECT_EQ(console::size_notice({70, 20}),
-            "Quillpost Magazine needs an 80x25 terminal; this one is 70x20.");
+  const std::string full = "Quillpost Magazine needs an 80x25 terminal; this one is ";
+  const std::pair<TerminalSize, std::string> cases[] = {
+      {{79, 25}, full + "79x25."},
+      {{70, 20}, full + "70x20."},
+      {{62, 24}, full + "62x24."},  // exactly as wide
+      {{61, 24}, "Needs 80x25; now 61x24"},
+      {{30, 10}, "Needs 80x25; now 30x10"},
+      {{22, 3}, "Needs 80x25; now 22x3"},
+      {{21, 3}, "Needs 80x25; now 21x3"},  // exactly as wide
+      {{20, 3}, "Needs 80x25; now 20x"},
+      {{5, 1}, "Needs"},
+      {{1, 1}, "N"},
+  };
+  for (const auto& [size, notice] : cases) {
+    EXPECT_EQ(console::size_notice(size), notice) << size.cols << "x" << size.rows;
+    EXPECT_LE(console::size_notice(size).size(), static_cast<size_t>(size.cols));
+    HostRig rig(size);
+    rig.out.present(ScreenModel());
+    ASSERT_EQ(rig.writes.size(), 1u);
+    EXPECT_EQ(rig.writes[0], "\x1B[0m\x1B[H\x1B[2J" + notice) << size.cols << "x" << size.rows;
+  }
 }
 
 TEST(HostOutput, ResizeRedrawsEverythingRecentred) {
@@ -468,19 +484,36 @@ TEST(HostOutput, ResizeRedrawsEverythingRecentred) {
   EXPECT_EQ(differences(t, m, 1, 5), "");
 }
 
+// A bell is no write of its own: it goes out with the next frame, or is that frame.
 TEST(HostOutput, BellAndFinish) {
   HostRig rig({80, 25});
   ScreenModel m = sample_screen();
   rig.out.present(m);
   rig.out.bell();
-  EXPECT_EQ(rig.writes.back(), "\a");
+  EXPECT_EQ(rig.writes.size(), 1u);
+  m.feed("\x1B[3;3Hhi");
+  rig.out.present(m);
+  ASSERT_EQ(rig.writes.size(), 2u);
+  EXPECT_EQ(std::count(rig.writes[1].begin(), rig.writes[1].end(), '\a'), 1);
+  EXPECT_NE(rig.writes[1].find("hi"), std::string::npos);
+
+  rig.out.bell();
+  rig.out.bell();
+  rig.out.present(m);  // nothing else changed
+  ASSERT_EQ(rig.writes.size(), 3u);
+  EXPECT_EQ(rig.writes[2], "\a\a");
+
+  rig.out.bell();
   m.feed("\x1B[3;3Hbye");
   rig.out.finish(m);
+  ASSERT_EQ(rig.writes.size(), 4u);
   const std::string& last = rig.writes.back();
+  EXPECT_EQ(std::count(last.begin(), last.end(), '\a'), 1);
   ASSERT_GE(last.size(), 10u);
   EXPECT_EQ(last.substr(last.size() - 10), "\x1B[0m\x1B[?25h");
   MiniXterm t(80, 25);
   t.feed(rig.all());
+  EXPECT_EQ(t.bells, 4);
   EXPECT_EQ(differences(t, m), "");
   EXPECT_EQ(t.row(), 3);
   EXPECT_EQ(t.col(), 6);
