@@ -1,7 +1,8 @@
 # End-to-end: the real quillpost binary on a real terminal emulator (tmux). Usage:
 #   bash test_terminal.sh /path/to/quillpost
-# Checks start-up at 80x25, the instant quit giving the terminal back as it was, the notice in a
-# terminal that is too small, and the screen centred in a larger one.
+# Checks start-up at 80x25, the instant quit giving the terminal back as it was, the ways out by
+# signal, closed input and a vanished reader, the notice in a terminal that is too small, and the
+# screen centred in a larger one.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
@@ -66,16 +67,36 @@ if run_from_shell ctrlc; then
   wait_for ctrlc 'status=0' && check_restored ctrlc "after Ctrl-C"
 fi
 
-# --- SIGTERM ends it with status 143, the terminal restored ------------------------------------
-if run_from_shell term; then
-  shell_pid=$(tmx display-message -p -t term '#{pane_pid}')
-  magazine_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ' | head -n 1)
-  if [ -n "$magazine_pid" ]; then
-    kill -TERM "$magazine_pid"
-    wait_for term 'status=143' && check_restored term "after SIGTERM"
-  else
-    fail "SIGTERM: could not find the magazine's process"
+# --- SIGTERM and SIGQUIT end it with 128 + the signal, the terminal restored -------------------
+for signal_status in TERM:143 QUIT:131; do
+  sig=${signal_status%%:*} status=${signal_status##*:}
+  name=sig${sig,,}
+  if run_from_shell "$name"; then
+    shell_pid=$(tmx display-message -p -t "$name" '#{pane_pid}')
+    magazine_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ' | head -n 1)
+    if [ -n "$magazine_pid" ]; then
+      kill "-$sig" "$magazine_pid"
+      wait_for "$name" "status=$status" && check_restored "$name" "after SIG$sig"
+    else
+      fail "SIG$sig: could not find the magazine's process"
+    fi
   fi
+done
+
+# --- standard input closed: it ends at once, the terminal as it was -----------------------------
+if start_shell closedin 80 25; then
+  type_line closedin "clear; $bin /0 <&- >/dev/null; echo status=\$?"
+  wait_for closedin '^status=0' && check_restored closedin "with standard input closed"
+fi
+
+# --- the reader of its output gone: the next key ends it, the terminal restored -----------------
+if start_shell headless 80 25; then
+  type_line headless "clear; $bin /0 | head -c 100 >/dev/null; echo status=\${PIPESTATUS[0]}"
+  sleep 1  # Page One has gone into the pipe and head has left
+  tmx send-keys -t headless a
+  sleep 0.3
+  tmx send-keys -t headless a
+  wait_for headless '^status=0' && check_restored headless "after the reader of the output left"
 fi
 
 # --- 70x20: a notice, then the magazine once the terminal is large enough ----------------------
@@ -87,6 +108,10 @@ if wait_for small 'Quillpost Magazine needs an 80x25 terminal; this one is 70x20
     screen_of small | grep -q 'needs an 80x25' && fail "80x25 after resize: the notice is still there"
   fi
 fi
+
+# --- 30x10: the notice in short, both sizes still in it ------------------------------------------
+start_pane tiny 30 10 "$bin" /0
+wait_for tiny '^Needs 80x25; now 30x10$'
 
 # --- 120x40: the 80x25 screen in the middle ----------------------------------------------------
 start_pane large 120 40 "$bin" /0
