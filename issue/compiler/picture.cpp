@@ -66,7 +66,7 @@ class TagCompiler {
   }
 
  private:
-  std::string fail(std::string message) {
+  std::string fail(const std::string& message) {
     diags_.error(where_, line_, "column " + std::to_string(column_) + ": " + message);
     return {};
   }
