@@ -134,7 +134,7 @@ uint8_t read_key() {
   State& s = state();
   if (!s.keys || !s.out) program_exit(0, ExitReason::end_of_input);
   sync_windows();
-  if (!s.keys->key_waiting() && s.out) s.out->present(s.model);
+  if (!s.keys->key_waiting()) s.out->present(s.model);
   return s.keys->next_key(*s.out, s.model);
 }
 
@@ -188,7 +188,5 @@ void save_region(int left, int top, int right, int bottom, uint8_t* buffer) {
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer) {
   window_op([&](ScreenModel& m) { m.restore_region(left, top, right, bottom, buffer); });
 }
-
-const ScreenModel& screen() { return state().model; }
 
 }  // namespace console

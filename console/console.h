@@ -50,7 +50,4 @@ uint8_t read_key_echo();             // read_key, then draw the byte as window_w
 void save_region(int left, int top, int right, int bottom, uint8_t* buffer);
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
 
-// The model of what the reader sees (for tests and tools).
-const ScreenModel& screen();
-
 }  // namespace console

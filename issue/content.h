@@ -71,8 +71,4 @@ extern const Section writers_block;
 extern const PageOneEntry page_one_entries[];
 extern const int page_one_entry_count;
 
-// Every savable article of the issue, in catalogue order (for tools and tests).
-extern const Article* const all_articles[];
-extern const int all_article_count;
-
 }  // namespace issue

@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 
-uint8_t upper(uint8_t key) { return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 32) : key; }
-
 // Runs one item by its kind.
 void run_item(const MenuItem& item) {
   switch (item.kind) {
@@ -33,7 +31,7 @@ void run_item(const MenuItem& item) {
 
 const MenuItem* find_item(const Section& section, uint8_t key) {
   for (int i = 0; i < section.item_count; ++i)
-    if (static_cast<uint8_t>(section.items[i].key) == upper(key)) return &section.items[i];
+    if (static_cast<uint8_t>(section.items[i].key) == shell::upper_key(key)) return &section.items[i];
   return nullptr;
 }
 
@@ -44,7 +42,7 @@ void section_menu(const Section& section) {
       console::flush_typeahead();
       uint8_t key = console::read_key();
       if (shell::menu_key(key, 2, false)) continue;  // F1's window restores what it covered
-      if (key == kEsc || upper(key) == 'R') return;
+      if (key == kEsc || shell::upper_key(key) == 'R') return;
       if (const MenuItem* item = find_item(section, key)) {
         run_item(*item);
         break;  // show the menu again

@@ -30,8 +30,7 @@ void show_and_wait(issue::Screen screen) {
 const issue::PageOneEntry* page_one_entry(uint8_t key) {
   for (int i = 0; i < issue::page_one_entry_count; ++i) {
     const issue::PageOneEntry& e = issue::page_one_entries[i];
-    if (key == static_cast<uint8_t>(e.key) || key == static_cast<uint8_t>(e.key + ('a' - 'A')))
-      return &e;
+    if (upper_key(key) == static_cast<uint8_t>(e.key)) return &e;
   }
   return nullptr;
 }
@@ -70,8 +69,8 @@ bool menu_key(uint8_t key, int help_page, bool reset_again) {
     popups::extended_key(help_page);
     return true;
   }
-  if (key == 'I' || key == 'i') console::program_exit(0);
-  if (key == 'Q' || key == 'q') {
+  if (upper_key(key) == 'I') console::program_exit(0);
+  if (upper_key(key) == 'Q') {
     closing_screens();
     if (reset_again) console::show_screen(issue::attribute_reset);
     console::program_exit(0);

@@ -22,6 +22,11 @@ extern int16_t quick_mode;
 // The closing screens on the regular way out, then the colour reset.
 void closing_screens();
 
+// A menu key in upper case: letters are accepted in either case.
+inline uint8_t upper_key(uint8_t key) {
+  return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - ('a' - 'A')) : key;
+}
+
 // The keys every menu handles itself: a zero byte (F1 shows help page `help_page`), "I" (instant
 // quit) and "Q" (the closing sequence, then the end; `reset_again` writes the colour reset once
 // more first, as Page One does). True when `key` was one of them.

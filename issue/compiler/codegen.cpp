@@ -131,10 +131,7 @@ std::vector<GeneratedFile> generate_sources(const BuiltIssue& issue) {
     if (!e.bulletin.empty()) cat.defs << "&" << e.bulletin << ", nullptr},\n";
     else cat.defs << "nullptr, &" << e.section << "},\n";
   }
-  cat.defs << "};\nconst int page_one_entry_count = " << issue.entries.size() << ";\n\n";
-  cat.defs << "const Article* const all_articles[] = {\n";
-  for (const BuiltArticle& a : issue.articles) cat.defs << "    &" << a.symbol << ",\n";
-  cat.defs << "};\nconst int all_article_count = " << issue.articles.size() << ";\n";
+  cat.defs << "};\nconst int page_one_entry_count = " << issue.entries.size() << ";\n";
   files.push_back({"catalogue.cpp", cat.text()});
   return files;
 }

@@ -47,7 +47,6 @@ TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
   std::string cat = text_of("catalogue.cpp");
   EXPECT_NE(cat.find("{'A', &alpha, nullptr},\n    {'S', nullptr, &stories},\n};"), std::string::npos) << cat;
   EXPECT_NE(cat.find("const int page_one_entry_count = 2;"), std::string::npos);
-  EXPECT_NE(cat.find("&stories_a,\n    &stories_b,\n};\nconst int all_article_count = 2;"), std::string::npos);
 }
 
 TEST(Codegen, TheFilesAreTheOnesTheBuildExpects) {

@@ -135,26 +135,6 @@ console::ScreenModel screen_of(std::string_view text) {
   return m;
 }
 
-std::string rows(const console::ScreenModel& m, int first, int last) {
-  std::string all = m.dump_text(), out;
-  int row = 1;
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find('\n', start);
-    if (row >= first && row <= last) out += all.substr(start, end - start + 1);
-    start = end + 1;
-    ++row;
-  }
-  return out;
-}
-
-size_t count(std::string_view hay, std::string_view needle) {
-  size_t n = 0;
-  for (size_t pos = hay.find(needle); pos != std::string_view::npos; pos = hay.find(needle, pos + 1))
-    ++n;
-  return n;
-}
-
 ScratchDir::ScratchDir() {
   std::error_code ec;
   home_ = std::filesystem::current_path(ec).string();

@@ -62,12 +62,6 @@ inline const std::string kPrompt =
 // True when `frame` shows exactly `page` with the navigation prompt under it.
 bool shows_page(const console::ScreenModel& frame, std::string_view page);
 
-// Grid rows as text, for readable failures: rows `first` to `last` (1-based) of dump_text().
-std::string rows(const console::ScreenModel& m, int first, int last);
-
-// Number of times `needle` occurs in `hay`.
-size_t count(std::string_view hay, std::string_view needle);
-
 // A fresh temporary directory that is the working directory while the object lives; it is
 // removed, with whatever was saved into it, afterwards.
 class ScratchDir {
