@@ -14,8 +14,14 @@
 
 namespace console {
 
+// How many colours the host terminal is given: guessed from the environment, or asked for.
+enum class ColorDepth { guess, none, c16, c256, truecolor };
+
 struct HostOptions {
   bool force_cp437 = false;  // the byte stream even when standard output is a terminal
+  bool plain = false;        // lines of text, no cursor addressing, no colour (screen readers)
+  bool ascii = false;        // plain lines in 7-bit ASCII rather than UTF-8
+  ColorDepth colors = ColorDepth::guess;
   int in_fd = 0;
   int out_fd = 1;
 };

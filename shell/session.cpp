@@ -1,0 +1,14 @@
+// The session's policy record.
+#include "shell/session.h"
+
+#include <utility>
+
+namespace session {
+namespace {
+Policy g_policy;
+}  // namespace
+
+const Policy& policy() { return g_policy; }
+void set_policy(Policy p) { g_policy = std::move(p); }
+
+}  // namespace session
