@@ -50,4 +50,10 @@ uint8_t read_key_echo();             // read_key, then draw the byte as window_w
 void save_region(int left, int top, int right, int bottom, uint8_t* buffer);
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
 
+// --- the whole screen --------------------------------------------------------------------------
+// A copy of the screen as it stands: cells, cursor, pens and window. restore_screen puts all of
+// it back; the output path catches up as after a window operation.
+ScreenModel save_screen();
+void restore_screen(const ScreenModel& saved);
+
 }  // namespace console

@@ -16,10 +16,12 @@ inline constexpr int16_t kSave = -2;
 // kSave.
 int16_t page_prompt(int16_t page, int16_t count);
 
-// Reads a savable article until the reader leaves it; F2 saves the whole article.
-void read_article(const issue::Article& article);
+// Reads a savable article from `first_page` (0-based) until the reader leaves it; F2 saves the
+// whole article.
+void read_article(const issue::Article& article, int16_t first_page = 0);
 
-// Reads a bulletin until the reader leaves it; F2 only explains that bulletins cannot be saved.
-void read_bulletin(const issue::Article& article);
+// Reads a bulletin from `first_page` until the reader leaves it; F2 only explains that bulletins
+// cannot be saved.
+void read_bulletin(const issue::Article& article, int16_t first_page = 0);
 
 }  // namespace reader

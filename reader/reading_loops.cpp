@@ -2,25 +2,26 @@
 #include "console/console.h"
 #include "export/saved_article.h"
 #include "popups/save_dialog.h"
+#include "reader/position.h"
 #include "reader/reading.h"
 
 namespace reader {
 namespace {
 
-// Shows the article page by page until the reader leaves it. F2 calls `save`, which answers true
-// to go on at the first page and false to leave the article.
+// Shows the article page by page from `first` until the reader leaves it. F2 calls `save`, which
+// answers true to go on at the first page and false to leave the article.
 template <typename Save>
-void page_through(const issue::Article& article, Save save) {
-  int16_t page = 0;
-  console::show_screen(article.pages[0]);
+void page_through(const issue::Article& article, int16_t first, Save save) {
+  int16_t page = (first >= 0 && first < article.count) ? first : int16_t{0};
   for (;;) {
+    at_page(article, page);
+    console::show_screen(article.pages[page]);
     page = page_prompt(page, article.count);
     if (page == kLeave || page == article.count) return;
     if (page == kSave) {
       if (!save()) return;
       page = 0;
     }
-    console::show_screen(article.pages[page]);
   }
 }
 
@@ -38,13 +39,13 @@ bool save_article(const issue::Article& article) {
 
 }  // namespace
 
-void read_article(const issue::Article& article) {
+void read_article(const issue::Article& article, int16_t first_page) {
   console::show_text("\x1B[2J");
-  page_through(article, [&] { return save_article(article); });
+  page_through(article, first_page, [&] { return save_article(article); });
 }
 
-void read_bulletin(const issue::Article& article) {
-  page_through(article, [] {
+void read_bulletin(const issue::Article& article, int16_t first_page) {
+  page_through(article, first_page, [] {
     popups::save_notice();
     return true;
   });

@@ -1,17 +1,19 @@
 // quillpost: one issue of Quillpost Magazine for the terminal.
 #include <charconv>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "reader/position.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillpost [--cp437] [--baud BPS] [/0]\n"
+    "Usage: quillpost [--cp437] [--baud BPS] [--resume] [/0]\n"
     "Read Quillpost Magazine, Vol.3 No.12.\n"
     "\n"
     "  /0         start at Page One: no opening screens, only the last closing screen,\n"
@@ -21,12 +23,16 @@ constexpr const char* kUsage =
     "             door, even when standard output is a terminal\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
     "             9600...), so the title animates as it was drawn; a key shows the rest\n"
+    "  --resume   start straight at the page (or menu) you were reading when you last left;\n"
+    "             the place is kept in $XDG_STATE_HOME/quillpost/position\n"
+    "             (~/.local/state/quillpost/position when XDG_STATE_HOME is unset)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
     "\n"
     "Keys: the highlighted letter of a menu entry opens it; in an article D/PgDn, U/PgUp,\n"
     "B/Home, L/End page, ESC leaves, F1 shows help, F2 saves the article as a text file.\n"
+    "F3 searches the whole issue; F4 on Page One goes back to the kept page.\n"
     "Q quits with the closing screens, I quits at once.\n";
 
 constexpr int kMinBaud = 50, kMaxBaud = 1000000;
@@ -44,6 +50,7 @@ int parse_baud(std::string_view text) {
 int main(int argc, char** argv) {
   console::HostOptions host;
   int baud = 0;
+  bool resume = false;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -57,6 +64,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--cp437") {
       host.force_cp437 = true;
+      continue;
+    }
+    if (arg == "--resume") {
+      resume = true;
       continue;
     }
     if (arg == "--baud" || arg.substr(0, 7) == "--baud=") {
@@ -77,10 +88,13 @@ int main(int argc, char** argv) {
   try {
     console::open_host(host);
     console::set_pace(baud);
-    shell::start(args);
+    shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
   }
+  // Every way out comes through here, signals included: keep the reading position for next time.
+  std::string kept = reader::keep_position();
   console::uninstall();
+  if (!kept.empty()) std::fprintf(stderr, "quillpost: the reading position was not kept: %s\n", kept.c_str());
   return status;
 }

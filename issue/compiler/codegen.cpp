@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "issue/compiler/literal.h"
+#include "issue/compiler/search_build.h"
 
 namespace content {
 namespace {
@@ -133,6 +134,7 @@ std::vector<GeneratedFile> generate_sources(const BuiltIssue& issue) {
   }
   cat.defs << "};\nconst int page_one_entry_count = " << issue.entries.size() << ";\n";
   files.push_back({"catalogue.cpp", cat.text()});
+  files.push_back({"search_index.cpp", search_index_source(build_search_index(issue))});
   return files;
 }
 

@@ -20,11 +20,11 @@ std::vector<std::string> names_of(const std::vector<content::GeneratedFile>& fil
   return names;
 }
 
-TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionAndTheCatalogue) {
+TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionTheCatalogueAndTheSearchIndex) {
   auto r = fixture::Issue().build();
   auto files = content::generate_sources(r.issue);
-  EXPECT_EQ(names_of(files),
-            (std::vector<std::string>{"fixed_screens.cpp", "alpha.cpp", "stories.cpp", "catalogue.cpp"}));
+  EXPECT_EQ(names_of(files), (std::vector<std::string>{"fixed_screens.cpp", "alpha.cpp", "stories.cpp",
+                                                       "catalogue.cpp", "search_index.cpp"}));
 }
 
 TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
