@@ -60,6 +60,11 @@ class ScriptedKeys : public console::KeySource {
   std::deque<uint8_t> typed_;
 };
 
+constexpr const char* kNoState = "/nonexistent/quillpost-test-state";
+
+// Before any test runs: nothing is kept.
+const bool g_no_state = [] { return ::setenv("XDG_STATE_HOME", kNoState, 1) == 0; }();
+
 }  // namespace
 
 std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
@@ -145,6 +150,20 @@ ScratchDir::ScratchDir() {
 
 ScratchDir::~ScratchDir() {
   if (::chdir(home_.c_str()) != 0) std::abort();
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+StateDir::StateDir() {
+  std::error_code ec;
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "quillpost-state-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) std::abort();
+  path_ = tmpl;
+  ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
+}
+
+StateDir::~StateDir() {
+  ::setenv("XDG_STATE_HOME", kNoState, 1);
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

@@ -76,4 +76,20 @@ class ScratchDir {
   std::string path_, home_;
 };
 
+// Points XDG_STATE_HOME at a fresh folder while the object lives, so the reading position is read
+// from and kept there. Outside such a scope the whole-program tests see a folder that does not
+// exist: the position of whoever runs the tests never comes in.
+class StateDir {
+ public:
+  StateDir();
+  ~StateDir();
+  StateDir(const StateDir&) = delete;
+  StateDir& operator=(const StateDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string position_file() const { return path_ + "/quillpost/position"; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace harness
