@@ -39,13 +39,17 @@ std::vector<std::string> query_words(std::string_view query) {
   return words;
 }
 
-// Where on the page the words stand together in order (a word number), or -1.
-int phrase_at(const issue::SearchPage& page, const std::vector<WordRange>& ranges) {
+// Where on the page the words stand together in order (a word number), or -1. The scan looks
+// for the rarest word (`anchor`) and checks its neighbours only where it stands.
+int phrase_at(const issue::SearchPage& page, const std::vector<WordRange>& ranges, size_t anchor) {
   int n = static_cast<int>(ranges.size());
-  for (int i = 0; i + n <= page.word_count; ++i) {
+  int a = static_cast<int>(anchor);
+  const WordRange& rare = ranges[anchor];
+  for (int i = a; i + (n - a) <= page.word_count; ++i) {
+    if (!rare.holds(page.words[i])) continue;
     int k = 0;
-    while (k < n && ranges[static_cast<size_t>(k)].holds(page.words[i + k])) ++k;
-    if (k == n) return i;
+    while (k < n && ranges[static_cast<size_t>(k)].holds(page.words[i - a + k])) ++k;
+    if (k == n) return i - a;
   }
   return -1;
 }
@@ -69,19 +73,27 @@ Found search(const issue::SearchIndex& index, std::string_view query, size_t lim
   size_t blocks = (static_cast<size_t>(index.page_count) + 63) / 64;
   std::vector<uint64_t> all(blocks, ~uint64_t{0}), one(blocks);
   std::vector<WordRange> ranges;
+  size_t anchor = 0;
+  uint32_t fewest = UINT32_MAX;  // pages counted once per word of the range
   for (const std::string& w : words) {
     WordRange r = words_beginning(index, w);
     if (r.lo == r.hi) return found;
     ranges.push_back(r);
     std::fill(one.begin(), one.end(), 0);
+    uint32_t postings = 0;
     for (uint32_t id = r.lo; id < r.hi; ++id) {
       const issue::SearchWord& sw = index.words[id];
+      postings += sw.count;
       for (uint32_t i = 0; i < sw.count; ++i) {
         uint16_t p = index.postings[sw.first + i];
         one[p / 64] |= uint64_t{1} << (p % 64);
       }
     }
     for (size_t b = 0; b < blocks; ++b) all[b] &= one[b];
+    if (postings < fewest) {
+      fewest = postings;
+      anchor = ranges.size() - 1;
+    }
   }
 
   std::vector<Hit> apart;
@@ -94,7 +106,7 @@ Found search(const issue::SearchIndex& index, std::string_view query, size_t lim
       if (found.hits.size() < limit) found.hits.push_back({p, true, first_of(page, ranges[0])});
       continue;
     }
-    int at = phrase_at(page, ranges);
+    int at = phrase_at(page, ranges, anchor);
     if (at >= 0) {
       if (found.hits.size() < limit) found.hits.push_back({p, true, at});
     } else if (apart.size() < limit) {
