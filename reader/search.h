@@ -35,7 +35,7 @@ std::string excerpt(const issue::SearchPage& page, const Hit& hit, size_t width)
 
 // F3: the search window over the screen. A hit's letter reads that page in its reading loop;
 // afterwards, or on ESC, the screen, the cursor and the reading position are put back as they
-// were.
+// were. Opened again from a page it opened, and so on, it only rings the bell past 16 deep.
 void search_window();
 
 }  // namespace reader

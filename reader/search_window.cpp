@@ -1,5 +1,6 @@
 // F3: the search window over the screen, and reading a page it found.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -152,10 +153,27 @@ int run_window(Found& found) {
   }
 }
 
+// Windows open at once: a hit read from the window may open it again, and so on. Past a depth
+// no reader reaches, F3 only rings, so that no stream of keys can grow the stack without end.
+constexpr int kMaxDepth = 16;
+int g_depth = 0;
+
+struct Depth {
+  Depth() { ++g_depth; }
+  ~Depth() { --g_depth; }
+  Depth(const Depth&) = delete;
+  Depth& operator=(const Depth&) = delete;
+};
+
 }  // namespace
 
 void search_window() {
-  const console::ScreenModel screen = console::save_screen();
+  if (g_depth >= kMaxDepth) {
+    console::window_write("\a");
+    return;
+  }
+  Depth depth;
+  const auto screen = std::make_unique<console::ScreenModel>(console::save_screen());
   const Place place = here();
   Found found;
   int picked = run_window(found);
@@ -167,7 +185,7 @@ void search_window() {
     else
       read_article(*page.article, page.page);
   }
-  console::restore_screen(screen);
+  console::restore_screen(*screen);
   return_to(place);
 }
 

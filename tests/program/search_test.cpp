@@ -168,4 +168,15 @@ TEST(QuickMode, SwallowsF3AndF4) {
   EXPECT_TRUE(harness::shows(r.frames[10], issue::editors_corner.menu));
 }
 
+TEST(SearchWindow, OpenedFromItsOwnHitsSixteenDeepItOnlyRings) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 17; ++i) keys.insert(keys.end(), {kF3, "modem", kEnter, "a"});
+  for (int i = 0; i < 16; ++i) keys.push_back(kEsc);
+  keys.push_back("x");
+  auto r = harness::run_from_page_one(keys);
+  EXPECT_EQ(r.bells, 1u);
+  // Sixteen windows, each left from its hit: Page One again, exactly.
+  EXPECT_TRUE(same_screen(r.frames.back(), r.frames.front()));
+}
+
 }  // namespace
