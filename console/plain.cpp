@@ -139,6 +139,7 @@ RowText row_text(const Grid& cells, int row, int first, int last, bool ascii) {
       gap = out.left_out = true;
       continue;
     }
+    if (gap && text == " " && (out.text.empty() || out.text.back() == ' ')) continue;
     if (gap && !out.text.empty() && out.text.back() != ' ' && text != " ") out.text += ' ';
     gap = false;
     out.text += text;
