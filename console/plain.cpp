@@ -65,18 +65,25 @@ bool is_word(const Grid& cells, int row, int col, bool ascii) {
 
 bool is_dim(const Cell& c) { return (c.attr & 0x0F) == 0x08; }
 
-// Glyphs that, repeated, draw a rule or a leader: "=====", "-----", ". . ." leaders of dots.
+// Glyphs that, repeated across a row on their own, draw a rule: "=====", "-----", "·····".
 constexpr std::string_view kRuleGlyphs = "-=_*.~+#:\xF7\xF9\xFA\xFE";
 constexpr int kMinRule = 5;
 
-// The length of the rule that starts at column `col` of `row` (up to `last`): at least kMinRule
-// of the same rule glyph; else 0.
-int rule_at(const Grid& cells, int row, int col, int last) {
-  uint8_t ch = cells[(row - 1) * kCols + (col - 1)].ch;
-  if (kRuleGlyphs.find(static_cast<char>(ch)) == std::string_view::npos) return 0;
-  int n = 1;
-  while (col + n <= last && cells[(row - 1) * kCols + (col + n - 1)].ch == ch) ++n;
-  return n >= kMinRule ? n : 0;
+// True when columns `first` to `last` of `row` hold nothing but one rule glyph (at least
+// kMinRule of it), blanks and art: a rule, which reads as nothing. Leaders inside a line of text
+// ("Editor ...... Della Harmon") stay: they line up a table for the eye.
+bool is_rule(const Grid& cells, int row, int first, int last) {
+  uint8_t glyph = 0;
+  int count = 0;
+  for (int col = first; col <= last; ++col) {
+    uint8_t ch = cells[(row - 1) * kCols + (col - 1)].ch;
+    if (is_blank(ch) || is_art(ch)) continue;
+    if (kRuleGlyphs.find(static_cast<char>(ch)) == std::string_view::npos) return false;
+    if (glyph != 0 && ch != glyph) return false;
+    glyph = ch;
+    ++count;
+  }
+  return count >= kMinRule;
 }
 
 // The length of the marker "<X>" (1 to 3 capitals or digits in angle brackets) at the front of
@@ -88,6 +95,14 @@ size_t marker_length(std::string_view s) {
                                     std::isdigit(static_cast<unsigned char>(s[n]))))
     ++n;
   return (n > 1 && n < s.size() && s[n] == '>') ? n + 1 : 0;
+}
+
+// True when a menu letter "<X>" starts at column `col` of `line`.
+bool marker_at(const Cell* line, int col) {
+  char marker[5] = {};
+  for (int i = 0; i < 5 && col - 1 + i < kCols; ++i)
+    marker[i] = static_cast<char>(line[col - 1 + i].ch);
+  return marker_length(std::string_view(marker, sizeof marker)) > 0;
 }
 
 // True when a dark grey menu entry starts at column `col` of `row`: the magazine greys the
@@ -110,6 +125,12 @@ void trim_right(std::string& s) {
 
 void trim_left(std::string& s) { s.erase(0, s.find_first_not_of(' ')); }
 
+// The text after the last line break of `s`.
+std::string_view current_line(std::string_view s) {
+  size_t nl = s.rfind('\n');
+  return nl == std::string_view::npos ? s : s.substr(nl + 1);
+}
+
 }  // namespace
 
 bool is_art(uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }
@@ -121,16 +142,26 @@ std::string_view glyph_text(uint8_t ch, bool ascii) {
 
 RowText row_text(const Grid& cells, int row, int first, int last, bool ascii) {
   RowText out;
+  if (is_rule(cells, row, first, last)) {
+    out.left_out = true;
+    return out;
+  }
+  const Cell* line = &cells[(row - 1) * kCols];
+  const bool framed = std::any_of(line + first - 1, line + last, [](const Cell& c) {
+    return is_art(c.ch);
+  });
   bool gap = false;  // something was left out since the last glyph written
   for (int col = first; col <= last; ++col) {
-    const Cell& c = cells[(row - 1) * kCols + (col - 1)];
+    const Cell& c = line[col - 1];
+    if (framed && c.ch == '<' && (gap || (col > 1 && is_blank(line[col - 2].ch))) &&
+        marker_at(line, col) && !markers(current_line(out.text)).empty()) {
+      // Another menu entry beside the first, in a box of its own: a line of its own.
+      trim_right(out.text);
+      out.text += '\n';
+      gap = false;
+    }
     if (dim_entry_at(cells, row, col)) {
       while (col + 1 <= last && is_dim(cells[(row - 1) * kCols + col])) ++col;
-      gap = out.left_out = true;
-      continue;
-    }
-    if (int rule = rule_at(cells, row, col, last)) {
-      col += rule - 1;
       gap = out.left_out = true;
       continue;
     }
@@ -139,22 +170,40 @@ RowText row_text(const Grid& cells, int row, int first, int last, bool ascii) {
       gap = out.left_out = true;
       continue;
     }
-    if (gap && text == " " && (out.text.empty() || out.text.back() == ' ')) continue;
-    if (gap && !out.text.empty() && out.text.back() != ' ' && text != " ") out.text += ' ';
+    bool line_start = out.text.empty() || out.text.back() == '\n';
+    if (gap && text == " " && (line_start || out.text.back() == ' ')) continue;
+    if (gap && !line_start && out.text.back() != ' ' && text != " ") out.text += ' ';
     gap = false;
     out.text += text;
   }
   trim_right(out.text);
-  if (out.left_out) trim_left(out.text);
+  if (out.left_out || !markers(out.text).empty()) trim_left(out.text);
   return out;
 }
+
+namespace {
+
+// Adds the lines of a row's text (entries split at '\n') to `lines`, each trimmed on the right
+// and, but for the first (`keep_indent`), on the left.
+void add_lines(std::string_view text, bool keep_indent, std::vector<std::string>& lines) {
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    std::string piece(text.substr(start, end - start));
+    trim_right(piece);
+    if (!keep_indent || start > 0) trim_left(piece);
+    if (!piece.empty()) lines.push_back(std::move(piece));
+    start = end + 1;
+  }
+}
+
+}  // namespace
 
 std::vector<std::string> screen_lines(const Grid& cells, bool ascii) {
   std::vector<std::string> lines;
   for (int row = 1; row <= kRows; ++row) {
     RowText r = row_text(cells, row, 1, kCols, ascii);
     if (!r.text.empty()) {
-      lines.push_back(std::move(r.text));
+      add_lines(r.text, true, lines);
     } else if (!r.left_out && !lines.empty() && !lines.back().empty()) {
       lines.emplace_back();  // the first of a run of blank rows
     }
@@ -179,9 +228,7 @@ std::vector<std::string> changed_lines(const Grid& before, const Grid& now, bool
       --first;
     while (last < kCols && is_word(now, row, last, ascii) && is_word(now, row, last + 1, ascii))
       ++last;
-    RowText r = row_text(now, row, first, last, ascii);
-    trim_left(r.text);
-    if (!r.text.empty()) lines.push_back(std::move(r.text));
+    add_lines(row_text(now, row, first, last, ascii).text, false, lines);
   }
   return lines;
 }

@@ -41,9 +41,11 @@ bool is_art(uint8_t ch);
 std::string_view glyph_text(uint8_t ch, bool ascii);
 
 // The text of columns `first` to `last` (1-based, inclusive) of `row`: art left out, and with it
-// a menu entry drawn in dark grey (one that cannot be chosen on this screen); where something left
-// out stood between two words, one space. Trailing blanks dropped; leading blanks too when
-// something was left out (`left_out` tells), so a framed row reads flush left.
+// a menu entry drawn in dark grey (one that cannot be chosen on this screen) and a rule drawn with
+// one repeated glyph ("=====" alone on its row); where something left out stood between two
+// words, one space. Trailing blanks dropped; leading blanks too when something was left out
+// (`left_out` tells) or the row shows menu letters, so menus and framed rows read flush left. On
+// a row with art, a menu entry "<X>..." after another begins a line of its own: '\n' in the text.
 struct RowText {
   std::string text;
   bool left_out = false;

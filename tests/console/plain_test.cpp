@@ -68,7 +68,7 @@ const ScreenCase kScreenCases[] = {
      "Last line.\n\n\n   <D>Pgdown  <ESC>Quit",
      false,
      {"        The Title", "", "First line of the page.", "  An indented line.", "",
-      "Last line.", "", "   <D>Pgdown  <ESC>Quit"}},
+      "Last line.", "", "<D>Pgdown  <ESC>Quit"}},
     {"rows_of_frame_become_nothing_not_blank_lines",
      "Above\n╔═══════╗\n║       ║\n░░▒▒▓▓██\n╚═══════╝\nBelow",
      false,
@@ -78,13 +78,16 @@ const ScreenCase kScreenCases[] = {
      "left ║ right\n",
      false,
      {"PageOne Quillpost Magazine Vol.3", "left right"}},
-    {"rules_and_long_leaders_are_art_short_runs_are_text",
+    {"a_rule_alone_on_its_row_is_art_leaders_in_text_stay",
      "Title\n==============================\n"
+     "  · · · · · · · ·  ║\n"
      "Editor .......... Della Harmon\n"
-     "Wait... what?\n"
-     "--- Section ---\n",
+     "Wait..... what?\n"
+     "--- Section ---\n"
+     "-----\n----\n",
      false,
-     {"Title", "Editor Della Harmon", "Wait... what?", "--- Section ---"}},
+     {"Title", "Editor .......... Della Harmon", "Wait..... what?", "--- Section ---",
+      "----"}},
     {"a_dark_grey_menu_entry_is_left_out",
      "│" DIM "<F>illers " NORMAL "<A> From the Desk\n"
      "│" DIM "<N>ewsStand News    " NORMAL "│\n"
@@ -92,6 +95,13 @@ const ScreenCase kScreenCases[] = {
      DIM "dark grey text that is no menu entry stays\n",
      false,
      {"<A> From the Desk", "<R>eturn", "dark grey text that is no menu entry stays"}},
+    {"menu_entries_side_by_side_in_boxes_read_one_a_line",
+     "│<R>eturn      │  <K> Harrow Falls\n"
+     "│<D> Letters fro <B> A Weekend\n"
+     "  Press <Q> to quit, <I> at once\n",
+     false,
+     {"<R>eturn", "<K> Harrow Falls", "<D> Letters fro", "<B> A Weekend",
+      "Press <Q> to quit, <I> at once"}},
     {"utf8_keeps_letters_and_symbols",
      "Café · naïve » ½ ■ point\n",
      false,
@@ -211,9 +221,9 @@ TEST(PlainOutput, EachNewScreenOnceThenItsKeys) {
   EXPECT_EQ(s.wait(), "");  // an ignored key: nothing new to say
   s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
   // The prompt already lists the keys: no keys line.
-  EXPECT_EQ(s.wait(), "\nFirst page\n\n   <D>Pgdown  <ESC>Quit\n");
+  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");
   s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
-  EXPECT_EQ(s.wait(), "\nFirst page\n\n   <D>Pgdown  <ESC>Quit\n");  // shown again: said again
+  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");  // shown again: said again
 }
 
 TEST(PlainOutput, APopUpReadsAsItsTextAndClosingItRepeatsTheKeys) {
