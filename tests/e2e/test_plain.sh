@@ -45,8 +45,14 @@ send_and_wait plain x
 wait_last plain 'QUILLPOST MAGAZINE IS FREE.  No charge may be made for a copy.' || e2e_finish
 send_and_wait plain x
 
-# Page One: its list flush left, then its keys.
+# Page One: its list flush left, then its keys. Keys are read raw meanwhile, as on the screen.
 wait_last plain 'Keys: A N B E F H R S V W Q' || e2e_finish
+pane_tty=$(tmx display-message -p -t plain '#{pane_tty}')
+modes=$(stty -F "$pane_tty" -a 2>/dev/null)
+if [ -n "$modes" ]; then
+  grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "--plain: echo is on while the magazine runs"
+  grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "--plain: canonical mode on while it runs"
+fi
 screen_of plain | grep -q '^<A>nnouncements *$' || fail "Page One: no '<A>nnouncements' line"
 screen_of plain | grep -q '^<Q>uit *$' || fail "Page One: no '<Q>uit' line"
 expect_plain plain "Page One"
