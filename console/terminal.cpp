@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/plain.h"
 
 namespace console {
 namespace {
@@ -470,7 +471,14 @@ void open_host(const HostOptions& options) {
   int escape_ms = in_tty ? 25 : 300;
   int out_fd = options.out_fd;
   Writer writer = [out_fd](std::string_view bytes) { write_all(out_fd, bytes); };
-  if (host) {
+  if (options.plain || options.ascii) {
+    // Lines of text: a terminal's line discipline adds the CR to each LF; a pipe or a socket
+    // (a door caller) gets CR LF from us.
+    bool tty_out = ::isatty(out_fd);
+    install(make_plain_output(writer, {options.ascii, !tty_out}),
+            std::make_unique<FdKeySource>(options.in_fd, tty_out ? KeyInput::utf8 : KeyInput::cp437,
+                                          escape_ms, nullptr));
+  } else if (host) {
     tty().host_fd = out_fd;
     auto out = std::make_unique<TerminalOutput>(
         writer, [out_fd] { return size_of_fd(out_fd); }, truecolor_terminal());

@@ -28,7 +28,7 @@ struct HostOptions {
 
 // Picks the output path for `options` and installs it with a key source on in_fd: the host
 // terminal when out_fd is a terminal (and neither force_cp437 nor a TERM of syncterm, ansi-bbs or
-// pcansi asks for CP437), the byte stream otherwise.
+// pcansi asks for CP437), the byte stream otherwise; plain lines whenever plain or ascii is set.
 void open_host(const HostOptions& options);
 
 // Where an output path's bytes go.

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillpost [--cp437] [--baud BPS] [--resume] [/0]\n"
+    "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--resume] [/0]\n"
     "Read Quillpost Magazine, Vol.3 No.12.\n"
     "\n"
     "  /0         start at Page One: no opening screens, only the last closing screen,\n"
@@ -21,8 +21,13 @@ constexpr const char* kUsage =
     "             End) switched off\n"
     "  --cp437    write the screens as CP437 ANSI bytes, as for an ANSI-BBS terminal or a\n"
     "             door, even when standard output is a terminal\n"
+    "  --plain    plain lines of text for screen readers and braille displays: no cursor\n"
+    "             movement, no colour, no art; each new screen, pop-up or change is written\n"
+    "             as lines, then the keys of the screen (\"Keys: A N B ...\"); same keys\n"
+    "  --ascii    as --plain, in 7-bit ASCII (accents dropped, art left out)\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
     "             9600...), so the title animates as it was drawn; a key shows the rest\n"
+    "             (not with --plain or --ascii: lines are written whole)\n"
     "  --resume   start straight at the page (or menu) you were reading when you last left;\n"
     "             the place is kept in $XDG_STATE_HOME/quillpost/position\n"
     "             (~/.local/state/quillpost/position when XDG_STATE_HOME is unset)\n"
@@ -70,6 +75,11 @@ int main(int argc, char** argv) {
       resume = true;
       continue;
     }
+    if (arg == "--plain" || arg == "--ascii") {
+      host.plain = true;
+      host.ascii = host.ascii || arg == "--ascii";
+      continue;
+    }
     if (arg == "--baud" || arg.substr(0, 7) == "--baud=") {
       std::string_view value = arg.size() > 7 ? arg.substr(7) : (i + 1 < argc ? argv[++i] : "");
       baud = parse_baud(value);
@@ -87,7 +97,7 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     console::open_host(host);
-    console::set_pace(baud);
+    console::set_pace(host.plain ? 0 : baud);  // lines are written whole, never paced
     shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
