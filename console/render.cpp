@@ -374,6 +374,15 @@ int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, i
   return sent;
 }
 
+// Without colour a full block shows only its foreground: reverse video would hide it, so it goes
+// plain when its colour is not black, reversed (unseen) when it is.
+Grid without_colour(const Grid& g) {
+  Grid out = g;
+  for (Cell& c : out)
+    if (c.ch == 0xDB) c.attr = static_cast<uint8_t>((c.attr & 0x8F) | (fg_of(c.attr) == 0 ? 0x10 : 0));
+  return out;
+}
+
 }  // namespace
 
 Profile host_profile(Palette palette, int origin_row, int origin_col) {
@@ -471,6 +480,12 @@ void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out)
 
 int draw_cells(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
                std::string& out) {
+  if (p.palette == Palette::mono) {
+    const Grid s = without_colour(shown), w = without_colour(want);
+    int sent = 0;
+    for (int row = 1; row <= p.rows; ++row) sent += draw_row(p, s, w, full, row, 1, true, pen, out);
+    return sent;
+  }
   int sent = 0;
   for (int row = 1; row <= p.rows; ++row)
     sent += draw_row(p, shown, want, full, row, 1, true, pen, out);

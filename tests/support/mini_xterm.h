@@ -222,7 +222,7 @@ struct Placement {
 
 // Where the terminal differs from the model as placed; empty when it shows it. A blank (space or
 // NUL) shows only its background, whatever its foreground; with `mono` no colour may show at all,
-// a bright foreground must be bold and a coloured background reverse.
+// a bright foreground must be bold and a coloured background reverse (a full block: a black one).
 inline std::string differences(const MiniXterm& t, const console::ScreenModel& m,
                                Placement at = {}, bool mono = false) {
   std::string out;
@@ -233,7 +233,9 @@ inline std::string differences(const MiniXterm& t, const console::ScreenModel& m
       const console::Cell& want = m.cell(r, c);
       const TermCell& got = t.at(at.top + shown, at.left + c);
       const bool blank = want.ch == ' ' || want.ch == 0;
-      const int bg = (want.attr >> 4) & 7;
+      int bg = (want.attr >> 4) & 7;
+      // Without colour a full block is reversed only when it is black.
+      if (mono && want.ch == 0xDB) bg = (want.attr & 15) == 0 ? 1 : 0;
       bool same;
       if (mono) {
         same = got.fg < 0 && got.bg < 0 && got.reverse == (bg != 0) &&
