@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--resume] [/0]\n"
+    "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "Read Quillpost Magazine, Vol.3 No.12.\n"
     "\n"
     "  /0         start at Page One: no opening screens, only the last closing screen,\n"
@@ -31,9 +32,13 @@ constexpr const char* kUsage =
     "  --resume   start straight at the page (or menu) you were reading when you last left;\n"
     "             the place is kept in $XDG_STATE_HOME/quillpost/position\n"
     "             (~/.local/state/quillpost/position when XDG_STATE_HOME is unset)\n"
+    "  --colors N the terminal's colours: 16, 256 (the fixed part of its palette, which\n"
+    "             themes leave alone), 24bit, or none (bold and reverse only); given,\n"
+    "             it overrides the guess from NO_COLOR, COLORTERM and TERM\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
+    "The screen needs a terminal of 80x25; on one of 24 rows a blank row is left out.\n"
     "\n"
     "Keys: the highlighted letter of a menu entry opens it; in an article D/PgDn, U/PgUp,\n"
     "B/Home, L/End page, ESC leaves, F1 shows help, F2 saves the article as a text file.\n"
@@ -48,6 +53,19 @@ int parse_baud(std::string_view text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return 0;
   return (value >= kMinBaud && value <= kMaxBaud) ? value : 0;
+}
+
+// The colour depth named by `text` (as --colors takes it), or guess when it names none.
+console::ColorDepth parse_colors(std::string_view text) {
+  static constexpr std::pair<std::string_view, console::ColorDepth> kNames[] = {
+      {"16", console::ColorDepth::c16},
+      {"256", console::ColorDepth::c256},
+      {"24bit", console::ColorDepth::truecolor},
+      {"none", console::ColorDepth::none},
+  };
+  for (const auto& [name, depth] : kNames)
+    if (text == name) return depth;
+  return console::ColorDepth::guess;
 }
 
 }  // namespace
@@ -88,6 +106,15 @@ int main(int argc, char** argv) {
                      "quillpost: --baud needs a speed in bits per second from %d to %d, "
                      "e.g. --baud 2400\n",
                      kMinBaud, kMaxBaud);
+        return 2;
+      }
+      continue;
+    }
+    if (arg == "--colors" || arg.substr(0, 9) == "--colors=") {
+      std::string_view value = arg.size() > 9 ? arg.substr(9) : (i + 1 < argc ? argv[++i] : "");
+      host.colors = parse_colors(value);
+      if (host.colors == console::ColorDepth::guess) {
+        std::fputs("quillpost: --colors needs 16, 256, 24bit or none, e.g. --colors 256\n", stderr);
         return 2;
       }
       continue;
