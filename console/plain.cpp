@@ -191,7 +191,7 @@ void add_lines(std::string_view text, bool keep_indent, std::vector<std::string>
     std::string piece(text.substr(start, end - start));
     trim_right(piece);
     if (!keep_indent || start > 0) trim_left(piece);
-    if (!piece.empty()) lines.push_back(std::move(piece));
+    if (!piece.empty()) lines.push_back(join_spaced_letters(piece));
     start = end + 1;
   }
 }
@@ -231,6 +231,40 @@ std::vector<std::string> changed_lines(const Grid& before, const Grid& now, bool
     add_lines(row_text(now, row, first, last, ascii).text, false, lines);
   }
   return lines;
+}
+
+std::string join_spaced_letters(std::string_view s) {
+  // A letter or digit standing alone between blanks.
+  auto single = [s](size_t p) {
+    return p < s.size() && std::isalnum(static_cast<unsigned char>(s[p])) &&
+           (p == 0 || s[p - 1] == ' ') && (p + 1 >= s.size() || s[p + 1] == ' ');
+  };
+  constexpr size_t kWordGap = 4;  // the widest gap between two letter-spaced words
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    if (single(i)) {
+      std::vector<size_t> letters{i};
+      int joins = 0;  // single blanks inside a word
+      for (;;) {
+        size_t next = letters.back() + 1;
+        while (next < s.size() && s[next] == ' ') ++next;
+        size_t gap = next - letters.back() - 1;
+        if (gap < 1 || gap > kWordGap || !single(next)) break;
+        joins += gap == 1;
+        letters.push_back(next);
+      }
+      if (joins >= 2) {
+        for (size_t k = 0; k < letters.size(); ++k) {
+          if (k > 0 && letters[k] - letters[k - 1] > 2) out += ' ';
+          out += s[letters[k]];
+        }
+        i = letters.back() + 1;
+        continue;
+      }
+    }
+    out += s[i++];
+  }
+  return out;
 }
 
 std::vector<std::string> markers(std::string_view text) {

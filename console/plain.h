@@ -53,13 +53,18 @@ struct RowText {
 RowText row_text(const Grid& cells, int row, int first, int last, bool ascii);
 
 // A whole screen as lines: rows top to bottom, a row of nothing but art gives no line, runs of
-// blank rows become one empty line, blank rows at the top and the bottom are dropped.
+// blank rows become one empty line, blank rows at the top and the bottom are dropped; letter-
+// spaced words are joined.
 std::vector<std::string> screen_lines(const Grid& cells, bool ascii);
 
 // What changed from `before` to `now` on the same screen: for each row where a glyph changed,
 // the stretch from the first to the last changed column, widened to whole words, as row_text
 // with blanks trimmed on both sides; rows whose stretch reads as nothing give no line.
 std::vector<std::string> changed_lines(const Grid& before, const Grid& now, bool ascii);
+
+// Letter-spaced words as words, which a screen reader would otherwise spell: "T h e   B B S"
+// becomes "The BBS" (at least two single blanks inside the run; up to four blanks between words).
+std::string join_spaced_letters(std::string_view text);
 
 // The keys a text shows as menu letters: "<A>nnouncements" gives "A", "<ESC>Quit" gives "ESC".
 std::vector<std::string> markers(std::string_view text);

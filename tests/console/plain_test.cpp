@@ -147,6 +147,23 @@ TEST(PlainGlyphs, EveryLetterBeyondAsciiHasAnAsciiForm) {
   EXPECT_FALSE(plain::is_art(0xE0));
 }
 
+TEST(PlainText, LetterSpacedWordsAreJoinedOtherTextIsNot) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (Case c : {Case{"T h e   I n k w e l l   B B S   p r e s e n t s", "The Inkwell BBS presents"},
+                 Case{"Q U I L L P O S T    M A G A Z I N E", "QUILLPOST MAGAZINE"},
+                 Case{"S K Y   S H A C K             TUNE    BAND",
+                      "SKY SHACK             TUNE    BAND"},
+                 Case{"  V o l u m e  3", "  Volume 3"},
+                 Case{"a b and c", "a b and c"},             // one single blank: a list, not a word
+                 Case{"x = y + z", "x = y + z"},             // symbols are not letters
+                 Case{"Vol.3 No.12  I  a", "Vol.3 No.12  I  a"},  // wide gaps only
+                 Case{"", ""}})
+    EXPECT_EQ(plain::join_spaced_letters(c.in), c.out) << c.in;
+}
+
 TEST(PlainKeys, TheKeysLineListsEachMarkerOnceInScreenOrder) {
   EXPECT_EQ(plain::keys_line({"<A>nnouncements", "<B>BS and <A>gain", "<ESC>Quit", "<Q>uit"}),
             "Keys: A B ESC Q");

@@ -102,6 +102,19 @@ if wait_for plain 'icanon'; then
   grep -Eq '(^| )echo( |;|$)' <<<"$modes" || fail "--plain: echo not restored"
 fi
 
+# Ctrl-C under --plain also gives the terminal back.
+type_line plain "clear; '$bin' --plain /0; echo status=\$?"
+if wait_last plain 'Keys: A N B E F H R S V W Q'; then
+  tmx send-keys -t plain C-c
+  wait_for plain 'status=0'
+  type_line plain "clear; stty -a"
+  if wait_for plain 'icanon'; then
+    modes=$(screen_of plain)
+    grep -Eq '(^| )icanon( |;|$)' <<<"$modes" || fail "Ctrl-C: canonical mode not restored"
+    grep -Eq '(^| )echo( |;|$)' <<<"$modes" || fail "Ctrl-C: echo not restored"
+  fi
+fi
+
 # --ascii to a pipe (as for a door caller): 7-bit text, CR LF, no ESC; keys from a pipe too.
 { sleep 0.3; printf x; sleep 0.3; printf x; sleep 0.3; printf e; sleep 0.3; printf i; } |
   "$bin" --ascii >"$dir/ascii.out"
