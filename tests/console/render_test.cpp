@@ -759,7 +759,7 @@ TEST(StreamOutput, AScreenTakenBackWholeLeavesTheReceiverWhereTheStreamWas) {
   EXPECT_EQ(stream_differences(got, rig.model), "");
   EXPECT_EQ(got.cursor_row(), rig.model.cursor_row());
   EXPECT_EQ(got.cursor_col(), rig.model.cursor_col());
-  EXPECT_EQ(got.cell(2, 18), (Cell{'!', 0x06}));
+  EXPECT_EQ(got.cell(2, 18), (Cell{'!', 0x03}));  // cyan
 }
 
 TEST(StreamOutput, WindowChangeInsideASequenceWaitsForItsEnd) {
