@@ -103,14 +103,14 @@ Found search(const issue::SearchIndex& index, std::string_view query, size_t lim
     const issue::SearchPage& page = index.pages[p];
     if (ranges.size() == 1) {
       // One word always stands together with itself; only the hits shown need its place.
-      if (found.hits.size() < limit) found.hits.push_back({p, true, first_of(page, ranges[0])});
+      if (found.hits.size() < limit) found.hits.push_back({p, true, first_of(page, ranges[0]), 1});
       continue;
     }
     int at = phrase_at(page, ranges, anchor);
     if (at >= 0) {
-      if (found.hits.size() < limit) found.hits.push_back({p, true, at});
+      if (found.hits.size() < limit) found.hits.push_back({p, true, at, static_cast<int>(ranges.size())});
     } else if (apart.size() < limit) {
-      apart.push_back({p, false, first_of(page, ranges[0])});
+      apart.push_back({p, false, first_of(page, ranges[0]), 1});
     }
   }
   for (const Hit& h : apart) {
@@ -120,12 +120,14 @@ Found search(const issue::SearchIndex& index, std::string_view query, size_t lim
   return found;
 }
 
-std::string excerpt(const issue::SearchPage& page, const Hit& hit, size_t width) {
+Excerpt excerpt(const issue::SearchPage& page, const Hit& hit, size_t width) {
   std::string_view text = page.text;
-  size_t at = 0;
+  size_t at = 0, end = 0;
   int n = 0;
-  issue::for_each_word(text, [&](size_t offset, size_t) {
-    if (n++ == hit.word) at = offset;
+  issue::for_each_word(text, [&](size_t offset, size_t length) {
+    if (n == hit.word) at = offset;
+    if (n == hit.word + hit.length - 1) end = offset + length;
+    ++n;
   });
   // A little of what comes before, from the start of a word.
   size_t lead = std::min(at, width / 4);
@@ -140,7 +142,9 @@ std::string excerpt(const issue::SearchPage& page, const Hit& hit, size_t width)
     if (blank != std::string_view::npos && blank > 0) part = part.substr(0, blank);
   }
   while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-  return std::string(part);
+  Excerpt e{std::string(part), std::min(at - start, part.size()), std::min(end - start, part.size())};
+  if (e.mark_end < e.mark) e.mark_end = e.mark;
+  return e;
 }
 
 }  // namespace reader

@@ -12,11 +12,12 @@
 namespace reader {
 
 // One page found: its index in the index's pages, whether the words stand there together in the
-// order typed, and the word (counted on the page) where the match begins.
+// order typed, and the words matched (counted on the page): `length` of them from `word`.
 struct Hit {
   int page = 0;
   bool phrase = false;
   int word = 0;
+  int length = 1;
 };
 
 struct Found {
@@ -30,8 +31,13 @@ struct Found {
 // the issue's order.
 Found search(const issue::SearchIndex& index, std::string_view query, size_t limit);
 
-// A few words of the page's text from just before the hit, at most `width` bytes, cut at blanks.
-std::string excerpt(const issue::SearchPage& page, const Hit& hit, size_t width);
+// A few words of the page's text from just before the hit, at most `width` bytes, cut at blanks;
+// text[mark, mark_end) is what matched.
+struct Excerpt {
+  std::string text;
+  size_t mark = 0, mark_end = 0;
+};
+Excerpt excerpt(const issue::SearchPage& page, const Hit& hit, size_t width);
 
 // F3: the search window over the screen. A hit's letter reads that page in its reading loop;
 // afterwards, or on ESC, the screen, the cursor and the reading position are put back as they

@@ -83,7 +83,14 @@ void draw_hit(int n, const issue::SearchPage& page, const Hit& hit) {
   pen(kText, kBackground);
   std::string page_number = "page " + std::to_string(page.page + 1);
   console::window_write("> " + fit(page.section, kSectionWidth) + " " + fit(page.title, kTitleWidth) +
-                        " " + fit(page_number, 7) + " " + excerpt(page, hit, kExcerptWidth));
+                        " " + fit(page_number, 7) + " ");
+  // The words that matched stand out in the keys' colour.
+  Excerpt e = excerpt(page, hit, kExcerptWidth);
+  console::window_write(e.text.substr(0, e.mark));
+  pen(kKeyColor, kBackground);
+  console::window_write(e.text.substr(e.mark, e.mark_end - e.mark));
+  pen(kText, kBackground);
+  console::window_write(e.text.substr(e.mark_end));
 }
 
 void clear_hits() {

@@ -27,8 +27,11 @@ struct BuiltSearchIndex {
 };
 
 // What a screen shows as text, read from the screen model after drawing it: the rows joined by a
-// blank (a word broken at the end of a row still reads as one phrase with the next row), art
-// bytes as blanks, every run of blanks as one.
+// blank, so that words on either side of a line end stand together as on the page; a row written
+// up to its last column runs on into the next without one (a line wider than the screen); art
+// bytes as blanks, every run of blanks as one. A hyphen is not a word's letter, so "light-" at a
+// line's end and "house" on the next read as two words, as they do inside a line; the issue
+// breaks no word with a hyphen at a line's end.
 std::string visible_text(std::string_view screen);
 
 // The words of `text`, folded, in order.

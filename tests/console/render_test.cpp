@@ -609,6 +609,31 @@ TEST(StreamOutput, NeverDrawsTheBottomRightCell) {
   EXPECT_EQ(stream_differences(got, rig.model), "");
 }
 
+// A whole screen taken back after a window drew over it (the search window's way): the receiver
+// gets the cells back, and the cursor and pen too, so the stream goes on as if nothing happened.
+TEST(StreamOutput, AScreenTakenBackWholeLeavesTheReceiverWhereTheStreamWas) {
+  StreamRig rig;
+  rig.stream("\x1B[2J\x1B[1;33;44mPage text\r\nmore\x1B[0;36m and a prompt");
+  rig.out->present(rig.model);
+  const ScreenModel saved = rig.model;
+  rig.window([](ScreenModel& m) {
+    m.set_window(2, 4, 79, 22);
+    m.set_text_color(15);
+    m.set_text_background(1);
+    m.clear_window();
+    m.window_write("a search window over the page");
+  });
+  rig.out->present(rig.model);
+  rig.window([&](ScreenModel& m) { m.restore(saved); });
+  rig.stream("!");  // goes on where the stream was, in its pen
+  rig.out->present(rig.model);
+  ScreenModel got = rig.received();
+  EXPECT_EQ(stream_differences(got, rig.model), "");
+  EXPECT_EQ(got.cursor_row(), rig.model.cursor_row());
+  EXPECT_EQ(got.cursor_col(), rig.model.cursor_col());
+  EXPECT_EQ(got.cell(2, 18), (Cell{'!', 0x03}));  // cyan
+}
+
 TEST(StreamOutput, WindowChangeInsideASequenceWaitsForItsEnd) {
   StreamRig rig;
   rig.stream("\x1B[3");

@@ -2,7 +2,8 @@
 #   bash test_position.sh /path/to/quillpost
 # Reads into an article, quits there with Ctrl-C, checks the kept file, comes back with --resume
 # straight to that page and leaves it into its section menu; then searches with F3 and closes
-# the window with the screen as it was.
+# the window with the screen as it was; last, ends a run on a bulletin page with SIGTERM and checks
+# that page was kept.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
@@ -63,5 +64,20 @@ send_and_wait pos i
 wait_for pos 'status=0' || e2e_finish
 [ "$(cat "$kept" 2>/dev/null)" = "$(printf 'quillpost-position 1\nentry E')" ] ||
   fail "the kept position is not the Editor's Corner menu: $(cat "$kept" 2>&1)"
+
+# --- SIGTERM on a bulletin page: that page is kept on the way out ----------------------------------
+start_pane sig 80 25 "$bin" /0
+wait_for sig '<A>nnouncements' || e2e_finish
+send_and_wait sig n
+wait_for sig "$prompt" || e2e_finish
+send_and_wait sig d
+wait_for sig "$prompt" || e2e_finish
+magazine_pid=$(tmx display-message -p -t sig '#{pane_pid}')
+kill -TERM "$magazine_pid"
+end=$((SECONDS + E2E_DEADLINE_SECONDS))
+while [ "$(tmx display-message -p -t sig '#{pane_dead}')" != 1 ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
+[ "$(tmx display-message -p -t sig '#{pane_dead_status}')" = 143 ] || fail "SIGTERM: not status 143"
+[ "$(cat "$kept" 2>/dev/null)" = "$(printf 'quillpost-position 1\nentry N\npage 2')" ] ||
+  fail "after SIGTERM the kept position is not NewsStand News page 2: $(cat "$kept" 2>&1)"
 
 e2e_finish

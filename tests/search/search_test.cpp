@@ -154,12 +154,19 @@ TEST_F(Search, TheExcerptStartsAtTheMatch) {
   reader::Found f = reader::search(view.index, "lighthouse board", 12);
   ASSERT_EQ(f.hits.size(), 3u);
   const issue::SearchPage& page = view.pages[static_cast<size_t>(f.hits[0].page)];
-  std::string e = reader::excerpt(page, f.hits[0], 24);
-  EXPECT_LE(e.size(), 24u);
-  EXPECT_NE(e.find("lighthouse board"), std::string::npos) << e;
-  EXPECT_NE(e.back(), ' ');
-  // Words are not cut in the middle at the end.
-  EXPECT_EQ(reader::excerpt(page, f.hits[0], 19).find("lighthouse board"), std::string::npos);
+  reader::Excerpt e = reader::excerpt(page, f.hits[0], 24);
+  EXPECT_LE(e.text.size(), 24u);
+  EXPECT_EQ(e.text.substr(e.mark, e.mark_end - e.mark), "lighthouse board") << e.text;
+  EXPECT_NE(e.text.back(), ' ');
+  // Words are not cut in the middle at the end; the mark never runs past the text.
+  reader::Excerpt cut = reader::excerpt(page, f.hits[0], 19);
+  EXPECT_EQ(cut.text.find("lighthouse board"), std::string::npos) << cut.text;
+  EXPECT_LE(cut.mark_end, cut.text.size());
+  // Words apart: only the first is marked.
+  const reader::Hit& apart = f.hits[2];
+  EXPECT_FALSE(apart.phrase);
+  reader::Excerpt a = reader::excerpt(view.pages[static_cast<size_t>(apart.page)], apart, 30);
+  EXPECT_EQ(a.text.substr(a.mark, a.mark_end - a.mark), "lighthouse") << a.text;
 }
 
 }  // namespace
