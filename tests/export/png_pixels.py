@@ -2,7 +2,9 @@
 """Reads a PNG (greyscale or palette of 1-8 bits, 8-bit RGB or RGBA; no interlace) with the standard library
 only, and prints its size and the colours it holds, or the colour of given pixels.
 
-  png_pixels.py FILE                 -> "WIDTH HEIGHT" then every distinct colour as RRGGBB
+  png_pixels.py FILE                 -> "WIDTH HEIGHT"
+  png_pixels.py --sizes FILE...      -> "WIDTH HEIGHT FILE" for each file
+  png_pixels.py FILE --colours       -> "WIDTH HEIGHT" then every distinct colour as RRGGBB
   png_pixels.py FILE X,Y [X,Y ...]   -> "WIDTH HEIGHT" then the colour of each pixel
 """
 import struct
@@ -69,10 +71,24 @@ def read_png(path):
     return width, height, pixel
 
 
+def size_of(path):
+    head = open(path, "rb").read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SystemExit(f"{path}: not a PNG")
+    return struct.unpack(">II", head[16:24])
+
+
 def main():
+    if sys.argv[1] == "--sizes":
+        for path in sys.argv[2:]:
+            print(*size_of(path), path)
+        return
+    if len(sys.argv) == 2:
+        print(*size_of(sys.argv[1]))
+        return
     width, height, pixel = read_png(sys.argv[1])
     print(width, height)
-    if len(sys.argv) > 2:
+    if sys.argv[2] != "--colours":
         for spec in sys.argv[2:]:
             x, y = (int(v) for v in spec.split(","))
             print(pixel(x, y).hex().upper())
