@@ -20,6 +20,8 @@ for args in "--export" "--export text" "--export pdf $work/x" "--export text ''"
 done
 [ -e "$work/x" ] && fail "a bad format made its folder"
 
+"$bin" --help | grep -q -- "--export FORMAT DIR" || fail "--help does not tell of --export"
+
 # --- a folder that cannot be made: status 1, one clear line, nothing written ----------------
 echo "not a folder" >"$work/plain"
 "$bin" --export ans "$work/plain/issue" >"$work/out" 2>"$work/err"
