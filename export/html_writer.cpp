@@ -71,12 +71,13 @@ std::string path_of(const IssuePage& p) {
   return p.folder + "/" + p.stem + ".html";
 }
 
-// A link from page `from` to `to` (and an anchor in it).
+// A link from page `from` to `to` (and an anchor in it), relative, as file:// needs.
 std::string href(const IssuePage& from, const IssuePage& to, const std::string& anchor = "") {
-  std::string up = from.kind == PageKind::page_one ? "" : "../";
-  if (&from == &to) return anchor.empty() ? path_of(to).substr(path_of(to).rfind('/') + 1)
-                                          : "#" + anchor;
-  return up + path_of(to) + (anchor.empty() ? "" : "#" + anchor);
+  std::string hash = anchor.empty() ? "" : "#" + anchor;
+  if (&from == &to && !anchor.empty()) return hash;
+  bool from_root = from.kind == PageKind::page_one, to_root = to.kind == PageKind::page_one;
+  if (!from_root && !to_root && from.folder == to.folder) return to.stem + ".html" + hash;
+  return (from_root ? "" : "../") + path_of(to) + hash;
 }
 
 std::string text_of(const std::string& cp437) { return html_escape(utf8_of(cp437)); }

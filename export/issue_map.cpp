@@ -40,7 +40,7 @@ class Walker {
   int page_one = -1;
 
   void walk() {
-    int title = add_fixed(PageKind::opening, "00-opening", "01-title", "Title",
+    int title = add_fixed(PageKind::opening, "00-opening", "01-title", "Title screen",
                           issue::opening_screen_1);
     int credits = add_fixed(PageKind::opening, "00-opening", "02-credits", "Credits",
                             issue::opening_screen_2);

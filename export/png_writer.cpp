@@ -10,6 +10,12 @@
 #endif
 
 namespace exporter {
+namespace {
+
+constexpr const char* kNotBuiltIn =
+    "this quillpost was built without libansilove, so it cannot write PNG pictures";
+
+}  // namespace
 
 #ifdef QUILLPOST_HAVE_ANSILOVE
 
@@ -45,14 +51,12 @@ std::string png_of(const std::string& ansi) {
 
 bool png_available() { return false; }
 
-std::string png_of(const std::string&) {
-  throw ExportError("this quillpost was built without libansilove, so it cannot write PNG pictures");
-}
+std::string png_of(const std::string&) { throw ExportError(kNotBuiltIn); }
 
 #endif
 
 void write_png(const OutputDir& dir, const Tick& tick) {
-  if (!png_available()) png_of("");
+  if (!png_available()) throw ExportError(kNotBuiltIn);
   Listing index;
   for (const IssuePage& page : issue_pages()) {
     for (size_t i = 0; i < page.screens.size(); ++i) {

@@ -44,6 +44,22 @@ grep -q qp-e2e-marker "$work/issue/03-editors-corner-02-long-night-of-the-nodes.
 [ "$(ls "$work/issue" | grep -c '\.txt$')" -eq 27 ] || fail "not 25 articles, index.txt and notes.txt"
 find "$work/issue" -name '.quillpost-*' | grep -q . && fail "a temporary file was left"
 
+# --- interrupted part way: the files written are whole, and no temporary file is left ----------
+"$bin" --export png "$work/cut" 2>/dev/null &
+pid=$!
+for _ in $(seq 100); do
+  [ "$(find "$work/cut" -name '*.png' 2>/dev/null | wc -l)" -ge 5 ] && break
+  sleep 0.02
+done
+kill -INT "$pid" 2>/dev/null
+wait "$pid"
+status=$?
+[ "$status" -eq 130 ] || [ "$status" -eq 0 ] || fail "interrupted export: status $status"
+find "$work/cut" -name '.quillpost-*' | grep -q . && fail "an interrupted export left a temporary file"
+for png in $(find "$work/cut" -name '*.png'); do
+  tail -c 8 "$png" | od -An -c | grep -q 'I   E   N   D' || fail "$png is not a whole PNG"
+done
+
 # --- on a terminal, a progress line counts the screens ---------------------------------------
 start_shell prog 100 10 || e2e_finish
 type_line prog "'$bin' --export ans '$work/tty'; echo status=\$?"
