@@ -41,10 +41,9 @@ std::string row_bytes(const console::ScreenModel& s, int row) {
 }
 
 // The cells of the first label on the screen that starts with `start` (CP437), running on to
-// where two blanks or a non-ASCII character end it. Rows from `first_row` down; false when absent.
-bool find_label(const console::ScreenModel& s, const std::string& start, CellLink& where,
-                int first_row = 1) {
-  for (int row = first_row; row <= console::kRows; ++row) {
+// where two blanks or a non-ASCII character end it; false when the screen does not show it.
+bool find_label(const console::ScreenModel& s, const std::string& start, CellLink& where) {
+  for (int row = 1; row <= console::kRows; ++row) {
     std::string text = row_bytes(s, row);
     size_t at = text.find(start);
     if (at == std::string::npos) continue;
@@ -171,7 +170,8 @@ class Edition {
       out.push_back(link(href(p, b), "Back to " + text_of(b.kind == PageKind::menu ? b.where
                                                                                   : b.title)));
     }
-    if (p.back != page_one) out.push_back(link(href(p, at(page_one)), "Page One"));
+    if (p.back != page_one && p.next != page_one)
+      out.push_back(link(href(p, at(page_one)), "Page One"));
     return out;
   }
 
@@ -179,9 +179,9 @@ class Edition {
   std::vector<CellLink> links_on(int index, size_t screen, const console::ScreenModel& s) const {
     const IssuePage& p = at(index);
     std::vector<CellLink> out;
-    auto add = [&](const std::string& start, const std::string& to, int first_row = 1) {
+    auto add = [&](const std::string& start, const std::string& to) {
       CellLink l{};
-      if (!find_label(s, start, l, first_row)) return;
+      if (!find_label(s, start, l)) return;
       l.href = to;
       out.push_back(l);
     };
@@ -193,7 +193,7 @@ class Edition {
         // back "<R>eturn" (its grey Page One entries do nothing there).
         if (p.kind == PageKind::page_one) add(key, href(p, t));
         else if (k.key == 'R') add("<R>eturn", href(p, t));
-        else add(key + " " + t.title.substr(0, 8), href(p, t));
+        else add(key + " " + k.label.substr(0, 8), href(p, t));
       }
     }
     if (p.kind == PageKind::article || p.kind == PageKind::bulletin) {

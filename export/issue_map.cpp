@@ -126,7 +126,7 @@ class Walker {
           break;
         }
       }
-      keys.push_back({it.key, target});
+      keys.push_back({it.key, target, it.title});
     }
     keys.push_back({'R', back});
     pages[menu].keys = keys;

@@ -15,8 +15,9 @@ enum class PageKind { opening, page_one, bulletin, menu, single_screen, article,
 
 // A key on a page's screen and the page it leads to.
 struct KeyLink {
-  char key;  // as drawn between the angle brackets: a letter, or '\x1B' for the prompt's <ESC>
+  char key;  // the letter drawn between the angle brackets
   int target;
+  std::string label = {};  // a menu item: its title as the menu box shows it (CP437)
 };
 
 // One page of the issue: a fixed screen, a menu, a single screen, a bulletin or an article.

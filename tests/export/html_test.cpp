@@ -1,7 +1,13 @@
 // The web edition's pieces: escaping, glyphs, a tiny screen as a grid, the style sheet.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "console/screen_model.h"
+#include "export/export.h"
 #include "export/html_writer.h"
 
 namespace {
@@ -84,6 +90,65 @@ TEST(Html, StyleSheetHasTheCgaColoursAndBlink) {
   EXPECT_NE(css.find("\"DejaVu Sans Mono\""), std::string::npos);
   EXPECT_EQ(css.find("http"), std::string::npos);
   EXPECT_EQ(css.find("url("), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The links the screens of the written edition lay over their cells, page by page.
+std::string slurp(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string out;
+  if (!f) return out;
+  char buf[65536];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+int links_in_screens(const std::string& html) {
+  int n = 0;
+  for (size_t at = html.find("<pre"); at != std::string::npos; at = html.find("<pre", at + 1)) {
+    size_t end = html.find("</pre>", at);
+    for (size_t a = html.find("<a href", at); a < end; a = html.find("<a href", a + 1)) ++n;
+  }
+  return n;
+}
+
+TEST(HtmlEdition, EveryEntryAndItemOnAScreenIsALinkOverItsCells) {
+  char tmpl[] = "/tmp/qp-html-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string root = tmpl;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(exporter::export_issue("html", root, false), 0);
+  testing::internal::GetCapturedStderr();
+  struct Case {
+    const char* page;
+    int links;  // what the screen shows: entries, items and Return (hidden items are not drawn)
+  };
+  for (const Case& c : {Case{"index.html", 11}, Case{"02-bbs-newsstand-ads/00-menu.html", 11},
+                        Case{"03-editors-corner/00-menu.html", 3},
+                        Case{"04-fillers-travel/00-menu.html", 6},
+                        Case{"04-fillers-travel/01-coming-soon-00-menu.html", 6},
+                        Case{"06-roundabout/00-menu.html", 4}, Case{"07-some-reviews/00-menu.html", 4},
+                        // Five links on each of the 30 pages' prompts.
+                        Case{"03-editors-corner/02-long-night-of-the-nodes.html", 150},
+                        Case{"01-bulletins/01-announcements.html", 25}})
+    EXPECT_EQ(links_in_screens(slurp(root + "/" + c.page)), c.links) << c.page;
+  std::string article = slurp(root + "/03-editors-corner/02-long-night-of-the-nodes.html");
+  // The prompt of page 7 leads on to page 8, back to 6, and out to the menu.
+  size_t p7 = article.find("id=\"p7\"");
+  ASSERT_NE(p7, std::string::npos);
+  std::string page7 = article.substr(p7, article.find("</pre>", p7) - p7);
+  EXPECT_NE(page7.find("<a href=\"#p8\">&lt;D&gt;Pgdown</a>"), std::string::npos);
+  EXPECT_NE(page7.find("<a href=\"#p6\">&lt;U&gt;PgUp</a>"), std::string::npos);
+  EXPECT_NE(page7.find("<a href=\"#p30\">&lt;L&gt;Last Page</a>"), std::string::npos);
+  EXPECT_NE(page7.find("<a href=\"00-menu.html\">&lt;ESC&gt;Quit this article</a>"),
+            std::string::npos);
+  EXPECT_NE(article.find("Next article: Two Modems and a Station Wagon"), std::string::npos);
+  EXPECT_NE(article.find("Previous article: From the Editor&#39;s Desk"), std::string::npos);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "export/export.h"
 #include "export/output_dir.h"
+#include "export/png_writer.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(Export, KnowsItsFormats) {
 }
 
 TEST(Export, AllPutsEveryFormatInItsOwnFolder) {
+  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
   Scratch s;
   testing::internal::CaptureStderr();
   ASSERT_EQ(exporter::export_issue("all", s / "issue", false), 0);
