@@ -23,7 +23,7 @@ uint8_t letter_for_scan_code(uint8_t code) {
 }  // namespace
 
 int16_t page_prompt(int16_t page, int16_t count) {
-  console::show_text("\n   <D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article");
+  console::show_text(kPagePrompt);
   for (;;) {
     console::flush_typeahead();
     uint8_t key = console::read_key();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "issue/content.h"
 
@@ -10,6 +11,10 @@ namespace reader {
 // What page_prompt answers besides a page index.
 inline constexpr int16_t kLeave = -1;
 inline constexpr int16_t kSave = -2;
+
+// The navigation prompt printed under every page; its leading LF puts it below the page.
+inline constexpr std::string_view kPagePrompt =
+    "\n   <D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article";
 
 // Prints the navigation prompt under the page on screen and waits for a key. Returns the page to
 // show next (0 to count-1), `count` itself when the reader moved past the last page, kLeave or

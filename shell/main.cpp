@@ -1,4 +1,6 @@
 // quillpost: one issue of Quillpost Magazine for the terminal.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -9,13 +11,15 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "reader/position.h"
+#include "export/export.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
-    "Read Quillpost Magazine, Vol.3 No.12.\n"
+    "       quillpost --export FORMAT DIR\n"
+    "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
     "  /0         start at Page One: no opening screens, only the last closing screen,\n"
     "             and the function and cursor keys (F1 help, F2 save, F3 search, F4,\n"
@@ -35,6 +39,14 @@ constexpr const char* kUsage =
     "  --colors N the terminal's colours: 16, 256 (the fixed part of its palette, which\n"
     "             themes leave alone), 24bit, or none (bold and reverse only); given,\n"
     "             it overrides the guess from NO_COLOR, COLORTERM and TERM\n"
+    "  --export FORMAT DIR\n"
+    "             write the whole issue into DIR (made if missing) and exit. FORMAT:\n"
+    "             text  the 25 articles, each the very file F2 saves (CP437, CR LF)\n"
+    "             utf8  the same texts in UTF-8 with LF line ends\n"
+    "             ans   every screen as ANSI art with a SAUCE record, and FILE_ID.DIZ\n"
+    "             png   every screen as a picture of the VGA text screen\n"
+    "             html  a web edition that works offline; open DIR/index.html\n"
+    "             all   every format above, each in a folder of its own\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
@@ -84,6 +96,15 @@ int main(int argc, char** argv) {
     if (arg == "--version") {
       std::printf("quillpost %s (Quillpost Magazine, Vol.3 No.12)\n", QUILLPOST_VERSION);
       return 0;
+    }
+    if (arg == "--export") {
+      if (i + 2 >= argc || !exporter::known_format(argv[i + 1]) || !*argv[i + 2]) {
+        std::fputs("quillpost: --export needs a format (text, utf8, ans, png, html or all) and "
+                   "a folder, e.g. --export html issue\n",
+                   stderr);
+        return 2;
+      }
+      return exporter::export_issue(argv[i + 1], argv[i + 2], ::isatty(2) == 1);
     }
     if (arg == "--cp437") {
       host.force_cp437 = true;

@@ -78,7 +78,7 @@ void emit_section(Unit& u, const BuiltSection& s, const BuiltIssue& issue) {
                << "_screen, nullptr";
     else
       u.hidden << "nullptr, nullptr, &" << it.submenu;
-    u.hidden << "},\n";
+    u.hidden << ", " << cpp_literal(it.title) << "},\n";
   }
   u.hidden << "};\n\n";
   for (const BuiltItem& it : s.items)

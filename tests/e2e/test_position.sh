@@ -66,17 +66,18 @@ wait_for pos 'status=0' || e2e_finish
   fail "the kept position is not the Editor's Corner menu: $(cat "$kept" 2>&1)"
 
 # --- SIGTERM on a bulletin page: that page is kept on the way out ----------------------------------
-start_pane sig 80 25 "$bin" /0
+start_shell sig 80 25 || e2e_finish
+type_line sig "'$bin' /0; echo status=\$?"
 wait_for sig '<A>nnouncements' || e2e_finish
 send_and_wait sig n
 wait_for sig "$prompt" || e2e_finish
 send_and_wait sig d
 wait_for sig "$prompt" || e2e_finish
-magazine_pid=$(tmx display-message -p -t sig '#{pane_pid}')
+shell_pid=$(tmx display-message -p -t sig '#{pane_pid}')
+magazine_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ' | head -n 1)
+[ -n "$magazine_pid" ] || { fail "SIGTERM: could not find the magazine's process"; e2e_finish; }
 kill -TERM "$magazine_pid"
-end=$((SECONDS + E2E_DEADLINE_SECONDS))
-while [ "$(tmx display-message -p -t sig '#{pane_dead}')" != 1 ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
-[ "$(tmx display-message -p -t sig '#{pane_dead_status}')" = 143 ] || fail "SIGTERM: not status 143"
+wait_for sig 'status=143' || fail "SIGTERM: not status 143"
 [ "$(cat "$kept" 2>/dev/null)" = "$(printf 'quillpost-position 1\nentry N\npage 2')" ] ||
   fail "after SIGTERM the kept position is not NewsStand News page 2: $(cat "$kept" 2>&1)"
 
