@@ -71,7 +71,7 @@ std::string bare(std::string_view w) {
 }
 
 const std::vector<std::string_view> kKinds = {"person", "handle", "board", "place",
-                                              "group",  "business", "game", "program"};
+                                              "group",  "business", "game", "program", "product"};
 
 // What the pieces are searched for: a person's surname, any other name without a leading "The".
 std::string needle(const NameEntry& e) {
@@ -83,16 +83,36 @@ std::string needle(const NameEntry& e) {
   return std::string(name);
 }
 
-// Offsets in `flat` where `what` stands as whole words (case counts).
-std::vector<size_t> find_words(const std::string& flat, const std::string& what) {
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// Offsets in `flat` where `what`, or `shouted` (the name in capitals, as in a heading such as
+// "THE CELLAR DOOR -- (614) 555-0917"), stands as whole words. Case counts otherwise, so that
+// the surname Bell is not the telephone's bell.
+std::vector<size_t> find_words(const std::string& flat, const std::string& what,
+                               const std::string& shouted = {}) {
   std::vector<size_t> found;
   if (what.empty()) return found;
-  for (size_t at = flat.find(what); at != std::string::npos; at = flat.find(what, at + 1)) {
-    bool starts = !letter_before(flat, at);
-    bool ends = !letter_at(flat, at + what.size());
-    if (starts && ends) found.push_back(at);
+  std::vector<std::string> forms = {what};
+  if (!shouted.empty() && shouted != what) forms.push_back(shouted);
+  for (const std::string& form : forms) {
+    for (size_t at = flat.find(form); at != std::string::npos; at = flat.find(form, at + 1)) {
+      bool starts = !letter_before(flat, at);
+      bool ends = !letter_at(flat, at + form.size());
+      if (starts && ends) found.push_back(at);
+    }
   }
+  std::sort(found.begin(), found.end());
   return found;
+}
+
+// The name as a heading in capitals would print it.
+std::string shouted(const NameEntry& e) {
+  return upper(e.kind == "person" ? needle(e) : e.name);
 }
 
 std::string described(const NameEntry& e) { return "\"" + e.name + "\" (" + e.kind + ", " + e.what + ")"; }
@@ -197,7 +217,7 @@ void check_name_register(std::string_view where, const NameRegister& reg,
     std::string what = needle(e);
     for (const std::string& name : e.pieces)
       for (const Piece& p : pieces)
-        if (piece_name(p.file) == name && find_words(flatten(p.text).text, what).empty())
+        if (piece_name(p.file) == name && find_words(flatten(p.text).text, what, shouted(e)).empty())
           diags.warning(where, e.line,
                         "\"" + e.name + "\" is listed for " + name + ", which never names it");
   }
@@ -216,7 +236,7 @@ void check_names(const NameRegister& reg, const std::vector<Piece>& pieces, Diag
       if (std::any_of(reg.entries.begin(), reg.entries.end(),
                       [&](const NameEntry& o) { return needle(o) == what && allowed(o); }))
         continue;
-      std::vector<size_t> found = find_words(flat.text, what);
+      std::vector<size_t> found = find_words(flat.text, what, shouted(e));
       if (found.empty()) continue;
       std::string used = e.kind == "person" && what != e.name
                              ? "the surname of " + described(e)

@@ -5,9 +5,9 @@
 //   common WORD WORD ...                words that do not make two names alike (Harrow, Lake)
 //   NAME | KIND | WHAT | PIECES [| family NAME]
 //
-// KIND is person, handle, board, place, group, business, game or program. PIECES are piece
-// names (an article's or picture's file name without folder or extension) separated by spaces,
-// or "*" for a name any piece may use. Entries with the same family belong together (a
+// KIND is person, handle, board, place, group, business, game, program or product. PIECES are
+// piece names (an article's or picture's file name without folder or extension) separated by
+// spaces, or "*" for a name any piece may use. Entries with the same family belong together (a
 // household, a board and the group that runs it) and may share words.
 #pragma once
 

@@ -192,6 +192,18 @@ TEST(Register, MatchesWholeWordsOnly) {
   EXPECT_EQ(diags.items[0].line, 2);  // "Pru's", not "Pruitt" or "Prudence"
 }
 
+TEST(Register, FindsANameInAHeadingInCapitalsButNotInsideAnother) {
+  content::Diagnostics diags;
+  auto reg = content::parse_name_register(
+      "names.txt", "The Cellar Door | board | Mole's | story\nThe Silo | board | files | story\n", diags);
+  content::check_names(
+      reg, pieces_of({{"articles/x.txt", "TURN LEFT AT THE BLUE SILO.\n\nTHE CELLAR DOOR -- (614) 555-0917\n"}}),
+      diags);
+  ASSERT_EQ(diags.count(content::Level::error), 1) << listing(diags);
+  EXPECT_EQ(diags.items[0].line, 3);
+  EXPECT_NE(diags.items[0].message.find("\"The Cellar Door\""), std::string::npos);
+}
+
 // --- Sentences printed twice --------------------------------------------------------------------
 
 TEST(RepeatedSentences, SplitAtSentenceEndsWithTheirLines) {
