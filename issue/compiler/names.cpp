@@ -115,7 +115,9 @@ std::string shouted(const NameEntry& e) {
   return upper(e.kind == "person" ? needle(e) : e.name);
 }
 
-std::string described(const NameEntry& e) { return "\"" + e.name + "\" (" + e.kind + ", " + e.what + ")"; }
+std::string described(const NameEntry& e) {
+  return "\"" + e.name + "\" (" + e.kind + ", " + e.what + ")";
+}
 
 std::string listed(const NameEntry& e) {
   std::string out;
@@ -217,7 +219,8 @@ void check_name_register(std::string_view where, const NameRegister& reg,
     std::string what = needle(e);
     for (const std::string& name : e.pieces)
       for (const Piece& p : pieces)
-        if (piece_name(p.file) == name && find_words(flatten(p.text).text, what, shouted(e)).empty())
+        if (!p.missing && piece_name(p.file) == name &&
+            find_words(flatten(p.text).text, what, shouted(e)).empty())
           diags.warning(where, e.line,
                         "\"" + e.name + "\" is listed for " + name + ", which never names it");
   }

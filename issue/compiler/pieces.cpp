@@ -76,9 +76,9 @@ std::vector<Piece> collect_pieces(const Catalogue& cat, const ReadFile& read) {
   auto add = [&](const std::string& file) {
     if (file.empty() || !seen.insert(file).second) return;
     auto text = read(file);
-    if (!text) return;
     bool picture = file.size() > 4 && file.compare(file.size() - 4, 4, ".pic") == 0;
-    pieces.push_back({file, picture ? picture_words(*text) : *text, !picture});
+    if (!text) pieces.push_back({file, "", !picture, true});
+    else pieces.push_back({file, picture ? picture_words(*text) : *text, !picture, false});
   };
   for (const FixedScreen& s : cat.screens) add(s.file);
   for (const Bulletin& b : cat.bulletins)

@@ -17,6 +17,7 @@ struct Piece {
   std::string file;  // relative to the content folder: "articles/reviews-a.txt"
   std::string text;
   bool article = false;
+  bool missing = false;  // named by the catalogue, not there yet (--allow-missing): no words
 };
 
 // The name the name register uses for a piece: its file name without folder or extension.
@@ -36,8 +37,8 @@ struct FlatText {
 };
 FlatText flatten(std::string_view text);
 
-// Every article and picture the catalogue names, each file once, in catalogue order; missing
-// files are left out (the build reports them).
+// Every article and picture the catalogue names, each file once, in catalogue order; a missing
+// file (the build reports it) is a piece with no words.
 std::vector<Piece> collect_pieces(const Catalogue& cat, const ReadFile& read);
 
 // The editorial checks over the whole issue: headings at the foot of a page, the name register

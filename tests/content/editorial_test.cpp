@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::vector<content::Piece> pieces_of(std::vector<std::pair<std::string, std::string>> files) {
   std::vector<content::Piece> out;
-  for (auto& [file, text] : files) out.push_back({file, text, file.rfind("articles/", 0) == 0});
+  for (auto& [file, text] : files) out.push_back({file, text, file.rfind("articles/", 0) == 0, false});
   return out;
 }
 
@@ -278,11 +278,21 @@ TEST(Pieces, TheEditorialChecksRunOverTheIssueAndItsRegister) {
   };
   std::vector<content::Piece> pieces = content::collect_pieces(r.catalogue, read);
   ASSERT_EQ(pieces.size(), 6u);  // title, plain (once), bulletin, two articles, the advertisement
+  EXPECT_FALSE(pieces.back().missing);
   content::Diagnostics diags;
   content::check_editorial(r.catalogue, read, diags);
   EXPECT_TRUE(has_error(diags, "articles/a.txt", 22, "page 1 ends with the heading \"--- Stranded ---\""))
       << listing(diags);
   EXPECT_EQ(diags.count(content::Level::error), 1) << listing(diags);
+
+  // A file still missing (the build allows it while the writers work) is a piece without words:
+  // the register may list it, and nothing is said about it.
+  issue.files.erase("pictures/ad.pic");
+  issue.files["names.txt"] += "Ad Copy | product | the advertisement | ad\n";
+  content::Diagnostics missing;
+  content::check_editorial(r.catalogue, read, missing);
+  EXPECT_EQ(missing.count(content::Level::error), 1) << listing(missing);  // the stranded heading
+  EXPECT_EQ(missing.count(content::Level::warning), 0) << listing(missing);
 
   issue.files["articles/a.txt"] = fixture::article_lines(20) + "The Velvet Lantern\n" +
                                   fixture::line_of_width(80) + "\n" + fixture::article_lines(8);
