@@ -2,6 +2,7 @@
 #include "issue/compiler/names.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "issue/compiler/text.h"
@@ -186,11 +187,13 @@ void check_name_register(std::string_view where, const NameRegister& reg,
   std::set<std::string> names;
   for (const Piece& p : pieces) names.insert(piece_name(p.file));
   const auto& all = reg.entries;
+  std::vector<std::vector<std::string>> words;
+  for (const NameEntry& e : all) words.push_back(name_words(e, reg));
   for (size_t i = 0; i < all.size(); ++i) {
     const NameEntry& b = all[i];
     for (const std::string& p : b.pieces)
       if (!names.count(p)) diags.error(where, b.line, "no piece is called \"" + p + "\"");
-    std::vector<std::string> bw = name_words(b, reg);
+    const std::vector<std::string>& bw = words[i];
     for (size_t j = 0; j < i; ++j) {
       const NameEntry& a = all[j];
       std::string earlier = " (line " + std::to_string(a.line) + ")";
@@ -200,7 +203,7 @@ void check_name_register(std::string_view where, const NameRegister& reg,
         continue;
       }
       if (!a.family.empty() && a.family == b.family) continue;
-      for (const std::string& x : name_words(a, reg)) {
+      for (const std::string& x : words[j]) {
         for (const std::string& y : bw) {
           bool same = x == y;
           bool twins = !same && x.size() >= 7 && y.size() >= 7 && x.compare(0, 5, y, 0, 5) == 0;
@@ -215,31 +218,43 @@ void check_name_register(std::string_view where, const NameRegister& reg,
     }
   }
   // A piece listed for a name that never uses it: the register has gone stale.
+  std::map<std::string, std::string> flat;  // piece name -> its words on one line
+  for (const Piece& p : pieces)
+    if (!p.missing) flat[piece_name(p.file)] = flatten(p.text).text;
   for (const NameEntry& e : all) {
-    std::string what = needle(e);
-    for (const std::string& name : e.pieces)
-      for (const Piece& p : pieces)
-        if (!p.missing && piece_name(p.file) == name &&
-            find_words(flatten(p.text).text, what, shouted(e)).empty())
-          diags.warning(where, e.line,
-                        "\"" + e.name + "\" is listed for " + name + ", which never names it");
+    std::string what = needle(e), caps = shouted(e);
+    for (const std::string& name : e.pieces) {
+      auto it = flat.find(name);
+      if (it != flat.end() && find_words(it->second, what, caps).empty())
+        diags.warning(where, e.line,
+                      "\"" + e.name + "\" is listed for " + name + ", which never names it");
+    }
   }
 }
 
 void check_names(const NameRegister& reg, const std::vector<Piece>& pieces, Diagnostics& diags) {
+  // What each entry is searched for, worked out once.
+  std::vector<std::string> needles, caps;
+  for (const NameEntry& e : reg.entries) {
+    needles.push_back(needle(e));
+    caps.push_back(shouted(e));
+  }
   for (const Piece& p : pieces) {
+    if (p.missing) continue;
     FlatText flat = flatten(p.text);
     std::string name = piece_name(p.file);
-    auto allowed = [&](const NameEntry& e) {
-      return e.anywhere || std::find(e.pieces.begin(), e.pieces.end(), name) != e.pieces.end();
-    };
-    for (const NameEntry& e : reg.entries) {
-      // A household shares its surname: the piece is fine if any entry by that name lists it.
-      std::string what = needle(e);
-      if (std::any_of(reg.entries.begin(), reg.entries.end(),
-                      [&](const NameEntry& o) { return needle(o) == what && allowed(o); }))
-        continue;
-      std::vector<size_t> found = find_words(flat.text, what, shouted(e));
+    // A household shares its surname: a piece may use it if any entry by that name lists it.
+    std::set<std::string> allowed;
+    for (size_t i = 0; i < reg.entries.size(); ++i) {
+      const NameEntry& e = reg.entries[i];
+      if (e.anywhere || std::find(e.pieces.begin(), e.pieces.end(), name) != e.pieces.end())
+        allowed.insert(needles[i]);
+    }
+    for (size_t i = 0; i < reg.entries.size(); ++i) {
+      const NameEntry& e = reg.entries[i];
+      const std::string& what = needles[i];
+      if (allowed.count(what)) continue;
+      std::vector<size_t> found = find_words(flat.text, what, caps[i]);
       if (found.empty()) continue;
       std::string used = e.kind == "person" && what != e.name
                              ? "the surname of " + described(e)
