@@ -374,6 +374,66 @@ int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, i
   return sent;
 }
 
+// Draws the rows from `first` on.
+int draw_rows(const Profile& p, const Grid& shown, const Grid& want, bool full, int first, Pen& pen,
+              std::string& out) {
+  int sent = 0;
+  for (int row = first; row <= p.rows; ++row)
+    sent += draw_row(p, shown, want, full, row, 1, true, pen, out);
+  return sent;
+}
+
+// Every row drawn; where the screen fills the terminal from its top left and right, the rows
+// down to one that changed may go first as one erase (ED 1, in the pen's background), when that
+// and drawing them again is shorter. The row to erase down to is the one where the rows' savings,
+// each row weighed alone, add up most; that frame is then drawn in full against the plain one.
+int draw_frame(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
+               std::string& out) {
+  std::string best;
+  Pen best_pen = pen;
+  int best_sent = draw_rows(p, shown, want, full, 1, best_pen, best);
+  if (!p.erase_above || full || best.empty()) {
+    out += best;
+    pen = best_pen;
+    return best_sent;
+  }
+  int attr = pen.attr >= 0 ? pen.attr : kDefaultAttr;
+  if (p.palette == Palette::mono && reverse_of(attr)) attr = kDefaultAttr;
+  const Cell erased{' ', static_cast<uint8_t>(attr)};
+  Grid cleared = shown;
+  int saved = 0, most = 0, down_to = 0;
+  for (int row = 1; row <= p.rows; ++row) {
+    for (int col = 1; col <= kCols; ++col) cleared[index_of(row, col)] = erased;
+    Pen plain_pen{row, 1, attr}, cleared_pen{row, 1, attr};
+    std::string plain_row, cleared_row;
+    draw_row(p, shown, want, false, row, 1, true, plain_pen, plain_row);
+    draw_row(p, cleared, want, false, row, 1, true, cleared_pen, cleared_row);
+    saved += static_cast<int>(plain_row.size()) - static_cast<int>(cleared_row.size());
+    if (saved > most && !plain_row.empty()) {
+      most = saved;
+      down_to = row;
+    }
+  }
+  if (down_to > 0) {
+    for (int row = down_to + 1; row <= p.rows; ++row)
+      for (int col = 1; col <= kCols; ++col) cleared[index_of(row, col)] = shown[index_of(row, col)];
+    Pen trial = pen;
+    std::string s;
+    move_cursor(p, down_to, kCols, trial, s);
+    set_attr(p, erased.attr, trial, s);
+    s += "\x1B[1J";
+    int sent = draw_rows(p, cleared, want, false, 1, trial, s);
+    if (s.size() < best.size()) {
+      best = std::move(s);
+      best_pen = trial;
+      best_sent = sent;
+    }
+  }
+  out += best;
+  pen = best_pen;
+  return best_sent;
+}
+
 // Without colour a full block shows only its foreground: reverse video would hide it, so it goes
 // plain when its colour is not black, reversed (unseen) when it is.
 Grid without_colour(const Grid& g) {
@@ -480,16 +540,8 @@ void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out)
 
 int draw_cells(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
                std::string& out) {
-  if (p.palette == Palette::mono) {
-    const Grid s = without_colour(shown), w = without_colour(want);
-    int sent = 0;
-    for (int row = 1; row <= p.rows; ++row) sent += draw_row(p, s, w, full, row, 1, true, pen, out);
-    return sent;
-  }
-  int sent = 0;
-  for (int row = 1; row <= p.rows; ++row)
-    sent += draw_row(p, shown, want, full, row, 1, true, pen, out);
-  return sent;
+  if (p.palette == Palette::mono) return draw_frame(p, without_colour(shown), without_colour(want), full, pen, out);
+  return draw_frame(p, shown, want, full, pen, out);
 }
 
 }  // namespace console::render

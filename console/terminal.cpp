@@ -417,6 +417,7 @@ std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render:
                                  Grid& grid) const {
   render::Profile p = render::host_profile(palette_, origin_row_, origin_col_);
   p.right_edge = origin_col_ + kCols == size_.cols;
+  p.erase_above = p.right_edge && origin_col_ == 0 && origin_row_ == 0;
   int cursor_row = model.cursor_row();
   if (left_out > 0) {
     grid = fit::without_row(model.cells(), left_out);
