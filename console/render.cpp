@@ -273,13 +273,14 @@ void put_cell(const Profile& p, const Cell& c, Pen& pen, std::string& out) {
 }
 
 // Appends the glyphs of the cells of `row` from `from` to before `to` as they are wanted; false
-// when the pen does not draw one of them as wanted.
+// when the pen does not draw one of them as wanted, or `out` grows past `limit` bytes.
 bool resend(const Profile& p, const Grid& want, int row, int from, int to, const Pen& pen,
-            std::string& out) {
+            std::string& out, size_t limit = std::string::npos) {
   for (int c = from; c < to; ++c) {
     const Cell& cell = want[index_of(row, c)];
     if (!pen_shows(p, pen, cell)) return false;
     append_glyph(p, cell.ch, out);
+    if (out.size() > limit) return false;
   }
   return true;
 }
@@ -300,7 +301,8 @@ void approach(const Profile& p, const Grid& want, int row, int col, Pen& pen, st
     Pen trial = pen;
     std::string s;
     move_cursor(p, row, from, trial, s);
-    if (resend(p, want, row, from, col, trial, s) && s.size() <= best.size()) best = std::move(s);
+    if (s.size() <= best.size() && resend(p, want, row, from, col, trial, s, best.size()))
+      best = std::move(s);
   };
   if (pen.row == row && pen.col < col) consider(pen.col);
   if (col > 1) consider(1);
