@@ -348,7 +348,7 @@ int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, i
       }
     }
     move_cursor(p, row, col, pen, out);
-    if (may_erase && p.lean && erasable_tail(p, want, row, col)) {
+    if (may_erase && p.lean && p.background_erase && erasable_tail(p, want, row, col)) {
       // The rest of the row drawn cell by cell, against an erase: whichever is shorter.
       Pen drawn_pen = pen;
       std::string drawn;
@@ -394,7 +394,7 @@ int draw_frame(const Profile& p, const Grid& shown, const Grid& want, bool full,
   std::string best;
   Pen best_pen = pen;
   int best_sent = draw_rows(p, shown, want, full, 1, best_pen, best);
-  if (!p.erase_above || full || best.empty()) {
+  if (!p.erase_above || !p.background_erase || full || best.empty()) {
     out += best;
     pen = best_pen;
     return best_sent;

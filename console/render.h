@@ -29,6 +29,8 @@ struct Profile {
   // rest of a row that becomes blank is erased (the terminal erases with the pen's background),
   // and cursor moves are the shortest of every form the terminal knows.
   bool lean = false;
+  // The terminal erases in the pen's background (BCE): erases may draw coloured blanks.
+  bool background_erase = true;
   // The DOS screen's right edge is the terminal's: EL erases to it. Elsewhere ECH erases the
   // cells counted, leaving what lies right of the screen alone.
   bool right_edge = false;

@@ -176,3 +176,26 @@ TEST(HostErase, APageTurnErasesAboveWhereTheScreenFillsTheTerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal that erases in its own background (GNU screen by default) is sent blanks.
+TEST(HostErase, NoErasesWithoutBackgroundErase) {
+  std::vector<std::string> writes;
+  TerminalOutput out([&](std::string_view b) { writes.emplace_back(b); },
+                     [] { return TerminalSize{80, 25}; }, Palette::ansi16, false);
+  ScreenModel m;
+  for (int turn = 0; turn < 3; ++turn) {
+    m.feed(text_page(turn));
+    out.present(m);
+  }
+  for (const std::string& w : writes) {
+    EXPECT_EQ(w.find("\x1B[K"), std::string::npos);
+    EXPECT_EQ(w.find("\x1B[1J"), std::string::npos);
+  }
+  support::MiniXterm t(80, 25);
+  for (const std::string& w : writes) t.feed(w);
+  EXPECT_EQ(support::differences(t, m), "");
+}
+
+}  // namespace
