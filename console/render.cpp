@@ -21,6 +21,7 @@ namespace {
 // The six levels of each axis of the 6x6x6 cube (16-231); the grey ramp (232-255) is 8, 18 ... 238.
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
+// The colour of index 16-255, as terminals define the fixed part of the palette.
 constexpr uint32_t rgb_of_256(int index) {
   if (index >= 232) {
     auto v = static_cast<uint32_t>(8 + 10 * (index - 232));
@@ -51,15 +52,17 @@ constexpr uint8_t nearest_256(uint32_t rgb) {
   return static_cast<uint8_t>(best);
 }
 
+// The nearest fixed colour of each CGA colour, worked out by the compiler.
 constexpr std::array<uint8_t, 16> nearest_table() {
   std::array<uint8_t, 16> t{};
   for (int i = 0; i < 16; ++i) t[static_cast<size_t>(i)] = nearest_256(kCgaPalette[i]);
   return t;
 }
 
+constexpr std::array<uint8_t, 16> kCga256Table = nearest_table();
+
 }  // namespace
 
-constexpr std::array<uint8_t, 16> kCga256Table = nearest_table();
 const uint8_t kCga256[16] = {
     kCga256Table[0],  kCga256Table[1],  kCga256Table[2],  kCga256Table[3],
     kCga256Table[4],  kCga256Table[5],  kCga256Table[6],  kCga256Table[7],
