@@ -133,4 +133,10 @@ if wait_for forced '<A>nnouncements'; then
   colours_of forced | grep -q '38;5;' && fail "--colors 16: 256-colour SGR sent"
 fi
 
+# A --colors value it does not know: a message naming the values, status 2, nothing drawn.
+message=$("$bin" --colors 12 </dev/null 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] || fail "--colors 12: status $status, not 2"
+grep -q -- '--colors needs 16, 256, 24bit or none' <<<"$message" || fail "--colors 12: message '$message'"
+
 e2e_finish
