@@ -138,6 +138,19 @@ uint8_t read_key() {
   return s.keys->next_key(*s.out, s.model);
 }
 
+void show_now() {
+  State& s = state();
+  sync_windows();
+  if (s.out) s.out->present(s.model);
+}
+
+void redraw_all() {
+  State& s = state();
+  if (!s.out) return;
+  s.out->forget();
+  show_now();
+}
+
 void flush_typeahead() {
   while (key_waiting()) read_key();
 }

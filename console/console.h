@@ -34,6 +34,8 @@ void set_pace(int bits_per_second, Sleep sleep = nullptr);
 
 // --- keys --------------------------------------------------------------------------------------
 uint8_t read_key();    // next key byte, waiting; everything shown first
+void show_now();       // everything shown, as before a wait
+void redraw_all();     // the reader's screen was written by another program: all drawn again
 bool key_waiting();    // a key byte is waiting
 void flush_typeahead();  // read_key while key_waiting
 

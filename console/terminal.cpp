@@ -215,6 +215,15 @@ class StreamOutput : public Output {
     restore_modes(false);
   }
 
+  // The remote side is put in a known state (blank, default colours, cursor home) and drawn
+  // from there.
+  void forget() override {
+    constexpr std::string_view kReset = "\x1B[0m\x1B[2J\x1B[H";
+    remote_ = ScreenModel();
+    buffer_ += kReset;
+    pending_ = true;
+  }
+
  private:
   // Sends the cells in which the remote side differs from `model`, then puts the remote cursor
   // and pen back where the stream left them in `model`.
@@ -514,6 +523,8 @@ std::unique_ptr<Output> make_stream_output(Writer write, bool bells) {
 }
 
 bool ending() { return g_terminating || g_output_lost; }
+
+void write_fully(int fd, std::string_view bytes) { write_all(fd, bytes); }
 
 void open_host(const HostOptions& options) {
   bool host = !options.remote && ::isatty(options.out_fd) && !options.force_cp437 &&

@@ -62,6 +62,10 @@ struct HostOptions {
 // relays bytes outside the key source stops then.
 bool ending();
 
+// Writes all of `bytes` to `fd` as the output paths do: bounded by the stall limit of a remote
+// caller, nothing once the program is ending.
+void write_fully(int fd, std::string_view bytes);
+
 // Picks the output path for `options` and installs it with a key source on in_fd: the host
 // terminal when out_fd is a terminal (and neither force_cp437 nor a TERM of syncterm, ansi-bbs or
 // pcansi asks for CP437), the byte stream otherwise.
@@ -98,6 +102,7 @@ class TerminalOutput : public Output {
   void bell() override;
   void finish(const ScreenModel& model) override;
 
+  void forget() override { resized(); }
   // The terminal changed size: the next present() asks its size and draws everything again.
   void resized() { size_known_ = false; }
   bool needs_redraw() const { return !size_known_; }

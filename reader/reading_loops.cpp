@@ -1,8 +1,10 @@
 // The reading loops for savable articles and for bulletins.
 #include "console/console.h"
+#include "export/save_place.h"
 #include "export/saved_article.h"
 #include "popups/save_dialog.h"
 #include "reader/reading.h"
+#include "shell/session.h"
 
 namespace reader {
 namespace {
@@ -37,6 +39,7 @@ int16_t save_article(const issue::Article& article, int16_t page) {
     popups::save_failed();
     return kLeave;
   }
+  if (const auto& deliver = session::policy().deliver) deliver(exporter::saved_path());
   return 0;
 }
 

@@ -159,6 +159,12 @@ void Caller::send(std::string_view bytes) {
   }
 }
 
+std::string Caller::take(int ms, bool& closed) {
+  size_t before = peer.data.size();
+  closed = !pump(ms);
+  return peer.data.substr(before);
+}
+
 void Caller::drain() {
   while (true) {
     pollfd p{fd_, POLLIN, 0};
