@@ -204,4 +204,10 @@ void restore_region(int left, int top, int right, int bottom, const uint8_t* buf
   window_op([&](ScreenModel& m) { m.restore_region(left, top, right, bottom, buffer); });
 }
 
+ScreenModel save_screen() { return state().model; }
+
+void restore_screen(const ScreenModel& saved) {
+  window_op([&](ScreenModel& m) { m.restore(saved); });
+}
+
 }  // namespace console

@@ -55,4 +55,10 @@ void save_region(int left, int top, int right, int bottom, uint8_t* buffer);
 const ScreenModel& screen();
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
 
+// --- the whole screen --------------------------------------------------------------------------
+// A copy of the screen as it stands: cells, cursor, pens and window. restore_screen puts all of
+// it back; the output path catches up as after a window operation.
+ScreenModel save_screen();
+void restore_screen(const ScreenModel& saved);
+
 }  // namespace console
