@@ -5,7 +5,7 @@
 # Exits 77 (skipped) unless the binary serves telnet callers and socat is there; `need_telnet`
 # also wants the telnet client.
 require_remote() {
-  "$bin" --help 2>/dev/null | grep -q -- '--telnet' || { echo "SKIP: this quillpost has no --telnet"; exit 77; }
+  "$bin" --help 2>/dev/null | grep -qE -- '^ +--telnet' || { echo "SKIP: this quillpost has no --telnet"; exit 77; }
   command -v socat >/dev/null || { echo "socat is needed for the remote end-to-end tests" >&2; exit 1; }
 }
 need_telnet() {
@@ -19,17 +19,18 @@ SERVE_PORT=""
 # (one socat address, e.g. EXEC:"...") for a caller. Sets SERVE_PORT and SERVE_PID. With
 # SERVE_FORK=1 every caller gets a process of their own and socat stays; otherwise socat takes one
 # caller and becomes the program (nofork), so SERVE_PID is the program's pid and `wait` gives its
-# status. Tries other ports while the one picked is taken.
+# status. SERVE_LISTEN_OPTS adds socat options to the listening socket (the accepted one inherits
+# them). Tries other ports while the one picked is taken.
 serve() {
   local address=$1 log attempt opts
   log=$(mktemp "${TMPDIR:-/tmp}/quillpost-socat-XXXXXX")
   for attempt in $(seq 1 20); do
     SERVE_PORT=$((20000 + RANDOM % 40000))
+    opts="TCP-LISTEN:$SERVE_PORT,bind=127.0.0.1,reuseaddr${SERVE_LISTEN_OPTS:+,$SERVE_LISTEN_OPTS}"
     if [ "${SERVE_FORK:-0}" = 1 ]; then
-      opts="TCP-LISTEN:$SERVE_PORT,bind=127.0.0.1,reuseaddr,fork"
+      opts="$opts,fork"
       socat -d -d "$opts" "$address" 2>"$log" &
     else
-      opts="TCP-LISTEN:$SERVE_PORT,bind=127.0.0.1,reuseaddr"
       socat -d -d "$opts" "$address,nofork" 2>"$log" &
     fi
     SERVE_PID=$!
