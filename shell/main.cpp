@@ -6,12 +6,14 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "remote/session_setup.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillpost [--cp437] [--baud BPS] [/0]\n"
+    "Usage: quillpost [--cp437] [--baud BPS] [--telnet] [--door FILE] [--save-dir DIR]\n"
+    "                 [--zmodem] [--idle MINUTES] [--stall SECONDS] [/0]\n"
     "Read Quillpost Magazine, Vol.3 No.12.\n"
     "\n"
     "  /0         start at Page One: no opening screens, only the last closing screen,\n"
@@ -20,7 +22,9 @@ constexpr const char* kUsage =
     "  --cp437    write the screens as CP437 ANSI bytes, as for an ANSI-BBS terminal or a\n"
     "             door, even when standard output is a terminal\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
-    "             9600...), so the title animates as it was drawn; a key shows the rest\n"
+    "             9600...), so the title animates as it was drawn; a key shows the rest\n";
+// After the remote options.
+constexpr const char* kUsageEnd =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
@@ -44,11 +48,14 @@ int parse_baud(std::string_view text) {
 int main(int argc, char** argv) {
   console::HostOptions host;
   int baud = 0;
+  remote::Options remote_options;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(remote::kUsage, stdout);
+      std::fputs(kUsageEnd, stdout);
       return 0;
     }
     if (arg == "--version") {
@@ -71,8 +78,14 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    if (int used = remote::take_option(argc, argv, i, remote_options); used != 0) {
+      if (used < 0) return 2;
+      i += used - 1;
+      continue;
+    }
     args.push_back(arg);
   }
+  if (int failed = remote::prepare(remote_options, host); failed != 0) return failed;
   int status = 0;
   try {
     console::open_host(host);

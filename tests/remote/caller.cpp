@@ -1,0 +1,225 @@
+// The remote caller's end of the socket pair.
+#include "caller.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "issue/content.h"
+#include "shell/shell.h"
+
+namespace caller {
+namespace {
+
+constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kDont = 254;
+
+}  // namespace
+
+std::string iac(std::initializer_list<int> bytes) {
+  std::string out;
+  for (int b : bytes) out += static_cast<char>(b);
+  return out;
+}
+
+void Peer::feed(std::string_view wire) {
+  for (char ch : wire) {
+    auto c = static_cast<unsigned char>(ch);
+    switch (state_) {
+      case State::data:
+        if (c == kIac) {
+          state_ = State::iac;
+          command_ = ch;
+        } else {
+          data += ch;
+        }
+        break;
+      case State::iac:
+        if (c == kIac) {
+          data += ch;
+          state_ = State::data;
+        } else if (c >= kWill && c <= kDont) {
+          command_ += ch;
+          state_ = State::option;
+        } else if (c == kSb) {
+          command_ += ch;
+          state_ = State::sb;
+        } else {
+          commands.push_back(command_ + ch);
+          state_ = State::data;
+        }
+        break;
+      case State::option:
+        commands.push_back(command_ + ch);
+        state_ = State::data;
+        break;
+      case State::sb:
+        command_ += ch;
+        if (c == kIac) state_ = State::sb_iac;
+        break;
+      case State::sb_iac:
+        command_ += ch;
+        if (c == kSe) {
+          commands.push_back(command_);
+          state_ = State::data;
+        } else {
+          state_ = State::sb;
+        }
+        break;
+    }
+  }
+}
+
+Caller::Caller(std::vector<std::string> args, bool telnet_peer) : telnet_peer_(telnet_peer) {
+  int sv[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) std::abort();
+  fd_ = sv[0];
+  int program_fd = sv[1];
+  program_ = std::thread([this, program_fd, args = std::move(args)] {
+    // The options as main would take them.
+    std::vector<std::string> argv_store = {"quillpost"};
+    argv_store.insert(argv_store.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_store) argv.push_back(a.data());
+    remote::Options options;
+    std::vector<std::string_view> rest;
+    int argc = static_cast<int>(argv.size());
+    for (int i = 1; i < argc; ++i) {
+      int used = remote::take_option(argc, argv.data(), i, options);
+      if (used < 0) {
+        result_.status = 2;
+        break;
+      }
+      if (used > 0) {
+        i += used - 1;
+        continue;
+      }
+      rest.push_back(argv[static_cast<size_t>(i)]);
+    }
+    console::HostOptions host;
+    host.in_fd = host.out_fd = program_fd;
+    if (result_.status != 2) {
+      result_.status = remote::prepare(options, host);
+    }
+    if (result_.status == 0) {
+      try {
+        console::open_host(host);
+        shell::start(rest);
+      } catch (const console::ProgramExit& e) {
+        result_.status = e.status;
+        result_.reason = e.reason;
+      }
+      console::uninstall();
+    }
+    ::close(program_fd);
+  });
+}
+
+Caller::~Caller() {
+  if (!joined_) hang_up();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Caller::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return;  // the program is gone
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+bool Caller::pump(int ms) {
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, ms) <= 0) return true;
+  char buf[65536];
+  ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+  if (n <= 0) {
+    if (n < 0 && errno == EAGAIN) return true;
+    ended_ = true;
+    return false;
+  }
+  std::string_view got(buf, static_cast<size_t>(n));
+  wire.append(got);
+  if (telnet_peer_)
+    peer.feed(got);
+  else
+    peer.data.append(got);
+  screen_.feed(std::string_view(peer.data).substr(fed_));
+  fed_ = peer.data.size();
+  return true;
+}
+
+bool Caller::wait_for(std::string_view text, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (screen_.dump_text().find(text) != std::string::npos) return true;
+    if (!pump(20)) return screen_.dump_text().find(text) != std::string::npos;
+  }
+  return false;
+}
+
+bool Caller::wait_gone(std::string_view text, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (screen_.dump_text().find(text) == std::string::npos) return true;
+    if (!pump(20)) break;
+  }
+  return screen_.dump_text().find(text) == std::string::npos;
+}
+
+bool Caller::wait_for_screen(std::string_view text, double seconds) {
+  console::ScreenModel want;
+  for (char c : text) {
+    if (c == '\n') want.feed('\r');
+    want.feed(static_cast<uint8_t>(c));
+  }
+  want.feed(std::string_view("\r\n"));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (screen_.cells() == want.cells()) return true;
+    if (!pump(20)) break;
+  }
+  return screen_.cells() == want.cells();
+}
+
+bool Caller::to_page_one() {
+  if (!wait_for_screen(issue::opening_screen_1)) return false;
+  send(" ");
+  if (!wait_for_screen(issue::opening_screen_2)) return false;
+  send(" ");
+  return wait_for_screen(issue::page_one);
+}
+
+bool Caller::wait_end(double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!pump(20)) return true;
+  }
+  return false;
+}
+
+Result Caller::hang_up() {
+  if (!joined_) {
+    ::shutdown(fd_, SHUT_WR);
+    wait_end(10);
+    program_.join();
+    joined_ = true;
+  }
+  return result_;
+}
+
+Result Caller::result() {
+  if (!joined_) {
+    if (!wait_end(30)) ::shutdown(fd_, SHUT_RDWR);  // a program that does not end is hung up on
+    program_.join();
+    joined_ = true;
+  }
+  return result_;
+}
+
+}  // namespace caller
