@@ -185,6 +185,8 @@ void save_region(int left, int top, int right, int bottom, uint8_t* buffer) {
   state().model.save_region(left, top, right, bottom, buffer);
 }
 
+const ScreenModel& screen() { return state().model; }
+
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer) {
   window_op([&](ScreenModel& m) { m.restore_region(left, top, right, bottom, buffer); });
 }

@@ -48,6 +48,9 @@ void window_printf(const char* format, ...) __attribute__((format(printf, 1, 2))
 void window_goto(int col, int row);  // window-relative
 uint8_t read_key_echo();             // read_key, then draw the byte as window_write would
 void save_region(int left, int top, int right, int bottom, uint8_t* buffer);
+// The screen as the program has drawn it (for a pop-up that must put the window, pens and cursor
+// back as it found them).
+const ScreenModel& screen();
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
 
 }  // namespace console

@@ -530,16 +530,18 @@ void open_host(const HostOptions& options) {
   int escape_ms = in_tty ? 25 : 300;
   int out_fd = options.out_fd;
   Writer writer = [out_fd](std::string_view bytes) { write_all(out_fd, bytes); };
+  Remote local_clock{nullptr, writer, options.watch};  // an --idle asked for locally
   if (host) {
     tty().host_fd = out_fd;
     auto out = std::make_unique<TerminalOutput>(
         writer, [out_fd] { return size_of_fd(out_fd); }, truecolor_terminal());
     TerminalOutput* screen = out.get();
-    install(std::move(out),
-            std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8, escape_ms, screen));
+    install(std::move(out), std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8,
+                                                          escape_ms, screen, local_clock));
   } else if (!options.remote) {
-    install(make_stream_output(writer),
-            std::make_unique<FdKeySource>(options.in_fd, KeyInput::cp437, escape_ms, nullptr));
+    install(make_stream_output(writer), std::make_unique<FdKeySource>(
+                                            options.in_fd, KeyInput::cp437, escape_ms, nullptr,
+                                            local_clock));
   } else {
     // A caller who stops reading must not hold the program in a write for ever.
     ::fcntl(out_fd, F_SETFL, ::fcntl(out_fd, F_GETFL) | O_NONBLOCK);

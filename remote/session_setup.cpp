@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "remote/limits.h"
 #include "remote/telnet.h"
 
 namespace remote {
@@ -37,6 +38,8 @@ bool option_value(int argc, char** argv, int i, std::string_view name, std::stri
   }
   return false;
 }
+
+constexpr double kDefaultIdle = 5 * 60;  // seconds
 
 }  // namespace
 
@@ -77,10 +80,15 @@ int take_option(int argc, char** argv, int i, Options& options) {
 }
 
 int prepare(const Options& options, console::HostOptions& host) {
-  if (!options.telnet) return 0;
+  bool remote = options.telnet;
+  double time_left = -1;  // seconds; the drop file's
+  // A remote caller who walks away is asked after five minutes; a local reader only when asked.
+  double idle = options.idle_minutes > 0 ? options.idle_minutes * 60 : (remote ? kDefaultIdle : 0);
+  if (idle > 0 || time_left >= 0) host.watch = std::make_shared<Limits>(idle, time_left);
+  if (!remote) return 0;
   host.remote = true;
   host.stall_seconds = options.stall_seconds;
-  host.protocol = std::make_shared<Telnet>();
+  if (options.telnet) host.protocol = std::make_shared<Telnet>();
   return 0;
 }
 

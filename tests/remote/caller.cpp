@@ -75,11 +75,14 @@ void Peer::feed(std::string_view wire) {
   }
 }
 
-Caller::Caller(std::vector<std::string> args, bool telnet_peer) : telnet_peer_(telnet_peer) {
+Caller::Caller(std::vector<std::string> args, bool telnet_peer, int send_buffer)
+    : telnet_peer_(telnet_peer) {
   int sv[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) std::abort();
   fd_ = sv[0];
   int program_fd = sv[1];
+  if (send_buffer > 0)
+    ::setsockopt(program_fd, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
   program_ = std::thread([this, program_fd, args = std::move(args)] {
     // The options as main would take them.
     std::vector<std::string> argv_store = {"quillpost"};
@@ -117,11 +120,13 @@ Caller::Caller(std::vector<std::string> args, bool telnet_peer) : telnet_peer_(t
       console::uninstall();
     }
     ::close(program_fd);
+    done_ = true;
   });
 }
 
 Caller::~Caller() {
-  if (!joined_) hang_up();
+  if (!joined_ && fd_ >= 0) hang_up();
+  if (!joined_) end_unread();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -172,13 +177,18 @@ bool Caller::wait_gone(std::string_view text, double seconds) {
   return screen_.dump_text().find(text) == std::string::npos;
 }
 
-bool Caller::wait_for_screen(std::string_view text, double seconds) {
-  console::ScreenModel want;
+console::ScreenModel screen_of(std::string_view text) {
+  console::ScreenModel m;
   for (char c : text) {
-    if (c == '\n') want.feed('\r');
-    want.feed(static_cast<uint8_t>(c));
+    if (c == '\n') m.feed('\r');
+    m.feed(static_cast<uint8_t>(c));
   }
-  want.feed(std::string_view("\r\n"));
+  m.feed(std::string_view("\r\n"));
+  return m;
+}
+
+bool Caller::wait_for_screen(std::string_view text, double seconds) {
+  console::ScreenModel want = screen_of(text);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < deadline) {
     if (screen_.cells() == want.cells()) return true;
@@ -210,6 +220,23 @@ Result Caller::hang_up() {
     program_.join();
     joined_ = true;
   }
+  return result_;
+}
+
+bool Caller::end_unread(double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done_ && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 10);
+  bool ended_alone = done_;
+  if (!ended_alone) ::shutdown(fd_, SHUT_RDWR);
+  program_.join();
+  joined_ = true;
+  return ended_alone;
+}
+
+Result Caller::drop() {
+  ::close(fd_);
+  fd_ = -1;
+  end_unread(10);
   return result_;
 }
 

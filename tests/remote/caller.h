@@ -4,6 +4,7 @@
 // own, so the escaping is checked from outside).
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,6 +33,9 @@ class Peer {
 // Bytes of telnet commands.
 std::string iac(std::initializer_list<int> bytes);
 
+// The screen a fresh console shows after show_screen(text).
+console::ScreenModel screen_of(std::string_view text);
+
 struct Result {
   int status = -1;
   console::ExitReason reason = console::ExitReason::quit;
@@ -41,7 +45,9 @@ class Caller {
  public:
   // Starts the magazine with the program arguments `args` (remote options among them, as on the
   // command line) on one end of a socket pair. `telnet_peer`: the caller speaks telnet.
-  explicit Caller(std::vector<std::string> args, bool telnet_peer = true);
+  // `send_buffer`: the program's socket buffer, small so that a caller who stops reading is
+  // felt at once (0: the system's).
+  explicit Caller(std::vector<std::string> args, bool telnet_peer = true, int send_buffer = 0);
   ~Caller();
   Caller(const Caller&) = delete;
   Caller& operator=(const Caller&) = delete;
@@ -61,6 +67,11 @@ class Caller {
   Result hang_up();
   // Waits for the program to end by itself.
   Result result();
+  // Waits for the program to end without reading anything more; false when it did not end within
+  // `seconds` (the connection is then closed so it does).
+  bool end_unread(double seconds = 10);
+  // Closes the caller's end outright, unread bytes and all (a reset), and waits for the program.
+  Result drop();
   bool ended() const { return ended_; }
 
   // The caller's end, for tests that want to stop reading or write raw.
@@ -76,6 +87,7 @@ class Caller {
   int fd_ = -1;
   bool telnet_peer_;
   std::thread program_;
+  std::atomic<bool> done_{false};
   Result result_;
   bool ended_ = false;
   bool joined_ = false;
