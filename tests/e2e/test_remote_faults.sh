@@ -149,10 +149,22 @@ fi
 
 echo "-- 100 KB of random bytes"
 # --- 100 KB of random bytes typed at once: as they come (the instant quit is soon among them),
-# and without the quit keys, so every byte reaches the program before the caller hangs up -----
+# without the quit keys, so every byte reaches the program before the caller hangs up, and with
+# saves among them ---------------------------------------------------------------------------
 head -c 102400 /dev/urandom >"$work/random.bin"
 LC_ALL=C tr -d 'iIqQ\003' <"$work/random.bin" >"$work/random-noquit.bin"
-for stream in random random-noquit; do
+streams="random random-noquit"
+# And with F2 (ESC O Q) every kilobyte, so the save dialog takes random names, ended by CR.
+if "$bin" --help | grep -qE -- '^ +--save-dir'; then
+  for i in $(seq 0 99); do
+    printf '\033OQ'
+    tail -c +$((i * 1000 + 1)) "$work/random-noquit.bin" | head -c 24
+    printf '\r'
+    tail -c +$((i * 1000 + 25)) "$work/random-noquit.bin" | head -c 974
+  done >"$work/random-saves.bin"
+  streams="$streams random-saves"
+fi
+for stream in $streams; do
   serve_one || continue
   call_open /dev/null
   timeout 30 cat "$work/$stream.bin" >&"$CALL" 2>/dev/null
@@ -160,6 +172,7 @@ for stream in random random-noquit; do
   call_close
   expect_clean_end "100 KB of random bytes ($stream)" 15 \
     || { KEEP=1; echo "the bytes are kept in $work/$stream.bin" >&2; }
+  echo "   $stream: $(find "$dir/saves" -type f | wc -l) files in the save folder so far"
 done
 
 e2e_finish

@@ -1,7 +1,7 @@
 # End-to-end: a telnet caller. Debian's telnet client in tmux connects to socat on 127.0.0.1, which
 # starts `quillpost --telnet --save-dir DIR` for the call, as the manual's socat line does. The
-# caller reads an article, saves it, and leaves; the file is in the guests' folder and nothing is
-# left running. Usage: bash test_telnet.sh /path/to/quillpost
+# caller reads an article, saves it, tries a name outside the folder, and leaves; the one file is
+# in the guests' folder and nothing is left running. Usage: bash test_telnet.sh /path/to/quillpost
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
@@ -53,9 +53,18 @@ send_and_wait caller Enter
 wait_for caller 'by Della Harmon'
 screen_of caller | grep -q 'Save this article as' && fail "the save dialog is still up after Enter"
 
-# Leave: ESC out of the article, the instant quit; the connection closes.
-send_and_wait caller Escape
+# A name that climbs out of the folder gets the "cannot open" box and creates nothing; the key
+# after it goes back to the menu.
+send_and_wait caller F2
+wait_for caller 'Save this article as :' || e2e_finish
+tmx send-keys -t caller -l '../../outside.txt'
+wait_for caller 'outside\.txt'
+send_and_wait caller Enter
+wait_for caller 'cannot open' || e2e_finish
+send_and_wait caller x
 wait_for caller "From the Editor's Desk"
+
+# Leave: the instant quit; the connection closes.
 tmx send-keys -t caller i
 wait_for caller 'Connection closed by foreign host' && wait_for caller '^telnet-ended'
 
@@ -69,6 +78,8 @@ if [ -f "$saved" ]; then
 else
   fail "F2 did not write $saved; the save folder holds: $(cd "$dir/saves" && find . -type f)"
 fi
+others=$(cd "$dir/saves" && find . -type f ! -path ./guest/letter.txt)
+[ -z "$others" ] || fail "the save folder holds more than the one save: $others"
 expect_only_saves "$dir" "$dir/saves" "after the call"
 [ -z "$(ls -A "$dir/run")" ] || fail "the call wrote into the directory it was started in: $(ls -A "$dir/run")"
 
