@@ -7,46 +7,50 @@
 namespace reader {
 namespace {
 
-// Shows the article page by page until the reader leaves it. F2 calls `save`, which answers true
-// to go on at the first page and false to leave the article.
+// Shows the article page by page until the reader leaves it. F2 calls `save` with the page on
+// screen, which answers the page to go on at, or kLeave to leave the article.
 template <typename Save>
 void page_through(const issue::Article& article, Save save) {
   int16_t page = 0;
   console::show_screen(article.pages[0]);
   for (;;) {
-    page = page_prompt(page, article.count);
-    if (page == kLeave || page == article.count) return;
-    if (page == kSave) {
-      if (!save()) return;
-      page = 0;
+    int16_t next = page_prompt(page, article.count);
+    if (next == kLeave || next == article.count) return;
+    if (next == kSave) {
+      next = save(page);
+      if (next == kLeave) return;
     }
+    page = next;
     console::show_screen(article.pages[page]);
   }
 }
 
-// Saves the whole article: the dialog, the header, every page, the close. False when the reader
-// aborted or the file could not be opened or written.
-bool save_article(const issue::Article& article) {
-  if (popups::save_dialog() != 0) return false;
+// Saves the whole article: the dialog, the header, every page, the close; then the first page.
+// Leaves the article when the reader aborted or the file could not be opened or written; stays on
+// `page` when the session offers no saves.
+int16_t save_article(const issue::Article& article, int16_t page) {
+  int opened = popups::save_dialog();
+  if (opened == 2) return page;
+  if (opened != 0) return kLeave;
   for (int16_t i = 0; i < article.count; ++i) exporter::export_page(article.pages[i]);
   if (!exporter::save_file.close()) {
     popups::save_failed();
-    return false;
+    return kLeave;
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
 
 void read_article(const issue::Article& article) {
   console::show_text("\x1B[2J");
-  page_through(article, [&] { return save_article(article); });
+  page_through(article, [&](int16_t page) { return save_article(article, page); });
 }
 
 void read_bulletin(const issue::Article& article) {
-  page_through(article, [] {
+  page_through(article, [](int16_t) {
     popups::save_notice();
-    return true;
+    return int16_t{0};
   });
 }
 

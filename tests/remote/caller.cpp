@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 
@@ -80,10 +83,20 @@ Caller::Caller(std::vector<std::string> args, bool telnet_peer, int send_buffer)
   int sv[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) std::abort();
   fd_ = sv[0];
-  int program_fd = sv[1];
-  if (send_buffer > 0)
-    ::setsockopt(program_fd, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
-  program_ = std::thread([this, program_fd, args = std::move(args)] {
+  if (send_buffer > 0) ::setsockopt(sv[1], SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+  start(std::move(args), sv[1], true);
+}
+
+Caller::Caller(const std::function<std::vector<std::string>(int fd)>& args, bool telnet_peer)
+    : telnet_peer_(telnet_peer) {
+  int sv[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) std::abort();
+  fd_ = sv[0];
+  start(args(sv[1]), sv[1], false);
+}
+
+void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given) {
+  program_ = std::thread([this, program_fd, fds_given, args = std::move(args)] {
     // The options as main would take them.
     std::vector<std::string> argv_store = {"quillpost"};
     argv_store.insert(argv_store.end(), args.begin(), args.end());
@@ -105,7 +118,7 @@ Caller::Caller(std::vector<std::string> args, bool telnet_peer, int send_buffer)
       rest.push_back(argv[static_cast<size_t>(i)]);
     }
     console::HostOptions host;
-    host.in_fd = host.out_fd = program_fd;
+    host.in_fd = host.out_fd = fds_given ? program_fd : -1;
     if (result_.status != 2) {
       result_.status = remote::prepare(options, host);
     }
@@ -175,6 +188,50 @@ bool Caller::wait_gone(std::string_view text, double seconds) {
     if (!pump(20)) break;
   }
   return screen_.dump_text().find(text) == std::string::npos;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "quillpost-remote-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) std::abort();
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::write(const std::string& name, std::string_view text) const {
+  std::string path = path_ + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+std::vector<std::string> TempDir::tree() const {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(path_))
+    out.push_back(std::filesystem::relative(e.path(), path_).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string read_file(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  std::string data;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  std::fclose(f);
+  return data;
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 console::ScreenModel screen_of(std::string_view text) {

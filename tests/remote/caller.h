@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,6 +34,27 @@ class Peer {
 // Bytes of telnet commands.
 std::string iac(std::initializer_list<int> bytes);
 
+// A fresh temporary folder, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes `text` to the file `name` inside; returns its path.
+  std::string write(const std::string& name, std::string_view text) const;
+  // Every file and folder inside, as paths relative to it, sorted.
+  std::vector<std::string> tree() const;
+
+ private:
+  std::string path_;
+};
+
+// The whole content of a file ("" when it cannot be read).
+std::string read_file(const std::string& path);
+bool exists(const std::string& path);
+
 // The screen a fresh console shows after show_screen(text).
 console::ScreenModel screen_of(std::string_view text);
 
@@ -48,6 +70,9 @@ class Caller {
   // `send_buffer`: the program's socket buffer, small so that a caller who stops reading is
   // felt at once (0: the system's).
   explicit Caller(std::vector<std::string> args, bool telnet_peer = true, int send_buffer = 0);
+  // A door given its connection as an inherited descriptor: `args` is told the program's end of
+  // the pair; standard input and output are not the connection (the program is given none).
+  Caller(const std::function<std::vector<std::string>(int fd)>& args, bool telnet_peer);
   ~Caller();
   Caller(const Caller&) = delete;
   Caller& operator=(const Caller&) = delete;
@@ -81,6 +106,7 @@ class Caller {
   Peer peer;
 
  private:
+  void start(std::vector<std::string> args, int program_fd, bool fds_given);
   // Reads what is there within `ms` milliseconds; false at the end of the connection.
   bool pump(int ms);
 
