@@ -148,30 +148,54 @@ if serve_one --idle 0.05; then
 fi
 
 echo "-- 100 KB of random bytes"
-# --- 100 KB of random bytes typed at once: as they come (the instant quit is soon among them),
-# without the quit keys, so every byte reaches the program before the caller hangs up, and with
-# saves among them ---------------------------------------------------------------------------
+# --- 100 KB of random bytes typed by a caller on Page One: in one burst as they come (the instant
+# quit is soon among them); typed a hundred bytes at a time without the quit keys, so every byte
+# reaches the program before the caller hangs up (each menu drops the keys typed ahead, so a
+# burst would mostly be dropped); and the same with F2 (ESC O Q) every kilobyte, so the save
+# dialog takes names ended by CR: random bytes, and every other time random letters and digits
+# (a name it takes) ----------------------------------------------------------------------------
 head -c 102400 /dev/urandom >"$work/random.bin"
 LC_ALL=C tr -d 'iIqQ\003' <"$work/random.bin" >"$work/random-noquit.bin"
-streams="random random-noquit"
-# And with F2 (ESC O Q) every kilobyte, so the save dialog takes random names, ended by CR.
-if "$bin" --help | grep -qE -- '^ +--save-dir'; then
-  for i in $(seq 0 99); do
-    printf '\033OQ'
+for i in $(seq 0 99); do
+  printf '\033OQ'
+  if [ $((i % 2)) = 0 ]; then
     tail -c +$((i * 1000 + 1)) "$work/random-noquit.bin" | head -c 24
-    printf '\r'
-    tail -c +$((i * 1000 + 25)) "$work/random-noquit.bin" | head -c 974
-  done >"$work/random-saves.bin"
-  streams="$streams random-saves"
-fi
-for stream in $streams; do
+  else
+    tail -c +$((i * 1000 + 1)) "$work/random.bin" | LC_ALL=C tr -dc 'a-z0-9' | head -c 8
+  fi
+  printf '\r'
+  tail -c +$((i * 1000 + 25)) "$work/random-noquit.bin" | head -c 974
+done >"$work/random-saves.bin"
+
+# Writes FILE to standard output a piece at a time, 5 ms apart: 100 bytes, or an F2 and the name
+# after it up to its CR in one piece.
+type_slowly() {
+  perl -e 'local $/; open(my $f, "<", $ARGV[0]) or die; binmode $f; my $d = <$f>;
+    binmode STDOUT; $| = 1;
+    while (length $d) {
+      my $n = 100;
+      if ($d =~ /^\eOQ[^\r]*\r/) { $n = $+[0] }
+      else { my $i = index($d, "\eOQ"); $n = $i if $i > 0 && $i < $n }
+      print substr($d, 0, $n, ""); select(undef, undef, undef, 0.005);
+    }' "$1"
+}
+
+for stream in random random-noquit random-saves; do
   serve_one || continue
-  call_open /dev/null
-  timeout 30 cat "$work/$stream.bin" >&"$CALL" 2>/dev/null
+  call_open "$work/$stream.out"
+  if press_until "$work/$stream.out" x 'nnouncements'; then
+    if [ "$stream" = random ]; then
+      timeout 30 cat "$work/$stream.bin" >&"$CALL" 2>/dev/null
+    else
+      timeout 60 bash -c "$(declare -f type_slowly); type_slowly '$work/$stream.bin'" >&"$CALL" 2>/dev/null
+    fi
+  fi
   sleep 0.5
   call_close
   expect_clean_end "100 KB of random bytes ($stream)" 15 \
     || { KEEP=1; echo "the bytes are kept in $work/$stream.bin" >&2; }
+  odd=$(cd "$dir/saves" && find . ! -type d | grep -vE '^\./guest/[A-Za-z0-9_-][A-Za-z0-9._-]*$')
+  [ -z "$odd" ] || fail "$stream: saved under a name a caller may not use: $odd"
   echo "   $stream: $(find "$dir/saves" -type f | wc -l) files in the save folder so far"
 done
 
