@@ -55,6 +55,10 @@ class TeeOutput : public console::Output {
     second_->present(model);
     run_.plain_at_wait.push_back(run_.plain.size());
   }
+  void screen_restored(const console::ScreenModel& model) override {
+    first_->screen_restored(model);
+    second_->screen_restored(model);
+  }
   void bell() override {
     first_->bell();
     second_->bell();
