@@ -5,11 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 
+#include "export/output_dir.h"
 #include "shell/session.h"
 
 namespace reader {
@@ -65,18 +64,6 @@ int page_of(std::string_view line) {
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0') return 0;
   return n;
-}
-
-std::string errno_text(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-// Makes `dir` and any folder above it that is missing, private to the user as state folders are.
-bool make_dirs(const std::string& dir) {
-  if (dir.empty()) return true;
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  size_t slash = dir.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_dirs(dir.substr(0, slash))) return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 }  // namespace
@@ -188,32 +175,12 @@ std::string write_position(const std::string& path, const Place& place) {
   std::string text = format_position(place);
   if (text.empty()) return "";
   size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  if (!make_dirs(dir)) return errno_text("cannot make " + dir);
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return errno_text("cannot write in " + dir);
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  std::string error = ok ? "" : errno_text("cannot write " + temp);
-  if (::close(fd) != 0 && ok) error = errno_text("cannot write " + temp);
-  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
-    error = errno_text("cannot rename " + temp + " to " + path);
-  if (!error.empty()) {
-    ::unlink(temp.c_str());
-    return error;
-  }
-  // The rename itself lasts once the folder is synced too.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  try {
+    // A state folder made here is private to the user, as state folders are.
+    if (slash != std::string::npos && slash > 0) exporter::make_folders(path.substr(0, slash), 0700);
+    exporter::write_atomically(path, text, {.mode = 0600, .sync = true});
+  } catch (const exporter::ExportError& e) {
+    return e.what();
   }
   return "";
 }
