@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "export/output_dir.h"
+#include "issue/section_menu.h"
 #include "shell/session.h"
 
 namespace reader {
@@ -34,18 +35,6 @@ bool find_in(const issue::Section& section, Match match, std::vector<const issue
     items.pop_back();
   }
   return false;
-}
-
-const issue::PageOneEntry* entry_for(char key) {
-  for (int i = 0; i < issue::page_one_entry_count; ++i)
-    if (issue::page_one_entries[i].key == key) return &issue::page_one_entries[i];
-  return nullptr;
-}
-
-const issue::MenuItem* item_for(const issue::Section& section, char key) {
-  for (int i = 0; i < section.item_count; ++i)
-    if (section.items[i].key == key) return &section.items[i];
-  return nullptr;
 }
 
 // The key of a "entry K" or "item K" line, or 0.
@@ -116,7 +105,7 @@ std::optional<Place> parse_position(std::string_view text) {
   if (lines.size() < 2 || lines[0] != kPositionHeader) return std::nullopt;
   if (lines.size() == 2 && lines[1] == "page-one") return Place{PlaceKind::page_one, nullptr, nullptr, 0};
 
-  const issue::PageOneEntry* entry = entry_for(key_of(lines[1], "entry"));
+  const issue::PageOneEntry* entry = issue::find_entry(key_of(lines[1], "entry"));
   if (!entry) return std::nullopt;
   size_t next = 2;
   int page = 0;
@@ -128,7 +117,7 @@ std::optional<Place> parse_position(std::string_view text) {
   for (size_t i = 0; i < item_lines; ++i) {
     // Only a menu has items: a bulletin, an article or a single screen has none.
     if (!menu || article) return std::nullopt;
-    const issue::MenuItem* it = item_for(*menu, key_of(lines[next + i], "item"));
+    const issue::MenuItem* it = issue::find_item(*menu, key_of(lines[next + i], "item"));
     if (!it) return std::nullopt;
     if (it->kind == issue::ItemKind::article) {
       article = it->article;
