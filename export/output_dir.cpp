@@ -48,7 +48,8 @@ void make_folders(const std::string& path, mode_t mode) {
     int error = errno;
     struct stat st{};
     // A name taken by a link to nowhere: say what stat finds, not that the name is taken.
-    if (::stat(prefix.c_str(), &st) != 0) fail("make the folder", prefix, error == EEXIST ? errno : error);
+    if (::stat(prefix.c_str(), &st) != 0)
+      fail("make the folder", prefix, error == EEXIST ? errno : error);
     if (!S_ISDIR(st.st_mode)) fail("make the folder", prefix, ENOTDIR);
   }
 }

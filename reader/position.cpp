@@ -166,7 +166,8 @@ std::string write_position(const std::string& path, const Place& place) {
   size_t slash = path.find_last_of('/');
   try {
     // A state folder made here is private to the user, as state folders are.
-    if (slash != std::string::npos && slash > 0) exporter::make_folders(path.substr(0, slash), 0700);
+    if (slash != std::string::npos && slash > 0)
+      exporter::make_folders(path.substr(0, slash), 0700);
     exporter::write_atomically(path, text, {.mode = 0600, .sync = true});
   } catch (const exporter::ExportError& e) {
     return e.what();

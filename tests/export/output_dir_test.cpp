@@ -76,8 +76,8 @@ TEST(OutputDir, ALinkToNowhereIsSaidToLeadNowhere) {
     exporter::OutputDir dir(s / "link");
     FAIL() << "no error";
   } catch (const exporter::ExportError& e) {
-    EXPECT_NE(std::string(e.what()).find("cannot make the folder " + (s / "link") + ": No such file"),
-              std::string::npos)
+    std::string said = "cannot make the folder " + (s / "link") + ": No such file";
+    EXPECT_NE(std::string(e.what()).find(said), std::string::npos)
         << e.what();
   }
 }
