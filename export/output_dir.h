@@ -33,7 +33,6 @@ class OutputDir {
  public:
   // Makes `root` and its missing parents. Throws ExportError.
   explicit OutputDir(std::string root);
-  const std::string& root() const { return root_; }
   // `root/relative`, with the folders it names made as needed.
   OutputDir sub(const std::string& relative) const;
   // Writes `bytes` as `root/relative` (folders made as needed), replacing a file of that name.
