@@ -34,6 +34,8 @@ void set_pace(int bits_per_second, Sleep sleep = nullptr);
 
 // --- keys --------------------------------------------------------------------------------------
 uint8_t read_key();    // next key byte, waiting; everything shown first
+void show_now();       // everything shown, as before a wait
+void redraw_all();     // the reader's screen was written by another program: all drawn again
 bool key_waiting();    // a key byte is waiting
 void flush_typeahead();  // read_key while key_waiting
 
@@ -48,6 +50,9 @@ void window_printf(const char* format, ...) __attribute__((format(printf, 1, 2))
 void window_goto(int col, int row);  // window-relative
 uint8_t read_key_echo();             // read_key, then draw the byte as window_write would
 void save_region(int left, int top, int right, int bottom, uint8_t* buffer);
+// The screen as the program has drawn it (for a pop-up that must put the window, pens and cursor
+// back as it found them).
+const ScreenModel& screen();
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
 
 // --- the whole screen --------------------------------------------------------------------------

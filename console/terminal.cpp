@@ -31,6 +31,7 @@ namespace {
 int g_signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_terminating = 0;  // a terminating signal came: stop writing and leave
 bool g_output_lost = false;  // a write to the output failed: the reader is gone
+int g_stall_ms = -1;  // a write waiting this long without progress loses the reader (-1: never)
 
 // The signals that end the program, putting the terminal back first.
 constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -105,14 +106,24 @@ TtyModes& tty() {
 // Writes all of `data`. Once a terminating signal has come nothing more is written (so nothing
 // can block on a reader that does not read); once a write has failed (the reader gone, the
 // terminal hung up) nothing more is written and the key source ends the program.
+// A remote caller's descriptor is non-blocking, so a caller who stops reading is noticed: after
+// g_stall_ms without progress the reader counts as gone.
 void write_all(int fd, std::string_view data) {
+  auto progress = std::chrono::steady_clock::now();
   while (!data.empty() && !g_terminating && !g_output_lost) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n > 0) {
       data.remove_prefix(static_cast<size_t>(n));
+      progress = std::chrono::steady_clock::now();
     } else if (n < 0 && errno == EINTR) {
       continue;  // the loop looks at g_terminating again
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - progress);
+      if (g_stall_ms >= 0 && waited.count() >= g_stall_ms) {
+        g_output_lost = true;
+        break;
+      }
       pollfd p{fd, POLLOUT, 0};
       ::poll(&p, 1, 100);
     } else {
@@ -175,7 +186,7 @@ void arm_exit_hooks() {
 
 class StreamOutput : public Output {
  public:
-  explicit StreamOutput(Writer write) : write_(std::move(write)) {}
+  StreamOutput(Writer write, bool bells) : write_(std::move(write)), ring_(bells) {}
 
   void stream(std::string_view bytes) override {
     buffer_.append(bytes);
@@ -195,12 +206,24 @@ class StreamOutput : public Output {
     flush();
   }
 
-  // The local speaker's beep: the remote side has none.
-  void bell() override {}
+  // Without `bells` this is the local speaker's beep, which the remote side has not got; with
+  // them, a BEL for the remote terminal (never fed to remote_, where byte 7 is a glyph).
+  void bell() override {
+    if (ring_) ++bells_;
+  }
 
   void finish(const ScreenModel& model) override {
     present(model);
     restore_modes(false);
+  }
+
+  // The remote side is put in a known state (blank, default colours, cursor home) and drawn
+  // from there.
+  void forget() override {
+    constexpr std::string_view kReset = "\x1B[0m\x1B[2J\x1B[H";
+    remote_ = ScreenModel();
+    buffer_ += kReset;
+    pending_ = true;
   }
 
  private:
@@ -224,12 +247,18 @@ class StreamOutput : public Output {
   }
 
   void flush() {
+    if (bells_ > 0 && !remote_.in_sequence()) {
+      buffer_.append(bells_, '\a');
+      bells_ = 0;
+    }
     if (buffer_.empty()) return;
     write_(buffer_);
     buffer_.clear();
   }
 
   Writer write_;
+  bool ring_;
+  size_t bells_ = 0;  // BELs rung since the last present()
   ScreenModel remote_;  // what the remote side shows: every byte sent has been fed to it
   std::string buffer_;
   const ScreenModel* model_ = nullptr;
@@ -242,10 +271,17 @@ class StreamOutput : public Output {
 
 using Clock = std::chrono::steady_clock;
 
+// What a remote connection adds to the key source: its protocol, its answers' way out, its clock.
+struct Remote {
+  std::shared_ptr<Protocol> protocol;
+  Writer reply;
+  std::shared_ptr<Watch> watch;
+};
+
 class FdKeySource : public KeySource {
  public:
-  FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host)
-      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host) {
+  FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host, Remote remote = {})
+      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host), remote_(std::move(remote)) {
     // A closed input (started with <&-) has nothing to give.
     if (::fcntl(fd_, F_GETFD) == -1) eof_ = true;
   }
@@ -267,14 +303,33 @@ class FdKeySource : public KeySource {
       if (!hold && !queue_.empty()) {
         uint8_t key = queue_.front();
         queue_.pop_front();
-        return key;
+        // An extended key's scan code belongs to its 0, which the watch has seen.
+        if (!remote_.watch || scan_next_ || remote_.watch->key()) {
+          scan_next_ = !scan_next_ && key == 0;
+          return key;
+        }
+        if (key == 0 && !queue_.empty()) queue_.pop_front();  // the scan code goes with it
+        show(out, model);
+        continue;
       }
       if (eof_) program_exit(0, ExitReason::end_of_input);
-      pump(-1);
+      int due = remote_.watch ? remote_.watch->due_ms() : -1;
+      if (remote_.watch && due == 0) {
+        remote_.watch->act();
+        show(out, model);
+        continue;
+      }
+      pump(due);
     }
   }
 
  private:
+  // What the watch drew (or put back) goes out at once.
+  static void show(Output& out, const ScreenModel& model) {
+    out.windows_changed(model);
+    out.present(model);
+  }
+
   // Nobody sees the screens any more: the program ends as at the end of input.
   static void end_if_output_lost() {
     if (g_output_lost) program_exit(0, ExitReason::end_of_input);
@@ -328,8 +383,16 @@ class FdKeySource : public KeySource {
     char buf[4096];
     ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
+      std::string_view bytes(buf, static_cast<size_t>(n));
+      std::string data, reply;
+      if (remote_.protocol) {
+        remote_.protocol->receive(bytes, data, reply);
+        if (!reply.empty()) remote_.reply(reply);
+        bytes = data;
+        if (bytes.empty()) return;  // only the protocol's own commands
+      }
       std::deque<uint8_t> keys;
-      decoder_.feed(std::string_view(buf, static_cast<size_t>(n)), keys);
+      decoder_.feed(bytes, keys);
       last_byte_ = Clock::now();
       take(keys);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -363,6 +426,8 @@ class FdKeySource : public KeySource {
   KeyDecoder decoder_;
   int escape_ms_;
   TerminalOutput* host_;
+  Remote remote_;
+  bool scan_next_ = false;  // the last key given was a 0: a scan code follows
   std::deque<uint8_t> queue_;  // DOS key bytes typed ahead
   Clock::time_point last_byte_ = Clock::now();
   bool eof_ = false;
@@ -395,8 +460,12 @@ std::string size_notice(TerminalSize size) {
   return notice;
 }
 
-TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette)
-    : write_(std::move(write)), size_of_(std::move(size)), palette_(palette) {}
+TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette,
+                               bool background_erase)
+    : write_(std::move(write)),
+      size_of_(std::move(size)),
+      palette_(palette),
+      background_erase_(background_erase) {}
 
 int TerminalOutput::choose_left_out(const ScreenModel& model) {
   const int preferred = fit::row_to_leave_out(model.cells(), model.cursor_row());
@@ -417,7 +486,9 @@ int TerminalOutput::choose_left_out(const ScreenModel& model) {
 std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render::Pen& pen,
                                  Grid& grid) const {
   render::Profile p = render::host_profile(palette_, origin_row_, origin_col_);
+  p.background_erase = background_erase_;
   p.right_edge = origin_col_ + kCols == size_.cols;
+  p.erase_above = p.right_edge && origin_col_ == 0 && origin_row_ == 0;
   int cursor_row = model.cursor_row();
   if (left_out > 0) {
     grid = fit::without_row(model.cells(), left_out);
@@ -484,14 +555,20 @@ void TerminalOutput::finish(const ScreenModel& model) {
   restore_modes(false);
 }
 
-std::unique_ptr<Output> make_stream_output(Writer write) {
-  return std::make_unique<StreamOutput>(std::move(write));
+std::unique_ptr<Output> make_stream_output(Writer write, bool bells) {
+  return std::make_unique<StreamOutput>(std::move(write), bells);
 }
 
+bool ending() { return g_terminating || g_output_lost; }
+
+void write_fully(int fd, std::string_view bytes) { write_all(fd, bytes); }
+
 void open_host(const HostOptions& options) {
-  bool host = ::isatty(options.out_fd) && !options.force_cp437 && !wants_cp437(std::getenv("TERM"));
+  bool host = !options.remote && ::isatty(options.out_fd) && !options.force_cp437 &&
+              !wants_cp437(std::getenv("TERM"));
   bool in_tty = ::isatty(options.in_fd);
   g_output_lost = false;
+  g_stall_ms = -1;
   install_signals(host);
   tty().signals = true;
   arm_exit_hooks();
@@ -501,25 +578,45 @@ void open_host(const HostOptions& options) {
   int escape_ms = in_tty ? 25 : 300;
   int out_fd = options.out_fd;
   Writer writer = [out_fd](std::string_view bytes) { write_all(out_fd, bytes); };
+  // A remote caller's connection: writes that wait on the caller bounded, the protocol between
+  // the bytes and the wire; and the session's clock, remote or not.
+  Remote link{nullptr, writer, options.watch};
+  if (options.remote) {
+    // A caller who stops reading must not hold the program in a write for ever.
+    ::fcntl(out_fd, F_SETFL, ::fcntl(out_fd, F_GETFL) | O_NONBLOCK);
+    g_stall_ms = static_cast<int>(options.stall_seconds * 1000);
+    if (std::shared_ptr<Protocol> protocol = options.protocol) {
+      Writer raw = writer;
+      raw(protocol->greeting());
+      writer = [raw, protocol](std::string_view bytes) {
+        std::string wire;
+        protocol->send(bytes, wire);
+        raw(wire);
+      };
+      link.protocol = protocol;
+    }
+  }
   if (options.plain || options.ascii) {
     // Lines of text: a terminal's line discipline adds the CR to each LF; a pipe or a socket
     // (a door caller) gets CR LF from us.
-    bool tty_out = ::isatty(out_fd);
+    bool tty_out = !options.remote && ::isatty(out_fd);
     install(make_plain_output(writer, {options.ascii, !tty_out}),
             std::make_unique<FdKeySource>(options.in_fd, tty_out ? KeyInput::utf8 : KeyInput::cp437,
-                                          escape_ms, nullptr));
+                                          escape_ms, nullptr, std::move(link)));
   } else if (host) {
     tty().host_fd = out_fd;
     auto out = std::make_unique<TerminalOutput>(
         writer, [out_fd] { return size_of_fd(out_fd); },
         host_palette(options.colors, std::getenv("TERM"), std::getenv("COLORTERM"),
-                     std::getenv("NO_COLOR")));
+                     std::getenv("NO_COLOR")),
+        erases_in_background(std::getenv("TERM"), std::getenv("TMUX")));
     TerminalOutput* screen = out.get();
-    install(std::move(out),
-            std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8, escape_ms, screen));
+    install(std::move(out), std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8,
+                                                          escape_ms, screen, std::move(link)));
   } else {
-    install(make_stream_output(writer),
-            std::make_unique<FdKeySource>(options.in_fd, KeyInput::cp437, escape_ms, nullptr));
+    install(make_stream_output(writer, options.remote),
+            std::make_unique<FdKeySource>(options.in_fd, KeyInput::cp437, escape_ms, nullptr,
+                                          std::move(link)));
   }
 }
 

@@ -1,6 +1,8 @@
 // The saved article writer.
 #include "export/saved_article.h"
 
+#include <stdio.h>
+
 #include <cerrno>
 
 namespace exporter {
@@ -20,6 +22,13 @@ TextFile::~TextFile() {
 bool TextFile::open(const std::string& path) {
   if (file_) close();
   file_ = std::fopen(path.c_str(), "wb");
+  failed_ = false;
+  return file_ != nullptr;
+}
+
+bool TextFile::open_fd(int fd) {
+  if (file_) close();
+  file_ = ::fdopen(fd, "wb");
   failed_ = false;
   return file_ != nullptr;
 }

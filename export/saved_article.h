@@ -21,6 +21,9 @@ class TextFile {
 
   // Creates or truncates `path` for writing. False when it cannot be opened.
   bool open(const std::string& path);
+  // Writes to the descriptor `fd`, which it owns from now on (closed when the file is). False
+  // when it cannot be used.
+  bool open_fd(int fd);
   bool is_open() const { return file_ != nullptr; }
   void put(char c);
   void write(std::string_view bytes);

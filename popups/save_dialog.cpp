@@ -4,8 +4,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "export/save_place.h"
 #include "export/saved_article.h"
+#include "shell/session.h"
 
 namespace popups {
 namespace {
@@ -32,22 +33,23 @@ void echo(uint8_t key) {
   console::window_write(std::string_view(&c, 1));
 }
 
-// The name as the file system spells it: CP437 letters beyond ASCII become UTF-8.
-std::string host_path(const std::string& cp437_name) {
-  std::string path;
-  for (char c : cp437_name) {
-    auto b = static_cast<uint8_t>(c);
-    if (b < 128)
-      path += c;
-    else
-      path += console::cp437_utf8(b);
-  }
-  return path;
+// A board that keeps no saves says so in the notice's box, until a key is pressed.
+void saves_not_offered() {
+  draw_box();
+  console::window_write(
+      "\n\r\n\r   Sorry.\n\r   Saving articles to a file is\n\r   not offered on this board.\n\r"
+      "\n\r   Hit any key to continue. . .");
+  console::read_key();
+  console::set_window(1, 1, 80, 25);
 }
 
 }  // namespace
 
 int save_dialog() {
+  if (!session::policy().saves_allowed) {
+    saves_not_offered();
+    return 2;
+  }
   draw_box();
   console::window_write("\n\r\n\r       Save this article as :");
   console::window_write("\n\r       ( ESC to abort )");
@@ -77,8 +79,11 @@ int save_dialog() {
       typed_name += static_cast<char>(key);
     }
   }
-  if (!exporter::save_file.open(host_path(typed_name))) {
+  exporter::Refusal refused = exporter::open_save(typed_name);
+  if (refused != exporter::Refusal::none) {
     console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  cannot open %s", typed_name.c_str());
+    if (refused == exporter::Refusal::folder_full)
+      console::window_printf("\n\r  Your folder is full (%d files).", exporter::kMaxFilesPerCaller);
     console::read_key();
     return 1;
   }

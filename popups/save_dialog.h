@@ -7,7 +7,8 @@ namespace popups {
 inline constexpr int kMaxNameLength = 59;
 
 // Asks for a file name, creates the file and writes its header. Returns 0 when the save file is
-// open and ready for the pages, 1 when the reader aborted with ESC or the file failed to open.
+// open and ready for the pages, 1 when the reader aborted with ESC or the file failed to open, 2
+// when this session offers no saves (the reader was told so and goes on where they were).
 int save_dialog();
 
 // Explains that bulletins cannot be saved, until a key is pressed.

@@ -1,53 +1,60 @@
 // The reading loops for savable articles and for bulletins.
 #include "console/console.h"
+#include "export/save_place.h"
 #include "export/saved_article.h"
 #include "popups/save_dialog.h"
 #include "reader/position.h"
 #include "reader/reading.h"
+#include "shell/session.h"
 
 namespace reader {
 namespace {
 
-// Shows the article page by page from `first` until the reader leaves it. F2 calls `save`, which
-// answers true to go on at the first page and false to leave the article.
+// Shows the article page by page from `first` until the reader leaves it. F2 calls `save` with
+// the page on screen, which answers the page to go on at, or kLeave to leave the article.
 template <typename Save>
 void page_through(const issue::Article& article, int16_t first, Save save) {
   int16_t page = (first >= 0 && first < article.count) ? first : int16_t{0};
   for (;;) {
     at_page(article, page);
     console::show_screen(article.pages[page]);
-    page = page_prompt(page, article.count);
-    if (page == kLeave || page == article.count) return;
-    if (page == kSave) {
-      if (!save()) return;
-      page = 0;
+    int16_t next = page_prompt(page, article.count);
+    if (next == kLeave || next == article.count) return;
+    if (next == kSave) {
+      next = save(page);
+      if (next == kLeave) return;
     }
+    page = next;
   }
 }
 
-// Saves the whole article: the dialog, the header, every page, the close. False when the reader
-// aborted or the file could not be opened or written.
-bool save_article(const issue::Article& article) {
-  if (popups::save_dialog() != 0) return false;
+// Saves the whole article: the dialog, the header, every page, the close; then the first page.
+// Leaves the article when the reader aborted or the file could not be opened or written; stays on
+// `page` when the session offers no saves.
+int16_t save_article(const issue::Article& article, int16_t page) {
+  int opened = popups::save_dialog();
+  if (opened == 2) return page;
+  if (opened != 0) return kLeave;
   for (int16_t i = 0; i < article.count; ++i) exporter::export_page(article.pages[i]);
   if (!exporter::save_file.close()) {
     popups::save_failed();
-    return false;
+    return kLeave;
   }
-  return true;
+  if (const auto& deliver = session::policy().deliver) deliver(exporter::saved_path());
+  return 0;
 }
 
 }  // namespace
 
 void read_article(const issue::Article& article, int16_t first_page) {
   console::show_text("\x1B[2J");
-  page_through(article, first_page, [&] { return save_article(article); });
+  page_through(article, first_page, [&](int16_t page) { return save_article(article, page); });
 }
 
 void read_bulletin(const issue::Article& article, int16_t first_page) {
-  page_through(article, first_page, [] {
+  page_through(article, first_page, [](int16_t) {
     popups::save_notice();
-    return true;
+    return int16_t{0};
   });
 }
 

@@ -12,12 +12,15 @@
 #include "console/terminal.h"
 #include "reader/position.h"
 #include "export/export.h"
+#include "remote/session_setup.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
+    "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
+    "                 [--stall SECONDS] [other options]\n"
     "       quillpost --export FORMAT DIR\n"
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
@@ -46,7 +49,9 @@ constexpr const char* kUsage =
     "             ans   every screen as ANSI art with a SAUCE record, and FILE_ID.DIZ\n"
     "             png   every screen as a picture of the VGA text screen\n"
     "             html  a web edition that works offline; open DIR/index.html\n"
-    "             all   every format above, each in a folder of its own\n"
+    "             all   every format above, each in a folder of its own\n";
+// After the remote options.
+constexpr const char* kUsageEnd =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
@@ -86,11 +91,14 @@ int main(int argc, char** argv) {
   console::HostOptions host;
   int baud = 0;
   bool resume = false;
+  remote::Options remote_options;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(remote::kUsage, stdout);
+      std::fputs(kUsageEnd, stdout);
       return 0;
     }
     if (arg == "--version") {
@@ -140,8 +148,14 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    if (int used = remote::take_option(argc, argv, i, remote_options); used != 0) {
+      if (used < 0) return 2;
+      i += used - 1;
+      continue;
+    }
     args.push_back(arg);
   }
+  if (int failed = remote::prepare(remote_options, host); failed != 0) return failed;
   int status = 0;
   try {
     console::open_host(host);

@@ -1,0 +1,49 @@
+// The caller's limits while the magazine waits for a key: idle (a notice, then the end) and the
+// time left on the board (a line at one minute left, then the end). The end is the instant quit's:
+// status 0, so a board takes its caller back.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace remote {
+
+// What a caller is told.
+inline constexpr const char* kIdleNotice = "Are you still there? Hit any key to continue reading.";
+inline constexpr const char* kTimeNotice = "One minute of your time online is left.";
+
+class Limits : public console::Watch {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // `idle_seconds` <= 0: no idle limit; `time_left_seconds` < 0: no time limit.
+  Limits(double idle_seconds, double time_left_seconds);
+
+  int due_ms() override;
+  void act() override;
+  bool key() override;
+
+ private:
+  // A one-line pop-up over the screen, and what it covered.
+  void show(const char* text);
+  void put_back();
+
+  Clock::duration idle_;       // zero: none
+  Clock::time_point last_key_;
+  bool has_end_ = false;
+  Clock::time_point end_;      // the caller's time is up
+  bool time_told_ = false;
+  enum class Notice : uint8_t { none, idle, time } shown_ = Notice::none;
+
+  // The pop-up's place and what it covered: cells, window, pen and cursor.
+  int left_ = 0, right_ = 0;
+  std::vector<uint8_t> covered_;
+  console::Rect window_;
+  uint8_t attr_ = 0;
+  int row_ = 1, col_ = 1;
+};
+
+}  // namespace remote

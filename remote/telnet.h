@@ -1,0 +1,49 @@
+// The telnet protocol on a remote caller's connection, through libtelnet: the opening negotiation,
+// every command and subnegotiation taken out of the caller's bytes, Enter as one CR, and the
+// program's bytes escaped on the way out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+struct telnet_t;
+union telnet_event_t;
+
+namespace remote {
+
+class Telnet : public console::Protocol {
+ public:
+  Telnet();
+  ~Telnet() override;
+  Telnet(const Telnet&) = delete;
+  Telnet& operator=(const Telnet&) = delete;
+
+  // WILL ECHO and WILL SGA (the program echoes and needs no go-aheads), DO NAWS.
+  std::string greeting() override;
+  void receive(std::string_view bytes, std::string& data, std::string& reply) override;
+  void send(std::string_view bytes, std::string& wire) override;
+
+  // While a file transfer's bytes pass, Enter is not folded: the caller's bytes are the
+  // transfer's, exactly.
+  void fold_enter(bool on) { fold_enter_ = on; }
+
+  // The caller's window as NAWS last told it (0 while not told).
+  int cols() const { return cols_; }
+  int rows() const { return rows_; }
+
+ private:
+  static void on_event(telnet_t* t, telnet_event_t* ev, void* self);
+  void event(telnet_event_t& ev);
+  void take_data(std::string_view bytes);
+
+  telnet_t* telnet_ = nullptr;
+  std::string* data_ = nullptr;  // where the current call's output goes
+  std::string* wire_ = nullptr;
+  bool fold_enter_ = true;
+  bool after_cr_ = false;  // the caller's last byte was a CR: a NUL or LF after it is its tail
+  int cols_ = 0, rows_ = 0;
+};
+
+}  // namespace remote

@@ -1,0 +1,187 @@
+// Drop files: the three layouts, told apart by name and by shape, and the malformed and cut-short
+// files a board can leave behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "remote/dropfile.h"
+
+namespace {
+
+using remote::DropKind;
+
+// Lines joined with CR LF, as boards write them.
+std::string file_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// A DOOR32.SYS: telnet on descriptor 7, 45 minutes, ANSI.
+std::vector<std::string> door32() {
+  return {"2", "7", "38400", "Inkwell BBS 2.1", "12", "Della Harmon", "Inkwell", "100", "45", "1",
+          "1"};
+}
+
+// A DOOR.SYS of 52 lines: 90 seconds and 2 minutes left, graphics.
+std::vector<std::string> door_sys() {
+  std::vector<std::string> l(52, "0");
+  l[0] = "COM0:";
+  l[9] = "Ray Okafor";
+  l[17] = "90";
+  l[18] = "2";
+  l[19] = "GR";
+  return l;
+}
+
+// A DORINFO1.DEF: ASCII, 30 minutes.
+std::vector<std::string> dorinfo() {
+  return {"THE INKWELL", "WALT", "BRENNAN", "COM0", "0 BAUD,N,8,1", "0", "JUNE", "OSTROWSKI",
+          "HARROW FALLS", "0", "50", "30", "-1"};
+}
+
+template <typename F>
+std::vector<std::string> with(std::vector<std::string> lines, F change) {
+  change(lines);
+  return lines;
+}
+
+struct GoodCase {
+  const char* name;
+  const char* file_name;
+  std::vector<std::string> lines;
+  DropKind kind;
+  int comm_type, handle;
+  const char* caller;
+  int seconds_left;
+  bool ansi;
+};
+
+class GoodDropFile : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodDropFile, GivesTheCallerTheirTimeAndTheirTerminal) {
+  const GoodCase& c = GetParam();
+  std::string error;
+  auto d = remote::parse_drop_file(c.file_name, file_of(c.lines), error);
+  ASSERT_TRUE(d.has_value()) << error;
+  EXPECT_EQ(d->kind, c.kind);
+  EXPECT_EQ(d->comm_type, c.comm_type);
+  EXPECT_EQ(d->handle, c.handle);
+  EXPECT_EQ(d->caller(), c.caller);
+  EXPECT_EQ(d->seconds_left, c.seconds_left);
+  EXPECT_EQ(d->ansi, c.ansi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodDropFile,
+    testing::Values(
+        GoodCase{"door32", "DOOR32.SYS", door32(), DropKind::door32_sys, 2, 7, "Inkwell", 2700,
+                 true},
+        GoodCase{"door32_lower_case_path", "/var/bbs/node3/door32.sys", door32(),
+                 DropKind::door32_sys, 2, 7, "Inkwell", 2700, true},
+        GoodCase{"door32_no_alias_real_name", "Door32.Sys",
+                 with(door32(), [](auto& l) { l[6] = ""; }), DropKind::door32_sys, 2, 7,
+                 "Della Harmon", 2700, true},
+        GoodCase{"door32_local_ascii", "DOOR32.SYS",
+                 with(door32(), [](auto& l) { l[0] = "0"; l[1] = "0"; l[9] = "0"; }),
+                 DropKind::door32_sys, 0, 0, "Inkwell", 2700, false},
+        GoodCase{"door32_ten_lines", "DOOR32.SYS",
+                 with(door32(), [](auto& l) { l.pop_back(); }), DropKind::door32_sys, 2, 7,
+                 "Inkwell", 2700, true},
+        GoodCase{"door32_by_shape", "drop.txt", door32(), DropKind::door32_sys, 2, 7, "Inkwell",
+                 2700, true},
+        GoodCase{"door_sys_seconds_first", "DOOR.SYS", door_sys(), DropKind::door_sys, 0, -1,
+                 "Ray Okafor", 90, true},
+        GoodCase{"door_sys_minutes_when_no_seconds", "door.sys",
+                 with(door_sys(), [](auto& l) { l[17] = "0"; }), DropKind::door_sys, 0, -1,
+                 "Ray Okafor", 120, true},
+        GoodCase{"door_sys_no_graphics", "DOOR.SYS",
+                 with(door_sys(), [](auto& l) { l[19] = "NG"; }), DropKind::door_sys, 0, -1,
+                 "Ray Okafor", 90, false},
+        GoodCase{"door_sys_short_form", "DOOR.SYS",
+                 with(door_sys(), [](auto& l) { l.resize(31); }), DropKind::door_sys, 0, -1,
+                 "Ray Okafor", 90, true},
+        GoodCase{"door_sys_by_shape", "caller.dat", door_sys(), DropKind::door_sys, 0, -1,
+                 "Ray Okafor", 90, true},
+        GoodCase{"dorinfo", "DORINFO1.DEF", dorinfo(), DropKind::dorinfo_def, 0, -1,
+                 "JUNE OSTROWSKI", 1800, false},
+        GoodCase{"dorinfo_node_two_ansi", "dorinfo2.def",
+                 with(dorinfo(), [](auto& l) { l[9] = "1"; }), DropKind::dorinfo_def, 0, -1,
+                 "JUNE OSTROWSKI", 1800, true},
+        GoodCase{"dorinfo_dialect_two", "DORINFO1.DEF",
+                 with(dorinfo(), [](auto& l) { l[9] = "2"; }), DropKind::dorinfo_def, 0, -1,
+                 "JUNE OSTROWSKI", 1800, true},
+        GoodCase{"dorinfo_by_shape", "info.def", dorinfo(), DropKind::dorinfo_def, 0, -1,
+                 "JUNE OSTROWSKI", 1800, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct BadCase {
+  const char* name;
+  const char* file_name;
+  std::string text;
+  const char* error;  // a part of the message
+};
+
+class BadDropFile : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadDropFile, IsRefusedWithAMessageNamingTheLine) {
+  const BadCase& c = GetParam();
+  std::string error;
+  auto d = remote::parse_drop_file(c.file_name, c.text, error);
+  EXPECT_FALSE(d.has_value());
+  EXPECT_NE(error.find(c.error), std::string::npos) << error;
+}
+
+std::string cut(const std::vector<std::string>& lines, size_t keep) {
+  return file_of(std::vector<std::string>(lines.begin(), lines.begin() + keep));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadDropFile,
+    testing::Values(
+        BadCase{"empty", "DOOR32.SYS", "", "cut short: 0 lines"},
+        BadCase{"door32_cut_short", "DOOR32.SYS", cut(door32(), 7), "DOOR32.SYS is cut short: 7"},
+        BadCase{"door32_cut_mid_line", "DOOR32.SYS", cut(door32(), 8) + "4", "cut short: 9"},
+        BadCase{"door32_comm_type_word", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[0] = "telnet"; })), "line 1"},
+        BadCase{"door32_comm_type_three", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[0] = "3"; })), "line 1"},
+        BadCase{"door32_handle_negative", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[1] = "-4"; })), "line 2"},
+        BadCase{"door32_minutes_word", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[8] = "lots"; })), "line 9"},
+        BadCase{"door32_emulation_missing", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[9] = ""; })), "line 10"},
+        BadCase{"door32_no_name", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[5] = ""; l[6] = ""; })), "names no caller"},
+        BadCase{"door32_huge_number", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[8] = "99999999999999999999"; })),
+                "line 9"},
+        BadCase{"door_sys_cut_short", "DOOR.SYS", cut(door_sys(), 19), "DOOR.SYS is cut short"},
+        BadCase{"door_sys_graphics_word", "DOOR.SYS",
+                file_of(with(door_sys(), [](auto& l) { l[19] = "COLOR"; })), "line 20"},
+        BadCase{"door_sys_seconds_word", "DOOR.SYS",
+                file_of(with(door_sys(), [](auto& l) { l[17] = "1:30"; })), "line 18"},
+        BadCase{"dorinfo_cut_short", "DORINFO1.DEF", cut(dorinfo(), 11), "DORINFO1.DEF is cut"},
+        BadCase{"dorinfo_graphics_three", "DORINFO1.DEF",
+                file_of(with(dorinfo(), [](auto& l) { l[9] = "3"; })), "line 10"},
+        BadCase{"dorinfo_level_word", "DORINFO1.DEF",
+                file_of(with(dorinfo(), [](auto& l) { l[10] = "sysop"; })), "line 11"},
+        BadCase{"unknown_shape", "notes.txt", "hello\r\nworld\r\n", "not a drop file"},
+        BadCase{"binary_noise", "x.bin", std::string("\x00\xff\x01\x02", 4), "not a drop file"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DropFileOnDisk, AMissingFileSaysWhy) {
+  std::string error;
+  EXPECT_FALSE(remote::read_drop_file("/nonexistent/DOOR32.SYS", error).has_value());
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+TEST(DropFileOnDisk, AFolderIsNoDropFile) {
+  std::string error;
+  EXPECT_FALSE(remote::read_drop_file("/tmp", error).has_value());
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+}  // namespace

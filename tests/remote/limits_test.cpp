@@ -1,0 +1,83 @@
+// A remote caller's limits with short limits: the idle notice and the end after it, a caller who
+// stops reading (the stall rule), a hang-up in the middle of a screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "caller.h"
+#include "issue/content.h"
+#include "remote/limits.h"
+
+namespace {
+
+// 0.3 seconds, in minutes.
+const std::string kShortIdle = "0.005";
+
+TEST(Idle, ANoticeOverTheScreenThenTheScreenBackAndTheKeyTaken) {
+  caller::Caller call({"--telnet", "--idle", kShortIdle, "/0"});
+  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  ASSERT_TRUE(call.wait_for(remote::kIdleNotice));
+  // One line in the middle, nothing else touched.
+  console::ScreenModel page = call.screen();
+  const console::ScreenModel fresh = caller::screen_of(issue::page_one);
+  for (int row = 1; row <= console::kRows; ++row) {
+    if (row == 13) continue;
+    for (int col = 1; col <= console::kCols; ++col)
+      EXPECT_EQ(page.cell(row, col), fresh.cell(row, col)) << row << "," << col;
+  }
+  EXPECT_EQ(page.cell(13, 40).attr & 0x70, 0x40);
+  // "e" only brings the caller back: Page One as it was, not the Editor's Corner.
+  call.send("e");
+  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  EXPECT_EQ(call.screen().cursor_row(), fresh.cursor_row());
+  EXPECT_EQ(call.screen().cursor_col(), fresh.cursor_col());
+  // Asked again, then nobody answers: the session ends like the instant quit.
+  ASSERT_TRUE(call.wait_for(remote::kIdleNotice));
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+  EXPECT_EQ(call.peer.data.find("eturn to PageOne"), std::string::npos);
+}
+
+TEST(Idle, KeysKeepTheCallerIn) {
+  // A key every 0.3 seconds for longer than the idle limit twice over (1.2 seconds each).
+  caller::Caller call({"--telnet", "--idle", "0.02", "/0"});
+  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  for (int i = 0; i < 5; ++i) {
+    call.send("e");
+    ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+    ::usleep(300000);
+    call.send("r");
+    ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+    ::usleep(300000);
+  }
+  EXPECT_EQ(call.peer.data.find(remote::kIdleNotice), std::string::npos);
+  call.send("i");
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+}
+
+TEST(Stall, ACallerWhoStopsReadingEndsTheSession) {
+  // The opening screens do not fit the small buffer: the first write waits on the caller.
+  caller::Caller call({"--telnet", "--stall", "0.3"}, true, 4096);
+  EXPECT_TRUE(call.end_unread(20));
+}
+
+TEST(HangUp, AResetInTheMiddleOfAScreenEndsTheSessionAtOnce) {
+  caller::Caller call({"--telnet"}, true, 4096);
+  char buf[100];
+  ASSERT_GT(::read(call.fd(), buf, sizeof buf), 0);  // the opening screen has begun
+  caller::Result r = call.drop();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::end_of_input);
+}
+
+TEST(HangUp, EndOfInputOnPageOneEndsTheSession) {
+  caller::Caller call({"--telnet", "/0"});
+  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  caller::Result r = call.hang_up();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::end_of_input);
+}
+
+}  // namespace

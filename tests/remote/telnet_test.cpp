@@ -1,0 +1,222 @@
+// The telnet layer: the codec on its own (a table of what arrives and what the keys get), then
+// the whole magazine behind it on a socket pair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "caller.h"
+#include "issue/content.h"
+#include "remote/telnet.h"
+
+namespace {
+
+using caller::iac;
+
+constexpr int IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240,
+              NOP = 241, AYT = 246;
+constexpr int BINARY = 0, ECHO = 1, SGA = 3, TTYPE = 24, NAWS = 31;
+
+// ---------------------------------------------------------------------------------------------
+// The codec
+// ---------------------------------------------------------------------------------------------
+
+struct ReceiveCase {
+  const char* name;
+  std::vector<std::string> reads;  // what arrives, read by read
+  std::string data;                // what the keys get
+  std::string reply;               // what the program answers
+};
+
+class TelnetReceive : public testing::TestWithParam<ReceiveCase> {};
+
+TEST_P(TelnetReceive, CommandsAreTakenOutAndAnsweredEnterIsOneCr) {
+  const ReceiveCase& c = GetParam();
+  remote::Telnet t;
+  t.greeting();
+  std::string data, reply;
+  for (const auto& r : c.reads) t.receive(r, data, reply);
+  EXPECT_EQ(data, c.data);
+  EXPECT_EQ(reply, c.reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TelnetReceive,
+    testing::Values(
+        // The program offered ECHO and SGA and asked for NAWS: the caller's agreement needs no
+        // answer, and byte 3 of DO SGA is no Ctrl-C.
+        ReceiveCase{"agreements", {iac({IAC, DO, SGA, IAC, DO, ECHO, IAC, WILL, NAWS}) + "x"},
+                    "x", ""},
+        ReceiveCase{"window_size",
+                    {"a" + iac({IAC, SB, NAWS, 0, 132, 0, 43, IAC, SE}) + "b"}, "ab", ""},
+        ReceiveCase{"window_size_with_255",
+                    {iac({IAC, SB, NAWS, 0, 255, 255, 0, 25, IAC, SE}) + "b"}, "b", ""},
+        ReceiveCase{"binary_both_ways",
+                    {iac({IAC, DO, BINARY, IAC, WILL, BINARY})},
+                    "", iac({IAC, WILL, BINARY, IAC, DO, BINARY})},
+        ReceiveCase{"unknown_options_refused",
+                    {iac({IAC, DO, TTYPE, IAC, WILL, TTYPE})},
+                    "", iac({IAC, WONT, TTYPE, IAC, DONT, TTYPE})},
+        ReceiveCase{"refusals_of_our_offers", {iac({IAC, DONT, ECHO, IAC, WONT, NAWS}) + "k"},
+                    "k", ""},
+        ReceiveCase{"plain_commands", {"a" + iac({IAC, NOP}) + "b" + iac({IAC, AYT}) + "c"},
+                    "abc", ""},
+        ReceiveCase{"data_255", {"a" + iac({IAC, IAC}) + "b"}, "a\xff" "b", ""},
+        ReceiveCase{"split_command", {iac({IAC}), iac({DO}), iac({SGA}) + "z"}, "z", ""},
+        ReceiveCase{"split_subnegotiation",
+                    {iac({IAC, SB, TTYPE, 0}) + "ANSI", iac({IAC}), iac({SE}) + "q"}, "q", ""},
+        ReceiveCase{"enter_cr_nul", {std::string("a\r\0b", 4)}, "a\rb", ""},
+        ReceiveCase{"enter_cr_lf", {"a\r\nb"}, "a\rb", ""},
+        ReceiveCase{"enter_cr", {"a\rb"}, "a\rb", ""},
+        ReceiveCase{"enter_twice", {std::string("\r\0\r\n\r", 5)}, "\r\r\r", ""},
+        ReceiveCase{"enter_tail_in_next_read", {"a\r", std::string("\0b", 2)}, "a\rb", ""},
+        ReceiveCase{"enter_tail_after_command", {"\r" + iac({IAC, NOP}) + "\nb"}, "\rb", ""},
+        ReceiveCase{"lone_lf_stays", {"a\nb"}, "a\nb", ""},
+        ReceiveCase{"extended_key_split_by_command", {"\x1BO" + iac({IAC, NOP}) + "P"},
+                    "\x1BOP", ""},
+        ReceiveCase{"extended_key_split_by_subnegotiation",
+                    {"\x1B[6" + iac({IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE}) + "~"}, "\x1B[6~",
+                    ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TelnetCodec, GreetingOffersEchoAndSgaAndAsksForTheWindowSize) {
+  remote::Telnet t;
+  EXPECT_EQ(t.greeting(), iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS}));
+}
+
+TEST(TelnetCodec, Byte255GoesOutDoubledAndNothingElseChanges) {
+  remote::Telnet t;
+  t.greeting();
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::string wire;
+  t.send(all, wire);
+  EXPECT_EQ(wire, all + "\xff");
+}
+
+TEST(TelnetCodec, WindowSizeIsKept) {
+  remote::Telnet t;
+  t.greeting();
+  std::string data, reply;
+  t.receive(iac({IAC, SB, NAWS, 0, 132, 0, 43, IAC, SE}), data, reply);
+  EXPECT_EQ(t.cols(), 132);
+  EXPECT_EQ(t.rows(), 43);
+}
+
+TEST(TelnetCodec, EnterIsNotFoldedWhileATransfersBytesPass) {
+  remote::Telnet t;
+  t.greeting();
+  t.fold_enter(false);
+  std::string data, reply;
+  t.receive(std::string("\r\n\r\0", 4), data, reply);
+  EXPECT_EQ(data, std::string("\r\n\r\0", 4));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole magazine behind it
+// ---------------------------------------------------------------------------------------------
+
+struct NegotiationCase {
+  const char* name;
+  std::string bytes;  // what the caller sends on Page One before opening a menu
+  std::string reply;  // what the program must answer
+};
+
+class TelnetOpening : public testing::TestWithParam<NegotiationCase> {};
+
+TEST_P(TelnetOpening, ATerminalsNegotiationNeverEndsTheMagazine) {
+  const NegotiationCase& c = GetParam();
+  caller::Caller call({"--telnet", "/0"});
+  ASSERT_TRUE(call.wait_for("ditor"));
+  // The greeting came first.
+  ASSERT_GE(call.peer.commands.size(), 3u);
+  EXPECT_EQ(call.peer.commands[0], iac({IAC, WILL, ECHO}));
+  EXPECT_EQ(call.peer.commands[1], iac({IAC, WILL, SGA}));
+  EXPECT_EQ(call.peer.commands[2], iac({IAC, DO, NAWS}));
+  EXPECT_EQ(call.wire.substr(0, 9), iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS}));
+  call.send(c.bytes);
+  call.send("e");  // Editor's Corner
+  ASSERT_TRUE(call.wait_for("eturn to PageOne")) << call.screen().dump_text();
+  std::string answers;
+  for (size_t i = 3; i < call.peer.commands.size(); ++i) answers += call.peer.commands[i];
+  EXPECT_EQ(answers, c.reply);
+  call.send("i");
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TelnetOpening,
+    testing::Values(
+        NegotiationCase{"do_sga", iac({IAC, DO, SGA}), ""},
+        NegotiationCase{"typical_terminal",
+                        iac({IAC, DO, SGA, IAC, DO, ECHO, IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80,
+                             0, 25, IAC, SE, IAC, WILL, TTYPE}),
+                        iac({IAC, DONT, TTYPE})},
+        NegotiationCase{"binary", iac({IAC, WILL, BINARY, IAC, DO, BINARY}),
+                        iac({IAC, DO, BINARY, IAC, WILL, BINARY})},
+        NegotiationCase{"commands_only", iac({IAC, NOP, IAC, AYT, IAC, 243, IAC, 244}), ""},
+        NegotiationCase{"refused_offers", iac({IAC, DONT, ECHO, IAC, DONT, SGA}), ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct KeyCase {
+  const char* name;
+  std::string key;  // F1 as the caller's terminal sends it, commands in the middle
+};
+
+class TelnetExtendedKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(TelnetExtendedKey, ACommandInsideAKeysBytesLeavesTheKeyWhole) {
+  caller::Caller call({"--telnet"});
+  ASSERT_TRUE(call.to_page_one());
+  call.send(GetParam().key);
+  // F1 on Page One opens the help window.
+  ASSERT_TRUE(call.wait_for("Welcome To Quillpost Magazine")) << call.screen().dump_text();
+  call.send("\x1B");
+  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TelnetExtendedKey,
+    testing::Values(KeyCase{"plain", "\x1BOP"},
+                    KeyCase{"nop_after_esc", "\x1B" + iac({IAC, NOP}) + "OP"},
+                    KeyCase{"do_sga_before_final", "\x1BO" + iac({IAC, DO, SGA}) + "P"},
+                    KeyCase{"window_size_inside",
+                            "\x1B[1" + iac({IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE}) + "1~"},
+                    KeyCase{"doorway_zero_then_scan", std::string("\0", 1) + iac({IAC, NOP}) +
+                                                          std::string(1, 59)}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TelnetScreens, TheCallerGetsTheByteStreamsBytesExactly) {
+  // The same keys once over telnet and once as a bare byte stream: the same bytes, once the
+  // protocol is taken out.
+  std::vector<std::string> keys = {"e", "a", "d", "d", "\x1BOP"};
+  std::vector<std::string> waits = {"eturn to PageOne", "by Della Harmon, Editor",
+                                    "The Year on the Boards", "on the far side of the county",
+                                    "Quillpost Help!"};
+  auto session = [&](bool telnet) {
+    caller::Caller call(telnet ? std::vector<std::string>{"--telnet"} : std::vector<std::string>{},
+                        telnet);
+    EXPECT_TRUE(call.to_page_one());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      call.send(keys[i]);
+      EXPECT_TRUE(call.wait_for(waits[i])) << i << "\n" << call.screen().dump_text();
+    }
+    call.send("\x1B");  // the help window
+    EXPECT_TRUE(call.wait_gone("Quillpost Help!"));
+    call.send("\x1B");  // the article
+    EXPECT_TRUE(call.wait_for("eturn to PageOne"));
+    call.send("i");
+    call.result();
+    return call.peer.data;
+  };
+  std::string over_telnet = session(true);
+  std::string plain = session(false);
+  EXPECT_GT(plain.size(), 4000u);
+  EXPECT_EQ(over_telnet.size(), plain.size());
+  EXPECT_TRUE(over_telnet == plain);
+}
+
+}  // namespace
