@@ -339,6 +339,9 @@ class PlainOutput : public Output {
     if (!same_text(model.cells(), base_)) cleared_ = true;
   }
 
+  // Another program wrote over the lines (a file transfer): the screen is said again in full.
+  void forget() override { cleared_ = true; }
+
   // A screen never heard, and the echo line ended; the key source gives the terminal back.
   // Changes on a screen already heard (the scroll of a last line feed) are not worth repeating.
   void finish(const ScreenModel& model) override {

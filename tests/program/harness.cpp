@@ -67,6 +67,10 @@ class TeeOutput : public console::Output {
     first_->finish(model);
     second_->finish(model);
   }
+  void forget() override {
+    first_->forget();
+    second_->forget();
+  }
 
  private:
   Run& run_;
