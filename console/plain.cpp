@@ -333,6 +333,15 @@ class PlainOutput : public Output {
   // The bell rings with the next lines, in the same write.
   void bell() override { bells_ += '\a'; }
 
+  // The screen under a pop-up given back reads as the pop-up's end; any other screen put back
+  // (a menu after a page the search opened) is a new screen to the reader.
+  void screen_restored(const ScreenModel& model) override {
+    if (!same_text(model.cells(), base_)) cleared_ = true;
+  }
+
+  // Another program wrote over the lines (a file transfer): the screen is said again in full.
+  void forget() override { cleared_ = true; }
+
   // A screen never heard, and the echo line ended; the key source gives the terminal back.
   // Changes on a screen already heard (the scroll of a last line feed) are not worth repeating.
   void finish(const ScreenModel& model) override {
