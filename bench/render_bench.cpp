@@ -1,6 +1,8 @@
 // What the host terminal path writes when the reader turns an article page: the bytes of each
 // frame against the UTF-8 bytes of the cells that changed (the least any renderer could send), and
-// the number of writes per frame. Run: render_bench (counters: bytes, changed, ratio, writes).
+// the number of writes per frame, for made-up pages and for the issue's 30-page article, in 16,
+// 256 and 24-bit colour and without colour. Run: render_bench (counters: bytes, changed, ratio,
+// writes).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,6 +12,8 @@
 #include "console/cp437.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
+#include "issue/content.h"
+#include "issue/section_menu.h"
 
 namespace {
 
@@ -51,21 +55,45 @@ size_t changed_utf8_bytes(const console::Grid& a, const console::Grid& b) {
   return n;
 }
 
-void page_turns(benchmark::State& state) {
-  bool truecolor = state.range(0) != 0;
+// Pages as the reader shows them: the page, then the navigation prompt under it.
+std::vector<std::string> shown_pages(const issue::Article& article) {
+  std::vector<std::string> pages;
+  for (int i = 0; i < article.count; ++i) {
+    std::string page = article.pages[i];
+    page += "\n\n   <D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article";
+    std::string sent;
+    for (char c : page) {
+      if (c == '\n') sent += '\r';
+      sent += c;
+    }
+    pages.push_back(sent);
+  }
+  return pages;
+}
+
+// The issue's longest article, "The Long Night of the Nodes" (30 pages).
+const issue::Article& long_article() {
+  const issue::MenuItem* item = issue::find_item(issue::editors_corner, 'B');
+  return *item->article;
+}
+
+const console::render::Palette kPalettes[] = {
+    console::render::Palette::ansi16, console::render::Palette::rgb,
+    console::render::Palette::fixed256, console::render::Palette::mono};
+
+// Turns the pages in order, over and over; the first full frame does not count.
+void turn_pages(benchmark::State& state, const std::vector<std::string>& pages) {
   size_t bytes = 0, writes = 0, changed = 0, frames = 0;
   console::TerminalOutput out(
       [&](std::string_view b) {
         bytes += b.size();
         ++writes;
       },
-      [] { return console::TerminalSize{80, 25}; }, truecolor);
-  std::vector<std::string> pages;
-  for (unsigned i = 0; i < 16; ++i) pages.push_back(article_page(i + 1));
+      [] { return console::TerminalSize{80, 25}; }, kPalettes[state.range(0)]);
   console::ScreenModel model;
   model.feed(pages[0]);
   out.present(model);
-  bytes = writes = 0;  // the first full frame is not a page turn
+  bytes = writes = 0;
   size_t next = 1;
   for (auto _ : state) {
     console::Grid before = model.cells();
@@ -81,7 +109,17 @@ void page_turns(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(changed);
   state.counters["writes_per_frame"] = static_cast<double>(writes) / static_cast<double>(frames);
 }
-BENCHMARK(page_turns)->Arg(0)->Arg(1)->ArgName("truecolor");
+
+void page_turns(benchmark::State& state) {
+  std::vector<std::string> pages;
+  for (unsigned i = 0; i < 16; ++i) pages.push_back(article_page(i + 1));
+  turn_pages(state, pages);
+}
+// Palette: 0 16 colours, 1 24-bit, 2 256 colours, 3 none.
+BENCHMARK(page_turns)->DenseRange(0, 3)->ArgName("palette");
+
+void long_article_turns(benchmark::State& state) { turn_pages(state, shown_pages(long_article())); }
+BENCHMARK(long_article_turns)->DenseRange(0, 3)->ArgName("palette");
 
 // The byte stream path for comparison: a page is passed through as it is, so it writes the page.
 void stream_page_turns(benchmark::State& state) {

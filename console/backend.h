@@ -26,6 +26,9 @@ class Output {
   virtual void bell() = 0;
   // The program ends: show the last screen and give the terminal back as it was.
   virtual void finish(const ScreenModel& model) = 0;
+  // Something else wrote to the reader's screen (a file transfer): what it shows is unknown, and
+  // the next present() draws everything.
+  virtual void forget() {}
 };
 
 // A source of DOS key bytes.

@@ -138,6 +138,19 @@ uint8_t read_key() {
   return s.keys->next_key(*s.out, s.model);
 }
 
+void show_now() {
+  State& s = state();
+  sync_windows();
+  if (s.out) s.out->present(s.model);
+}
+
+void redraw_all() {
+  State& s = state();
+  if (!s.out) return;
+  s.out->forget();
+  show_now();
+}
+
 void flush_typeahead() {
   while (key_waiting()) read_key();
 }
@@ -189,6 +202,12 @@ const ScreenModel& screen() { return state().model; }
 
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer) {
   window_op([&](ScreenModel& m) { m.restore_region(left, top, right, bottom, buffer); });
+}
+
+ScreenModel save_screen() { return state().model; }
+
+void restore_screen(const ScreenModel& saved) {
+  window_op([&](ScreenModel& m) { m.restore(saved); });
 }
 
 }  // namespace console

@@ -34,6 +34,8 @@ void set_pace(int bits_per_second, Sleep sleep = nullptr);
 
 // --- keys --------------------------------------------------------------------------------------
 uint8_t read_key();    // next key byte, waiting; everything shown first
+void show_now();       // everything shown, as before a wait
+void redraw_all();     // the reader's screen was written by another program: all drawn again
 bool key_waiting();    // a key byte is waiting
 void flush_typeahead();  // read_key while key_waiting
 
@@ -52,5 +54,11 @@ void save_region(int left, int top, int right, int bottom, uint8_t* buffer);
 // back as it found them).
 const ScreenModel& screen();
 void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
+
+// --- the whole screen --------------------------------------------------------------------------
+// A copy of the screen as it stands: cells, cursor, pens and window. restore_screen puts all of
+// it back; the output path catches up as after a window operation.
+ScreenModel save_screen();
+void restore_screen(const ScreenModel& saved);
 
 }  // namespace console

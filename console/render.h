@@ -11,18 +11,34 @@
 
 namespace console::render {
 
+// The colours a host terminal is sent.
+enum class Palette {
+  mono,      // no colour at all: bright foreground as bold, a coloured background as reverse
+  ansi16,    // SGR 30-37, 90-97 and 40-47, in whatever shades the terminal's theme gives them
+  fixed256,  // the nearest colours of the fixed part of the 256-colour palette (16-255)
+  rgb,       // the exact CGA palette as 24-bit colour
+};
+
 // How the other side takes colours and glyphs.
 struct Profile {
   bool utf8 = true;          // glyphs as UTF-8 (host) or as raw CP437 bytes (byte stream)
-  bool truecolor = false;    // the exact CGA palette as 24-bit SGR (host only)
+  Palette palette = Palette::ansi16;  // host only
   bool bright_as_bold = false;  // bright foreground as "1;3x" (ANSI.SYS) instead of 90-97
   bool skip_bottom_right = false;  // never draw row 25 column 80 (it would scroll an ANSI.SYS)
+  // Host only: cells are compared by how they look (a blank shows only its background), the
+  // rest of a row that becomes blank is erased (the terminal erases with the pen's background),
+  // and cursor moves are the shortest of every form the terminal knows.
+  bool lean = false;
+  // The DOS screen's right edge is the terminal's: EL erases to it. Elsewhere ECH erases the
+  // cells counted, leaving what lies right of the screen alone.
+  bool right_edge = false;
+  int rows = kRows;          // rows drawn (24 when one row of the screen is left out)
   int origin_row = 0;        // where row 1 column 1 of the DOS screen is, less one
   int origin_col = 0;
 };
 
-// A host terminal (xterm and its kin), with or without 24-bit colour, the DOS screen at an offset.
-Profile host_profile(bool truecolor, int origin_row = 0, int origin_col = 0);
+// A host terminal (xterm and its kin) with `palette`, the DOS screen at an offset.
+Profile host_profile(Palette palette, int origin_row = 0, int origin_col = 0);
 // A byte stream to an ANSI.SYS-style terminal.
 Profile stream_profile();
 
@@ -36,6 +52,13 @@ struct Pen {
 
 // The CGA palette, as 0xRRGGBB, by DOS colour number.
 extern const uint32_t kCgaPalette[16];
+
+// The colours of the 256-colour palette's fixed part, 16-255 (the 6x6x6 cube, then the grey
+// ramp), as 0xRRGGBB.
+uint32_t xterm256_rgb(int index);
+
+// The index 16-255 nearest to each CGA colour (squared distance in RGB), by DOS colour number.
+extern const uint8_t kCga256[16];
 
 // The SGR parameters ("0;1;34" and the like, no ESC [ or m) that turn pen `from` (negative: not
 // known) into attribute `to`; empty when nothing changes.
@@ -51,7 +74,7 @@ bool same_cell(const Profile& p, const Cell& shown, const Cell& want);
 
 // Appends what turns `shown` into `want` on the other side, starting from `pen` and keeping it
 // up to date. `full` sends every cell, as after the screen was cleared. Returns the number of
-// cells sent.
+// cells sent or erased.
 int draw_cells(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
                std::string& out);
 

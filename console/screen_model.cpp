@@ -452,4 +452,10 @@ std::string ScreenModel::dump_attrs() const {
   return out;
 }
 
+void ScreenModel::restore(const ScreenModel& saved) {
+  unsigned bells = bells_;
+  *this = saved;
+  bells_ = bells;
+}
+
 }  // namespace console

@@ -54,6 +54,10 @@ class ScreenModel {
   void save_region(int left, int top, int right, int bottom, uint8_t* buffer) const;
   void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
 
+  // Takes everything `saved` holds (cells, cursor, saved cursor, pens, window) but the count of
+  // bells, which only ever grows.
+  void restore(const ScreenModel& saved);
+
   // --- state -------------------------------------------------------------------------------
   const Grid& cells() const { return cells_; }
   const Cell& cell(int row, int col) const { return cells_[(row - 1) * kCols + (col - 1)]; }

@@ -18,6 +18,8 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/plain.h"
+#include "console/row_fit.h"
 
 namespace console {
 namespace {
@@ -213,6 +215,15 @@ class StreamOutput : public Output {
   void finish(const ScreenModel& model) override {
     present(model);
     restore_modes(false);
+  }
+
+  // The remote side is put in a known state (blank, default colours, cursor home) and drawn
+  // from there.
+  void forget() override {
+    constexpr std::string_view kReset = "\x1B[0m\x1B[2J\x1B[H";
+    remote_ = ScreenModel();
+    buffer_ += kReset;
+    pending_ = true;
   }
 
  private:
@@ -434,13 +445,6 @@ bool wants_cp437(const char* term) {
   return t == "syncterm" || t == "ansi-bbs" || t == "pcansi";
 }
 
-bool truecolor_terminal() {
-  const char* c = std::getenv("COLORTERM");
-  if (!c) return false;
-  std::string_view v = c;
-  return v == "truecolor" || v == "24bit";
-}
-
 }  // namespace
 
 // ============================================================================================
@@ -449,15 +453,51 @@ bool truecolor_terminal() {
 
 std::string size_notice(TerminalSize size) {
   const std::string now = std::to_string(size.cols) + "x" + std::to_string(size.rows);
-  std::string notice = "Quillpost Magazine needs an 80x25 terminal; this one is " + now + ".";
+  std::string notice = "Quillpost Magazine needs at least 80x24; this one is " + now + ".";
   const auto width = static_cast<size_t>(std::max(size.cols, 1));
-  if (notice.size() > width) notice = "Needs 80x25; now " + now;
+  if (notice.size() > width) notice = "Needs 80x24; now " + now;
   if (notice.size() > width) notice.resize(width);  // narrower than that: as much as fits
   return notice;
 }
 
-TerminalOutput::TerminalOutput(Writer write, Sizer size, bool truecolor)
-    : write_(std::move(write)), size_of_(std::move(size)), truecolor_(truecolor) {}
+TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette)
+    : write_(std::move(write)), size_of_(std::move(size)), palette_(palette) {}
+
+int TerminalOutput::choose_left_out(const ScreenModel& model) {
+  const int preferred = fit::row_to_leave_out(model.cells(), model.cursor_row());
+  if (!shown_valid_ || left_out_ == 0) return preferred;
+  if (model.cells() == model_) return left_out_;  // only the cursor moved: nothing shifts
+  // The row left out so far still shows nothing and is not the cursor's: keep it when that
+  // sends less than closing the rows up over the preferred one.
+  if (left_out_ == preferred || fit::loss(model.cells(), left_out_) != 0 ||
+      model.cursor_row() == left_out_)
+    return preferred;
+  render::Pen keep_pen = pen_, move_pen = pen_;
+  Grid keep_grid, move_grid;
+  size_t keep = draw(model, left_out_, keep_pen, keep_grid).size();
+  size_t move = draw(model, preferred, move_pen, move_grid).size();
+  return keep < move ? left_out_ : preferred;
+}
+
+std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render::Pen& pen,
+                                 Grid& grid) const {
+  render::Profile p = render::host_profile(palette_, origin_row_, origin_col_);
+  p.right_edge = origin_col_ + kCols == size_.cols;
+  int cursor_row = model.cursor_row();
+  if (left_out > 0) {
+    grid = fit::without_row(model.cells(), left_out);
+    p.rows = kRows - 1;
+    cursor_row = fit::shown_row(cursor_row, left_out);
+  } else {
+    grid = model.cells();
+  }
+  std::string out, cells;
+  render::draw_cells(p, shown_, grid, !shown_valid_, pen, cells);
+  if (!cells.empty()) out += "\x1B[?25l" + cells;  // no cursor flying over the page
+  render::move_cursor(p, cursor_row, model.cursor_col(), pen, out);
+  if (!cells.empty()) out += "\x1B[?25h";
+  return out;
+}
 
 std::string TerminalOutput::frame(const ScreenModel& model) {
   if (!size_known_) {
@@ -473,19 +513,19 @@ std::string TerminalOutput::frame(const ScreenModel& model) {
   if (too_small()) return {};
   std::string out;
   if (!shown_valid_) {
-    origin_row_ = (size_.rows - kRows) / 2;
+    fit_ = size_.rows < kRows;
+    origin_row_ = fit_ ? 0 : (size_.rows - kRows) / 2;
     origin_col_ = (size_.cols - kCols) / 2;
     out = "\x1B[0m\x1B[H\x1B[2J";
     pen_ = {};
   }
-  const render::Profile p = render::host_profile(truecolor_, origin_row_, origin_col_);
-  std::string cells;
-  render::draw_cells(p, shown_, model.cells(), !shown_valid_, pen_, cells);
-  shown_ = model.cells();
+  const int left_out = fit_ ? choose_left_out(model) : 0;
+  Grid grid;
+  out += draw(model, left_out, pen_, grid);
+  shown_ = grid;
+  model_ = model.cells();
+  left_out_ = left_out;
   shown_valid_ = true;
-  if (!cells.empty()) out += "\x1B[?25l" + cells;  // no cursor flying over the page
-  render::move_cursor(p, model.cursor_row(), model.cursor_col(), pen_, out);
-  if (!cells.empty()) out += "\x1B[?25h";
   return out;
 }
 
@@ -515,6 +555,8 @@ std::unique_ptr<Output> make_stream_output(Writer write, bool bells) {
 
 bool ending() { return g_terminating || g_output_lost; }
 
+void write_fully(int fd, std::string_view bytes) { write_all(fd, bytes); }
+
 void open_host(const HostOptions& options) {
   bool host = !options.remote && ::isatty(options.out_fd) && !options.force_cp437 &&
               !wants_cp437(std::getenv("TERM"));
@@ -530,36 +572,44 @@ void open_host(const HostOptions& options) {
   int escape_ms = in_tty ? 25 : 300;
   int out_fd = options.out_fd;
   Writer writer = [out_fd](std::string_view bytes) { write_all(out_fd, bytes); };
-  Remote local_clock{nullptr, writer, options.watch};  // an --idle asked for locally
-  if (host) {
-    tty().host_fd = out_fd;
-    auto out = std::make_unique<TerminalOutput>(
-        writer, [out_fd] { return size_of_fd(out_fd); }, truecolor_terminal());
-    TerminalOutput* screen = out.get();
-    install(std::move(out), std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8,
-                                                          escape_ms, screen, local_clock));
-  } else if (!options.remote) {
-    install(make_stream_output(writer), std::make_unique<FdKeySource>(
-                                            options.in_fd, KeyInput::cp437, escape_ms, nullptr,
-                                            local_clock));
-  } else {
+  // A remote caller's connection: writes that wait on the caller bounded, the protocol between
+  // the bytes and the wire; and the session's clock, remote or not.
+  Remote link{nullptr, writer, options.watch};
+  if (options.remote) {
     // A caller who stops reading must not hold the program in a write for ever.
     ::fcntl(out_fd, F_SETFL, ::fcntl(out_fd, F_GETFL) | O_NONBLOCK);
     g_stall_ms = static_cast<int>(options.stall_seconds * 1000);
-    Writer raw = writer;
-    std::shared_ptr<Protocol> protocol = options.protocol;
-    if (protocol) {
+    if (std::shared_ptr<Protocol> protocol = options.protocol) {
+      Writer raw = writer;
       raw(protocol->greeting());
       writer = [raw, protocol](std::string_view bytes) {
         std::string wire;
         protocol->send(bytes, wire);
         raw(wire);
       };
+      link.protocol = protocol;
     }
-    Remote remote{protocol, raw, options.watch};
-    install(make_stream_output(writer, true),
+  }
+  if (options.plain || options.ascii) {
+    // Lines of text: a terminal's line discipline adds the CR to each LF; a pipe or a socket
+    // (a door caller) gets CR LF from us.
+    bool tty_out = !options.remote && ::isatty(out_fd);
+    install(make_plain_output(writer, {options.ascii, !tty_out}),
+            std::make_unique<FdKeySource>(options.in_fd, tty_out ? KeyInput::utf8 : KeyInput::cp437,
+                                          escape_ms, nullptr, std::move(link)));
+  } else if (host) {
+    tty().host_fd = out_fd;
+    auto out = std::make_unique<TerminalOutput>(
+        writer, [out_fd] { return size_of_fd(out_fd); },
+        host_palette(options.colors, std::getenv("TERM"), std::getenv("COLORTERM"),
+                     std::getenv("NO_COLOR")));
+    TerminalOutput* screen = out.get();
+    install(std::move(out), std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8,
+                                                          escape_ms, screen, std::move(link)));
+  } else {
+    install(make_stream_output(writer, options.remote),
             std::make_unique<FdKeySource>(options.in_fd, KeyInput::cp437, escape_ms, nullptr,
-                                          std::move(remote)));
+                                          std::move(link)));
   }
 }
 

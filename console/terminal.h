@@ -62,9 +62,19 @@ struct HostOptions {
 // relays bytes outside the key source stops then.
 bool ending();
 
+// Writes all of `bytes` to `fd` as the output paths do: bounded by the stall limit of a remote
+// caller, nothing once the program is ending.
+void write_fully(int fd, std::string_view bytes);
+
+// The colours the host terminal is sent: those `asked` for, else a guess from TERM, COLORTERM
+// and NO_COLOR (each null when not set): none when NO_COLOR is set and not empty, 24-bit when
+// COLORTERM says truecolor or 24bit, the fixed 256 when TERM names 256 colours, else 16.
+render::Palette host_palette(ColorDepth asked, const char* term, const char* colorterm,
+                             const char* no_color);
+
 // Picks the output path for `options` and installs it with a key source on in_fd: the host
 // terminal when out_fd is a terminal (and neither force_cp437 nor a TERM of syncterm, ansi-bbs or
-// pcansi asks for CP437), the byte stream otherwise.
+// pcansi asks for CP437), the byte stream otherwise; plain lines whenever plain or ascii is set.
 void open_host(const HostOptions& options);
 
 // Where an output path's bytes go.
@@ -81,16 +91,18 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
-// What a terminal too small for the magazine shows instead, never wider than the terminal: the
-// sentence when it fits, else a short form with both sizes, cut only when even that is too wide.
+// What a terminal too small for the magazine (narrower than 80 or lower than 24) shows instead,
+// never wider than the terminal: the sentence when it fits, else a short form with both sizes,
+// cut only when even that is too wide.
 std::string size_notice(TerminalSize size);
 
 // The host terminal: the model rendered as UTF-8, only what changed since the last frame, one
-// write a frame (bells included), the 80x25 screen centred in a larger terminal.
+// write a frame (bells included), the 80x25 screen centred in a larger terminal. On a terminal
+// of 24 rows one row of the screen is left out (see row_fit.h).
 class TerminalOutput : public Output {
  public:
   using Sizer = std::function<TerminalSize()>;
-  TerminalOutput(Writer write, Sizer size, bool truecolor);
+  TerminalOutput(Writer write, Sizer size, render::Palette palette);
 
   void stream(std::string_view) override {}  // the model holds it
   void windows_changed(const ScreenModel&) override {}
@@ -98,22 +110,31 @@ class TerminalOutput : public Output {
   void bell() override;
   void finish(const ScreenModel& model) override;
 
+  void forget() override { resized(); }
   // The terminal changed size: the next present() asks its size and draws everything again.
   void resized() { size_known_ = false; }
   bool needs_redraw() const { return !size_known_; }
-  // The terminal is smaller than 80x25 (as of the last present()): keys wait until it grows.
-  bool too_small() const { return size_.cols < kCols || size_.rows < kRows; }
+  // The terminal is smaller than 80x24 (as of the last present()): keys wait until it grows.
+  bool too_small() const { return size_.cols < kCols || size_.rows < kRows - 1; }
+  // The row of the screen left out on a terminal of 24 rows (as of the last frame); 0: none.
+  int left_out() const { return left_out_; }
 
  private:
   std::string frame(const ScreenModel& model);
+  int choose_left_out(const ScreenModel& model);
+  // What brings the terminal from shown_ to `model` less row `left_out`, from `pen`.
+  std::string draw(const ScreenModel& model, int left_out, render::Pen& pen, Grid& grid) const;
 
   Writer write_;
   Sizer size_of_;
-  bool truecolor_;
+  render::Palette palette_;
   TerminalSize size_;
   bool size_known_ = false;
   bool shown_valid_ = false;  // shown_ is on the terminal
-  Grid shown_{};
+  Grid shown_{};    // what the terminal shows, row by row as shown
+  Grid model_{};    // the screen it was drawn from
+  bool fit_ = false;  // a terminal of 24 rows: one row left out
+  int left_out_ = 0;
   render::Pen pen_;
   std::string bells_;  // BELs rung since the last frame
   int origin_row_ = 0, origin_col_ = 0;

@@ -54,23 +54,43 @@ bool TextFile::close() {
 
 void write_header() { save_file.write(header); }
 
-void export_page(issue::Screen page) {
+std::string stripped_page(issue::Screen page) {
   constexpr char kEsc = 27;
+  std::string out;
   int column = 0;
   for (const char* p = page; *p; ++p) {
     if (*p == kEsc) {
       // Skip the sequence up to and including its first letter.
       while (*p && !((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
-      if (!*p) return;
+      if (!*p) break;
       continue;
     }
     if (column >= 80 || *p == '\n') {
-      save_file.put('\r');
+      out += '\r';
       column = 0;
     }
-    save_file.put(*p);
+    out += *p;
     ++column;
   }
+  return out;
+}
+
+void export_page(issue::Screen page) { save_file.write(stripped_page(page)); }
+
+std::string text_mode(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 16);
+  for (char c : bytes) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string saved_file(const issue::Article& article) {
+  std::string bytes(header);
+  for (int16_t i = 0; i < article.count; ++i) bytes += stripped_page(article.pages[i]);
+  return text_mode(bytes);
 }
 
 }  // namespace exporter

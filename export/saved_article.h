@@ -44,8 +44,17 @@ extern const std::string_view header;
 // Writes the header to save_file.
 void write_header();
 
-// Appends one page to save_file: escape sequences removed, a CR before every LF, and a CR before a
-// character once 80 bytes have gone out since the last one.
+// One page as the writer hands it to the file, before text mode: escape sequences removed, a CR
+// before every LF, and a CR before a character once 80 bytes have gone out since the last one.
+std::string stripped_page(issue::Screen page);
+
+// Appends one page to save_file (stripped_page, stored in text mode).
 void export_page(issue::Screen page);
+
+// `bytes` as a text-mode file stores them: every LF as CR LF.
+std::string text_mode(std::string_view bytes);
+
+// The whole file a save of `article` writes: the header and every page, in text mode.
+std::string saved_file(const issue::Article& article);
 
 }  // namespace exporter

@@ -27,6 +27,7 @@ struct MenuItem {
   const Article* article;
   Screen screen;
   const Section* submenu;
+  const char* title;  // what the menu box shows (CP437)
 };
 
 struct Section {

@@ -2,6 +2,7 @@
 #include "issue/section_menu.h"
 
 #include "console/console.h"
+#include "reader/position.h"
 #include "reader/reading.h"
 #include "shell/shell.h"
 
@@ -10,11 +11,11 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 
-// Runs one item by its kind.
-void run_item(const MenuItem& item) {
+// Runs one item by its kind; `then` goes on into a submenu's items.
+void run_item(const MenuItem& item, MenuPath then = {}) {
   switch (item.kind) {
     case ItemKind::article:
-      reader::read_article(*item.article);
+      reader::read_article(*item.article, then.page);
       break;
     case ItemKind::single_screen:
       // Held until any key; a key typed while it was drawn dismisses it.
@@ -22,7 +23,7 @@ void run_item(const MenuItem& item) {
       console::read_key();
       break;
     case ItemKind::submenu:
-      section_menu(*item.submenu);
+      section_menu(*item.submenu, then);
       break;
   }
 }
@@ -35,8 +36,11 @@ const MenuItem* find_item(const Section& section, uint8_t key) {
   return nullptr;
 }
 
-void section_menu(const Section& section) {
+void section_menu(const Section& section, MenuPath open_first) {
+  if (!open_first.items.empty())
+    run_item(*open_first.items.front(), {open_first.items.subspan(1), open_first.page});
   for (;;) {
+    reader::at_menu(section);
     console::show_screen(section.menu);
     for (;;) {
       console::flush_typeahead();

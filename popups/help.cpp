@@ -91,6 +91,8 @@ uint8_t extended_key(int help_page) {
       show_help(help_page);
       return kF1;
     case kF2:
+    case kF3:
+    case kF4:
     case kPgUp:
     case kPgDn:
     case kHome:

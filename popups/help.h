@@ -9,6 +9,8 @@ namespace popups {
 // Scan codes that follow a zero byte.
 inline constexpr uint8_t kF1 = 59;
 inline constexpr uint8_t kF2 = 60;
+inline constexpr uint8_t kF3 = 61;  // search
+inline constexpr uint8_t kF4 = 62;  // back to the kept reading position
 inline constexpr uint8_t kHome = 71;
 inline constexpr uint8_t kPgUp = 73;
 inline constexpr uint8_t kEnd = 79;
@@ -18,8 +20,9 @@ inline constexpr uint8_t kPgDn = 81;
 inline constexpr uint8_t kSwallowed = 32;
 
 // Called after a zero byte: reads the scan code that follows. F1 shows help page `help_page`
-// (1: Page One, 2: reading and menus) and answers 59; F2, Home, PgUp, End and PgDn answer their
-// scan codes; anything else answers 0; in quick mode everything answers 32.
+// (1: Page One, 2: reading and menus) and answers 59; F2, F3, F4, Home, PgUp, End and PgDn answer
+// their scan codes (the caller acts on them); anything else answers 0; in quick mode everything
+// answers 32.
 uint8_t extended_key(int help_page);
 
 // The help window's rows: 17 rows of 49 characters each, CP437.

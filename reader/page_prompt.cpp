@@ -2,6 +2,7 @@
 #include "console/console.h"
 #include "popups/help.h"
 #include "reader/reading.h"
+#include "reader/search.h"
 
 namespace reader {
 namespace {
@@ -22,7 +23,7 @@ uint8_t letter_for_scan_code(uint8_t code) {
 }  // namespace
 
 int16_t page_prompt(int16_t page, int16_t count) {
-  console::show_text("\n   <D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article");
+  console::show_text(kPagePrompt);
   for (;;) {
     console::flush_typeahead();
     uint8_t key = console::read_key();
@@ -30,6 +31,7 @@ int16_t page_prompt(int16_t page, int16_t count) {
     if (key == 0) {
       uint8_t code = popups::extended_key(2);
       if (code == popups::kF2) return kSave;
+      if (code == popups::kF3) search_window();  // puts the page and the prompt back as they were
       key = letter_for_scan_code(code);
     }
     switch (key) {

@@ -1,19 +1,23 @@
 // The reading loops for savable articles and for bulletins.
 #include "console/console.h"
+#include "export/save_place.h"
 #include "export/saved_article.h"
 #include "popups/save_dialog.h"
+#include "reader/position.h"
 #include "reader/reading.h"
+#include "shell/session.h"
 
 namespace reader {
 namespace {
 
-// Shows the article page by page until the reader leaves it. F2 calls `save` with the page on
-// screen, which answers the page to go on at, or kLeave to leave the article.
+// Shows the article page by page from `first` until the reader leaves it. F2 calls `save` with
+// the page on screen, which answers the page to go on at, or kLeave to leave the article.
 template <typename Save>
-void page_through(const issue::Article& article, Save save) {
-  int16_t page = 0;
-  console::show_screen(article.pages[0]);
+void page_through(const issue::Article& article, int16_t first, Save save) {
+  int16_t page = (first >= 0 && first < article.count) ? first : int16_t{0};
   for (;;) {
+    at_page(article, page);
+    console::show_screen(article.pages[page]);
     int16_t next = page_prompt(page, article.count);
     if (next == kLeave || next == article.count) return;
     if (next == kSave) {
@@ -21,7 +25,6 @@ void page_through(const issue::Article& article, Save save) {
       if (next == kLeave) return;
     }
     page = next;
-    console::show_screen(article.pages[page]);
   }
 }
 
@@ -37,18 +40,19 @@ int16_t save_article(const issue::Article& article, int16_t page) {
     popups::save_failed();
     return kLeave;
   }
+  if (const auto& deliver = session::policy().deliver) deliver(exporter::saved_path());
   return 0;
 }
 
 }  // namespace
 
-void read_article(const issue::Article& article) {
+void read_article(const issue::Article& article, int16_t first_page) {
   console::show_text("\x1B[2J");
-  page_through(article, [&](int16_t page) { return save_article(article, page); });
+  page_through(article, first_page, [&](int16_t page) { return save_article(article, page); });
 }
 
-void read_bulletin(const issue::Article& article) {
-  page_through(article, [](int16_t) {
+void read_bulletin(const issue::Article& article, int16_t first_page) {
+  page_through(article, first_page, [](int16_t) {
     popups::save_notice();
     return int16_t{0};
   });

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "console/console.h"
 #include "remote/dropfile.h"
 #include "remote/limits.h"
 #include "remote/telnet.h"
+#include "remote/zmodem.h"
 #include "shell/session.h"
 
 namespace remote {
@@ -144,6 +146,16 @@ int prepare(const Options& options, console::HostOptions& host) {
                stderr);
     return 2;
   }
+  if (options.zmodem && options.save_dir.empty()) {
+    std::fputs("quillpost: --zmodem sends the caller's saves, so it needs --save-dir\n", stderr);
+    return 2;
+  }
+  std::string sz;
+  if (options.zmodem && (sz = find_sz()).empty()) {
+    std::fputs("quillpost: --zmodem needs sz, which is not installed (Debian package lrzsz)\n",
+               stderr);
+    return 2;
+  }
   if (!options.save_dir.empty()) {
     struct stat st{};
     if (::stat(options.save_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
@@ -162,13 +174,22 @@ int prepare(const Options& options, console::HostOptions& host) {
   }
   host.remote = true;
   host.stall_seconds = options.stall_seconds;
-  if (telnet) host.protocol = std::make_shared<Telnet>();
+  std::shared_ptr<Telnet> codec = telnet ? std::make_shared<Telnet>() : nullptr;
+  host.protocol = codec;
   // Nothing of a remote caller's is written outside the save folder, and no reading position is
   // kept for them.
   policy.remote = true;
   policy.keep_position = false;
   policy.save_dir = options.save_dir;
   policy.saves_allowed = !options.save_dir.empty();
+  if (options.zmodem) {
+    Connection connection{host.in_fd, host.out_fd, codec};
+    policy.deliver = [sz, connection](const std::string& path) {
+      console::show_now();  // the "Saving" line, before sz speaks
+      send_file(sz, connection, path);
+      console::redraw_all();
+    };
+  }
   session::set_policy(std::move(policy));
   return 0;
 }

@@ -1,36 +1,65 @@
 // quillpost: one issue of Quillpost Magazine for the terminal.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "reader/position.h"
+#include "export/export.h"
 #include "remote/session_setup.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillpost [--cp437] [--baud BPS] [--telnet] [--door FILE] [--save-dir DIR]\n"
-    "                 [--zmodem] [--idle MINUTES] [--stall SECONDS] [/0]\n"
-    "Read Quillpost Magazine, Vol.3 No.12.\n"
+    "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
+    "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
+    "                 [--stall SECONDS] [other options]\n"
+    "       quillpost --export FORMAT DIR\n"
+    "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
     "  /0         start at Page One: no opening screens, only the last closing screen,\n"
-    "             and the function and cursor keys (F1 help, F2 save, PgUp, PgDn, Home,\n"
-    "             End) switched off\n"
+    "             and the function and cursor keys (F1 help, F2 save, F3 search, F4,\n"
+    "             PgUp, PgDn, Home, End) switched off\n"
     "  --cp437    write the screens as CP437 ANSI bytes, as for an ANSI-BBS terminal or a\n"
     "             door, even when standard output is a terminal\n"
+    "  --plain    plain lines of text for screen readers and braille displays: no cursor\n"
+    "             movement, no colour, no art; each new screen, pop-up or change is written\n"
+    "             as lines, then the keys of the screen (\"Keys: A N B ...\"); same keys\n"
+    "  --ascii    as --plain, in 7-bit ASCII (accents dropped, art left out)\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
-    "             9600...), so the title animates as it was drawn; a key shows the rest\n";
+    "             9600...), so the title animates as it was drawn; a key shows the rest\n"
+    "             (not with --plain or --ascii: lines are written whole)\n"
+    "  --resume   start straight at the page (or menu) you were reading when you last left;\n"
+    "             the place is kept in $XDG_STATE_HOME/quillpost/position\n"
+    "             (~/.local/state/quillpost/position when XDG_STATE_HOME is unset)\n"
+    "  --colors N the terminal's colours: 16, 256 (the fixed part of its palette, which\n"
+    "             themes leave alone), 24bit, or none (bold and reverse only); given,\n"
+    "             it overrides the guess from NO_COLOR, COLORTERM and TERM\n"
+    "  --export FORMAT DIR\n"
+    "             write the whole issue into DIR (made if missing) and exit. FORMAT:\n"
+    "             text  the 25 articles, each the very file F2 saves (CP437, CR LF)\n"
+    "             utf8  the same texts in UTF-8 with LF line ends\n"
+    "             ans   every screen as ANSI art with a SAUCE record, and FILE_ID.DIZ\n"
+    "             png   every screen as a picture of the VGA text screen\n"
+    "             html  a web edition that works offline; open DIR/index.html\n"
+    "             all   every format above, each in a folder of its own\n";
 // After the remote options.
 constexpr const char* kUsageEnd =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
+    "The screen needs a terminal of 80x25; on one of 24 rows a blank row is left out.\n"
     "\n"
     "Keys: the highlighted letter of a menu entry opens it; in an article D/PgDn, U/PgUp,\n"
     "B/Home, L/End page, ESC leaves, F1 shows help, F2 saves the article as a text file.\n"
+    "F3 searches the whole issue; F4 on Page One goes back to the kept page.\n"
     "Q quits with the closing screens, I quits at once.\n";
 
 constexpr int kMinBaud = 50, kMaxBaud = 1000000;
@@ -43,11 +72,25 @@ int parse_baud(std::string_view text) {
   return (value >= kMinBaud && value <= kMaxBaud) ? value : 0;
 }
 
+// The colour depth named by `text` (as --colors takes it), or guess when it names none.
+console::ColorDepth parse_colors(std::string_view text) {
+  static constexpr std::pair<std::string_view, console::ColorDepth> kNames[] = {
+      {"16", console::ColorDepth::c16},
+      {"256", console::ColorDepth::c256},
+      {"24bit", console::ColorDepth::truecolor},
+      {"none", console::ColorDepth::none},
+  };
+  for (const auto& [name, depth] : kNames)
+    if (text == name) return depth;
+  return console::ColorDepth::guess;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   console::HostOptions host;
   int baud = 0;
+  bool resume = false;
   remote::Options remote_options;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) {
@@ -62,8 +105,26 @@ int main(int argc, char** argv) {
       std::printf("quillpost %s (Quillpost Magazine, Vol.3 No.12)\n", QUILLPOST_VERSION);
       return 0;
     }
+    if (arg == "--export") {
+      if (i + 2 >= argc || !exporter::known_format(argv[i + 1]) || !*argv[i + 2]) {
+        std::fputs("quillpost: --export needs a format (text, utf8, ans, png, html or all) and "
+                   "a folder, e.g. --export html issue\n",
+                   stderr);
+        return 2;
+      }
+      return exporter::export_issue(argv[i + 1], argv[i + 2], ::isatty(2) == 1);
+    }
     if (arg == "--cp437") {
       host.force_cp437 = true;
+      continue;
+    }
+    if (arg == "--resume") {
+      resume = true;
+      continue;
+    }
+    if (arg == "--plain" || arg == "--ascii") {
+      host.plain = true;
+      host.ascii = host.ascii || arg == "--ascii";
       continue;
     }
     if (arg == "--baud" || arg.substr(0, 7) == "--baud=") {
@@ -74,6 +135,15 @@ int main(int argc, char** argv) {
                      "quillpost: --baud needs a speed in bits per second from %d to %d, "
                      "e.g. --baud 2400\n",
                      kMinBaud, kMaxBaud);
+        return 2;
+      }
+      continue;
+    }
+    if (arg == "--colors" || arg.substr(0, 9) == "--colors=") {
+      std::string_view value = arg.size() > 9 ? arg.substr(9) : (i + 1 < argc ? argv[++i] : "");
+      host.colors = parse_colors(value);
+      if (host.colors == console::ColorDepth::guess) {
+        std::fputs("quillpost: --colors needs 16, 256, 24bit or none, e.g. --colors 256\n", stderr);
         return 2;
       }
       continue;
@@ -89,11 +159,14 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     console::open_host(host);
-    console::set_pace(baud);
-    shell::start(args);
+    console::set_pace(host.plain ? 0 : baud);  // lines are written whole, never paced
+    shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
   }
+  // Every way out comes through here, signals included: keep the reading position for next time.
+  std::string kept = reader::keep_position();
   console::uninstall();
+  if (!kept.empty()) std::fprintf(stderr, "quillpost: the reading position was not kept: %s\n", kept.c_str());
   return status;
 }

@@ -3,6 +3,7 @@
 // reading position. The magazine's menus never ask where the reader is.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace session {
@@ -18,6 +19,8 @@ struct Policy {
   std::string save_dir;
   // The caller's name for display and for their save folder ("" when unknown).
   std::string caller;
+  // Hands a file just saved to the caller (a download); empty when saves stay where they are.
+  std::function<void(const std::string& path)> deliver;
 };
 
 // The policy in force (a local reader's until set_policy is called).

@@ -5,7 +5,9 @@
 #include "issue/content.h"
 #include "issue/section_menu.h"
 #include "popups/help.h"
+#include "reader/position.h"
 #include "reader/reading.h"
+#include "reader/search.h"
 
 namespace shell {
 
@@ -35,10 +37,36 @@ const issue::PageOneEntry* page_one_entry(uint8_t key) {
   return nullptr;
 }
 
+// Reads an extended key in a menu: F1's help and F3's search put back what they covered, so the
+// menu is not redrawn. Answers the scan code.
+uint8_t menu_extended_key(int help_page) {
+  uint8_t code = popups::extended_key(help_page);
+  if (code == popups::kF3) reader::search_window();
+  return code;
+}
+
+// Opens a kept menu or page as if the reader had gone there from Page One, and comes back when
+// the reader leaves its section. False when there is nothing to open.
+bool open_place(const reader::Place& place) {
+  auto route = reader::route_to(place);
+  if (!route) return false;
+  if (route->entry->bulletin)
+    reader::read_bulletin(*route->entry->bulletin, route->page);
+  else
+    issue::section_menu(*route->entry->section, {route->items, route->page});
+  return true;
+}
+
 }  // namespace
 
-void start(std::span<const std::string_view> args) {
+void start(std::span<const std::string_view> args, bool resume) {
   quick_mode = (!args.empty() && args[0] == "/0") ? 1 : 0;
+  reader::load_kept_position();
+  if (resume && reader::kept_position().kind != reader::PlaceKind::none) {
+    open_place(reader::kept_position());  // Page One kept: nothing to open on the way there
+    console::show_screen(issue::page_one);
+    page_one_loop();
+  }
   if (quick_mode == 0) {
     show_and_wait_fresh(issue::opening_screen_1);
     show_and_wait_fresh(issue::opening_screen_2);
@@ -50,9 +78,19 @@ void start(std::span<const std::string_view> args) {
 
 void page_one_loop() {
   for (;;) {
+    reader::at_page_one();
     console::flush_typeahead();
     uint8_t key = console::read_key();
-    // F1 shows the Page One help; the window restores what it covered, so no redraw.
+    if (key == 0) {
+      // F4 opens the kept position; with nothing kept it only rings.
+      if (menu_extended_key(1) == popups::kF4) {
+        if (open_place(reader::kept_position()))
+          console::show_screen(issue::page_one);
+        else
+          console::window_write("\a");
+      }
+      continue;
+    }
     if (menu_key(key, 1, true)) continue;
     const issue::PageOneEntry* entry = page_one_entry(key);
     if (!entry) continue;
@@ -66,7 +104,7 @@ void page_one_loop() {
 
 bool menu_key(uint8_t key, int help_page, bool reset_again) {
   if (key == 0) {
-    popups::extended_key(help_page);
+    menu_extended_key(help_page);
     return true;
   }
   if (upper_key(key) == 'I') console::program_exit(0);

@@ -12,9 +12,10 @@ namespace shell {
 extern int16_t quick_mode;
 
 // Runs the magazine on the installed console: reads the "/0" switch from `args` (the program's
-// arguments after its name), shows the opening screens and runs Page One. Ends only by ending the
-// program (console::ProgramExit carries the status).
-[[noreturn]] void start(std::span<const std::string_view> args);
+// arguments after its name) and the kept reading position, shows the opening screens and runs
+// Page One; with `resume` and a kept position it starts straight at that place instead. Ends only
+// by ending the program (console::ProgramExit carries the status).
+[[noreturn]] void start(std::span<const std::string_view> args, bool resume = false);
 
 // Shows Page One and dispatches its keys; ends only by ending the program.
 [[noreturn]] void page_one_loop();
@@ -27,9 +28,9 @@ inline uint8_t upper_key(uint8_t key) {
   return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - ('a' - 'A')) : key;
 }
 
-// The keys every menu handles itself: a zero byte (F1 shows help page `help_page`), "I" (instant
-// quit) and "Q" (the closing sequence, then the end; `reset_again` writes the colour reset once
-// more first, as Page One does). True when `key` was one of them.
+// The keys every menu handles itself: a zero byte (F1 shows help page `help_page`, F3 the search
+// window), "I" (instant quit) and "Q" (the closing sequence, then the end; `reset_again` writes the
+// colour reset once more first, as Page One does). True when `key` was one of them.
 bool menu_key(uint8_t key, int help_page, bool reset_again);
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "issue/compiler/literal.h"
+#include "issue/compiler/search_build.h"
 
 namespace content {
 namespace {
@@ -77,7 +78,7 @@ void emit_section(Unit& u, const BuiltSection& s, const BuiltIssue& issue) {
                << "_screen, nullptr";
     else
       u.hidden << "nullptr, nullptr, &" << it.submenu;
-    u.hidden << "},\n";
+    u.hidden << ", " << cpp_literal(it.title) << "},\n";
   }
   u.hidden << "};\n\n";
   for (const BuiltItem& it : s.items)
@@ -133,6 +134,7 @@ std::vector<GeneratedFile> generate_sources(const BuiltIssue& issue) {
   }
   cat.defs << "};\nconst int page_one_entry_count = " << issue.entries.size() << ";\n";
   files.push_back({"catalogue.cpp", cat.text()});
+  files.push_back({"search_index.cpp", search_index_source(build_search_index(issue))});
   return files;
 }
 

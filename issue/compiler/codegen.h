@@ -14,7 +14,8 @@ struct GeneratedFile {
 };
 
 // fixed_screens.cpp, one file per bulletin and per section (a submenu goes with its parent),
-// and catalogue.cpp with Page One's entries and the list of every savable article.
+// catalogue.cpp with Page One's entries and the list of every savable article, and
+// search_index.cpp with the search index.
 std::vector<GeneratedFile> generate_sources(const BuiltIssue& issue);
 
 // Writes `text` to `path` unless the file already holds exactly that; true when it wrote.

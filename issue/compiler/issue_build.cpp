@@ -133,6 +133,7 @@ class Builder {
       BuiltItem bi;
       bi.key = it.key;
       bi.kind = it.kind;
+      bi.title = utf8_to_cp437(it.title, "catalogue.txt", it.line, diags_);
       switch (it.kind) {
         case ItemKind::article:
           bi.article = article(s, it);

@@ -39,6 +39,7 @@ struct BuiltItem {
   int article = -1;     // index into BuiltIssue::articles
   std::string screen;   // a single screen's bytes
   std::string submenu;  // the submenu's ID
+  std::string title;    // CP437, as its menu box shows it
 };
 
 struct BuiltSection {

@@ -10,8 +10,10 @@
 
 #include "console/cp437.h"
 #include "console/render.h"
+#include "console/row_fit.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
+#include "support/mini_xterm.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ using console::kRows;
 using console::ScreenModel;
 using console::TerminalOutput;
 using console::TerminalSize;
+using support::differences;
+using support::MiniXterm;
+using Palette = console::render::Palette;
 namespace render = console::render;
 
 // ---------------------------------------------------------------------------------------------
@@ -31,8 +36,8 @@ enum class Kind { host, host_truecolor, stream };
 
 render::Profile profile_of(Kind k) {
   switch (k) {
-    case Kind::host: return render::host_profile(false);
-    case Kind::host_truecolor: return render::host_profile(true);
+    case Kind::host: return render::host_profile(Palette::ansi16);
+    case Kind::host_truecolor: return render::host_profile(Palette::rgb);
     case Kind::stream: return render::stream_profile();
   }
   return {};
@@ -116,7 +121,7 @@ const std::string kActedOn("\0\a\b\t\n\v\f\r\x0E\x0F\x1B", 11);
 // Bytes the receiver of a byte stream would act on go as printable look-alikes; every other
 // byte, and every byte to a host terminal, goes as it is.
 TEST(Sendable, ControlBytesBecomePrintableLookAlikes) {
-  const render::Profile stream = render::stream_profile(), host = render::host_profile(false);
+  const render::Profile stream = render::stream_profile(), host = render::host_profile(Palette::ansi16);
   for (int b = 0; b < 256; ++b) {
     const auto in = static_cast<uint8_t>(b);
     const uint8_t out = render::sendable(stream, in);
@@ -131,183 +136,14 @@ TEST(Sendable, ControlBytesBecomePrintableLookAlikes) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A small xterm, enough to read what the host path sends back into cells
-// ---------------------------------------------------------------------------------------------
-
-constexpr int kAnsiToDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-struct TermCell {
-  char32_t glyph = U' ';
-  int fg = -1, bg = -1;  // -1: the terminal's own colour
-  bool blink = false;
-};
-
-class MiniXterm {
- public:
-  MiniXterm(int cols, int rows) : cols_(cols), rows_(rows), cells_(cols * rows) {}
-
-  void feed(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-      auto b = static_cast<uint8_t>(bytes[i]);
-      if (b == 0x1B) {
-        ASSERT_LT(i + 1, bytes.size());
-        ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are expected";
-        size_t j = i + 2;
-        while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
-        ASSERT_LT(j, bytes.size());
-        csi(bytes.substr(i + 2, j - i - 2), bytes[j]);
-        i = j + 1;
-      } else if (b == 7) {
-        ++bells;
-        ++i;
-      } else if (b == '\r') {
-        col_ = 1;
-        wrap_ = false;
-        ++i;
-      } else if (b == '\n') {
-        ASSERT_LT(row_, rows_) << "a line feed that scrolls";
-        ++row_;
-        wrap_ = false;
-        ++i;
-      } else {
-        bool complete = true;
-        auto ch = console::utf8_decode(bytes.substr(i), &complete);
-        ASSERT_TRUE(ch.has_value()) << "bad UTF-8 at " << i;
-        ASSERT_GE(ch->cp, 0x20u) << "control byte sent raw";
-        glyph(ch->cp);
-        i += ch->length;
-      }
-    }
-  }
-
-  const TermCell& at(int row, int col) const { return cells_[(row - 1) * cols_ + (col - 1)]; }
-  int row() const { return row_; }
-  int col() const { return col_; }
-  bool cursor_visible = true;
-  int bells = 0;
-
- private:
-  static std::vector<int> numbers(std::string_view params) {
-    std::vector<int> out;
-    int n = 0;
-    bool any = false;
-    for (char c : params) {
-      if (c == ';') {
-        out.push_back(any ? n : 0);
-        n = 0;
-        any = false;
-      } else if (c >= '0' && c <= '9') {
-        n = n * 10 + (c - '0');
-        any = true;
-      }
-    }
-    out.push_back(any ? n : 0);
-    return out;
-  }
-
-  static int palette_index(int r, int g, int b) {
-    uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-                   static_cast<uint32_t>(b);
-    for (int i = 0; i < 16; ++i)
-      if (render::kCgaPalette[i] == rgb) return i;
-    ADD_FAILURE() << "colour not in the palette: " << rgb;
-    return -2;
-  }
-
-  void csi(std::string_view params, char final_byte) {
-    if (!params.empty() && params[0] == '?') {
-      ASSERT_TRUE(params == "?25" && (final_byte == 'l' || final_byte == 'h'));
-      cursor_visible = final_byte == 'h';
-      return;
-    }
-    std::vector<int> p = numbers(params);
-    int n = std::max(1, p[0]);
-    switch (final_byte) {
-      case 'H':
-        row_ = std::clamp(std::max(1, p[0]), 1, rows_);
-        col_ = std::clamp(p.size() > 1 ? std::max(1, p[1]) : 1, 1, cols_);
-        wrap_ = false;
-        break;
-      case 'A': row_ = std::max(1, row_ - n); wrap_ = false; break;
-      case 'B': row_ = std::min(rows_, row_ + n); wrap_ = false; break;
-      case 'C': col_ = std::min(cols_, col_ + n); wrap_ = false; break;
-      case 'D': col_ = std::max(1, col_ - n); wrap_ = false; break;
-      case 'J':
-        ASSERT_EQ(p[0], 2);
-        for (TermCell& c : cells_) c = TermCell{U' ', -1, bg_, false};
-        break;
-      case 'm':
-        for (size_t i = 0; i < p.size(); ++i) {
-          int v = p[i];
-          if (v == 0) { fg_ = bg_ = -1; blink_ = false; }
-          else if (v == 5) blink_ = true;
-          else if (v == 25) blink_ = false;
-          else if (v >= 30 && v <= 37) fg_ = kAnsiToDos[v - 30];
-          else if (v >= 90 && v <= 97) fg_ = kAnsiToDos[v - 90] | 8;
-          else if (v >= 40 && v <= 47) bg_ = kAnsiToDos[v - 40];
-          else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-            int idx = palette_index(p[i + 2], p[i + 3], p[i + 4]);
-            (v == 38 ? fg_ : bg_) = idx;
-            i += 4;
-          } else {
-            ADD_FAILURE() << "unexpected SGR " << v;
-          }
-        }
-        break;
-      default:
-        ADD_FAILURE() << "unexpected sequence final " << final_byte;
-    }
-  }
-
-  void glyph(char32_t cp) {
-    if (wrap_) {
-      col_ = 1;
-      if (row_ < rows_) ++row_;
-      wrap_ = false;
-    }
-    cells_[(row_ - 1) * cols_ + (col_ - 1)] = TermCell{cp, fg_, bg_, blink_};
-    if (col_ == cols_) {
-      wrap_ = true;
-    } else {
-      ++col_;
-    }
-  }
-
-  int cols_, rows_;
-  std::vector<TermCell> cells_;
-  int row_ = 1, col_ = 1;
-  bool wrap_ = false;
-  int fg_ = -1, bg_ = -1;
-  bool blink_ = false;
-};
-
-// Where the terminal differs from the model placed at (top, left); empty when it shows it.
-std::string differences(const MiniXterm& t, const ScreenModel& m, int top = 0, int left = 0) {
-  std::string out;
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kCols; ++c) {
-      const Cell& want = m.cell(r, c);
-      const TermCell& got = t.at(top + r, left + c);
-      if (got.glyph != console::cp437_to_unicode(want.ch) || got.fg != (want.attr & 15) ||
-          got.bg != ((want.attr >> 4) & 7) || got.blink != ((want.attr & 0x80) != 0)) {
-        out += "cell " + std::to_string(r) + "," + std::to_string(c) + "\n";
-        if (out.size() > 400) return out;
-      }
-    }
-  }
-  return out;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The host terminal
 // ---------------------------------------------------------------------------------------------
 
 struct HostRig {
-  explicit HostRig(TerminalSize s, bool truecolor = false)
+  explicit HostRig(TerminalSize s, Palette palette = Palette::ansi16)
       : size(s),
         out([this](std::string_view b) { writes.emplace_back(b); },
-            [this] { return size; }, truecolor) {}
+            [this] { return size; }, palette) {}
   std::string all() const {
     std::string s;
     for (const auto& w : writes) s += w;
@@ -326,15 +162,18 @@ ScreenModel sample_screen() {
   return m;
 }
 
+const Palette kPalettes[] = {Palette::ansi16, Palette::rgb, Palette::fixed256, Palette::mono};
+
 TEST(HostOutput, FirstFrameDrawsEveryCellInOneWrite) {
-  for (bool truecolor : {false, true}) {
-    HostRig rig({80, 25}, truecolor);
+  for (Palette palette : kPalettes) {
+    HostRig rig({80, 25}, palette);
     ScreenModel m = sample_screen();
     rig.out.present(m);
     ASSERT_EQ(rig.writes.size(), 1u);
     MiniXterm t(80, 25);
     t.feed(rig.all());
-    EXPECT_EQ(differences(t, m), "");
+    EXPECT_EQ(differences(t, m, {}, palette == Palette::mono), "");
+    EXPECT_EQ(t.any_colour, palette != Palette::mono);
     EXPECT_EQ(t.row(), m.cursor_row());
     EXPECT_EQ(t.col(), m.cursor_col());
     EXPECT_TRUE(t.cursor_visible);
@@ -372,12 +211,18 @@ TEST(HostOutput, ADiffSendsOnlyTheChangedCells) {
   EXPECT_EQ(differences(t, m), "");
 }
 
-// The frames always add up to the model, however it changes in between.
+// The frames always add up to the model, however it changes in between: in every palette, on
+// a terminal exactly as wide as the screen (EL), wider (ECH), and of 24 rows (a row left out).
 TEST(HostOutput, RandomChangesStayInStep) {
+  const TerminalSize sizes[] = {{80, 25}, {80, 24}, {100, 30}, {81, 24}};
   std::mt19937 rng(1234);
-  for (int round = 0; round < 20; ++round) {
-    HostRig rig({80, 25}, round % 2 == 1);
-    MiniXterm t(80, 25);
+  for (int round = 0; round < 32; ++round) {
+    const Palette palette = kPalettes[round % 4];
+    const TerminalSize size = sizes[(round / 4) % 4];
+    HostRig rig(size, palette);
+    MiniXterm t(size.cols, size.rows);
+    const int top = size.rows < kRows ? 0 : (size.rows - kRows) / 2;
+    const int left = (size.cols - kCols) / 2;
     ScreenModel m;
     for (int frame = 0; frame < 30; ++frame) {
       int edits = std::uniform_int_distribution<int>(0, 6)(rng);
@@ -386,22 +231,43 @@ TEST(HostOutput, RandomChangesStayInStep) {
         int col = std::uniform_int_distribution<int>(1, 80)(rng);
         int len = std::uniform_int_distribution<int>(1, 90)(rng);
         std::string text;
-        for (int i = 0; i < len; ++i)
-          text += static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng));
+        for (int i = 0; i < len; ++i) {
+          // Spaces and NULs often, so that rows end blank and erases are tried.
+          int pick = std::uniform_int_distribution<int>(0, 9)(rng);
+          text += pick < 3 ? ' ' : pick == 3 ? '\0'
+                                             : static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng));
+        }
         std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\x1B'; });
         m.feed("\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H\x1B[" +
                std::to_string(30 + std::uniform_int_distribution<int>(0, 7)(rng)) + ";" +
                std::to_string(40 + std::uniform_int_distribution<int>(0, 7)(rng)) +
                (rng() % 2 ? ";1" : "") + (rng() % 5 == 0 ? ";5" : "") + "m" + text);
         if (rng() % 4 == 0) m.feed("\x1B[0m");
+        if (rng() % 3 == 0)  // blanks to the end of the row, in some background
+          m.feed("\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H\x1B[" +
+                 std::to_string(40 + std::uniform_int_distribution<int>(0, 7)(rng)) + "m" +
+                 std::string(static_cast<size_t>(80 - col), ' '));
       }
       size_t before = rig.writes.size();
       rig.out.present(m);
       ASSERT_LE(rig.writes.size(), before + 1);
       if (rig.writes.size() > before) t.feed(rig.writes.back());
-      ASSERT_EQ(differences(t, m), "") << "round " << round << " frame " << frame;
-      ASSERT_EQ(t.row(), m.cursor_row());
-      ASSERT_EQ(t.col(), m.cursor_col());
+      const int left_out = rig.out.left_out();
+      ASSERT_EQ(left_out != 0, size.rows < kRows);
+      ASSERT_EQ(differences(t, m, {top, left, left_out}, palette == Palette::mono), "")
+          << "round " << round << " frame " << frame;
+      const int shown_row =
+          left_out ? console::fit::shown_row(m.cursor_row(), left_out) : m.cursor_row();
+      ASSERT_EQ(t.row(), top + shown_row);
+      ASSERT_EQ(t.col(), left + m.cursor_col());
+    }
+    // Nothing was drawn beside the screen.
+    for (int r = 1; r <= size.rows; ++r) {
+      for (int c = 1; c <= size.cols; ++c) {
+        if (c <= left || c > left + kCols || r <= top || r > top + kRows) {
+          ASSERT_EQ(t.at(r, c).bg, -1) << "round " << round << " at " << r << "," << c;
+        }
+      }
     }
   }
 }
@@ -412,7 +278,7 @@ TEST(HostOutput, CentredInALargerTerminal) {
   rig.out.present(m);
   MiniXterm t(120, 40);
   t.feed(rig.all());
-  EXPECT_EQ(differences(t, m, 7, 20), "");
+  EXPECT_EQ(differences(t, m, {7, 20}), "");
   EXPECT_EQ(t.row(), 7 + m.cursor_row());
   EXPECT_EQ(t.col(), 20 + m.cursor_col());
   // Outside the screen the terminal is left blank in its own colours.
@@ -431,7 +297,8 @@ TEST(HostOutput, TooSmallShowsANoticeUntilItGrows) {
   rig.out.present(m);
   EXPECT_TRUE(rig.out.too_small());
   ASSERT_EQ(rig.writes.size(), 1u);
-  EXPECT_NE(rig.writes[0].find("Quillpost Magazine needs an 80x25 terminal; this one is 70x20."),
+  EXPECT_NE(rig.writes[0].find(
+                "Quillpost Magazine needs at least 80x24; this one is 70x20."),
             std::string::npos);
   rig.out.present(m);  // still too small: nothing more
   EXPECT_EQ(rig.writes.size(), 1u);
@@ -443,21 +310,25 @@ TEST(HostOutput, TooSmallShowsANoticeUntilItGrows) {
   EXPECT_FALSE(rig.out.too_small());
   MiniXterm t(100, 30);
   t.feed(rig.all());
-  EXPECT_EQ(differences(t, m, 2, 10), "");
+  EXPECT_EQ(differences(t, m, {2, 10}), "");
 }
 
-// The notice is never wider than the terminal and gives both sizes while they can fit.
+// The notice is never wider than the terminal and gives both sizes while they can fit; 80x24 is
+// large enough, 79 columns or 23 rows are not.
 TEST(HostOutput, NoticeFitsANarrowTerminal) {
-  const std::string full = "Quillpost Magazine needs an 80x25 terminal; this one is ";
+  const std::string full = "Quillpost Magazine needs at least 80x24; this one is ";
   const std::pair<TerminalSize, std::string> cases[] = {
       {{79, 25}, full + "79x25."},
+      {{79, 24}, full + "79x24."},
+      {{80, 23}, full + "80x23."},
+      {{200, 23}, full + "200x23."},
       {{70, 20}, full + "70x20."},
-      {{62, 24}, full + "62x24."},  // exactly as wide
-      {{61, 24}, "Needs 80x25; now 61x24"},
-      {{30, 10}, "Needs 80x25; now 30x10"},
-      {{22, 3}, "Needs 80x25; now 22x3"},
-      {{21, 3}, "Needs 80x25; now 21x3"},  // exactly as wide
-      {{20, 3}, "Needs 80x25; now 20x"},
+      {{59, 24}, full + "59x24."},  // exactly as wide
+      {{58, 24}, "Needs 80x24; now 58x24"},
+      {{30, 10}, "Needs 80x24; now 30x10"},
+      {{22, 3}, "Needs 80x24; now 22x3"},
+      {{21, 3}, "Needs 80x24; now 21x3"},  // exactly as wide
+      {{20, 3}, "Needs 80x24; now 20x"},
       {{5, 1}, "Needs"},
       {{1, 1}, "N"},
   };
@@ -466,6 +337,7 @@ TEST(HostOutput, NoticeFitsANarrowTerminal) {
     EXPECT_LE(console::size_notice(size).size(), static_cast<size_t>(size.cols));
     HostRig rig(size);
     rig.out.present(ScreenModel());
+    EXPECT_TRUE(rig.out.too_small());
     ASSERT_EQ(rig.writes.size(), 1u);
     EXPECT_EQ(rig.writes[0], "\x1B[0m\x1B[H\x1B[2J" + notice) << size.cols << "x" << size.rows;
   }
@@ -481,7 +353,7 @@ TEST(HostOutput, ResizeRedrawsEverythingRecentred) {
   ASSERT_EQ(rig.writes.size(), 2u);
   MiniXterm t(90, 27);
   t.feed(rig.writes[1]);  // the second frame alone repaints the whole screen
-  EXPECT_EQ(differences(t, m, 1, 5), "");
+  EXPECT_EQ(differences(t, m, {1, 5}), "");
 }
 
 // A bell is no write of its own: it goes out with the next frame, or is that frame.
@@ -735,6 +607,31 @@ TEST(StreamOutput, NeverDrawsTheBottomRightCell) {
   EXPECT_EQ(got.cell(25, 79).attr, 0x17);
   EXPECT_EQ(got.cell(25, 80).attr, 0x07);
   EXPECT_EQ(stream_differences(got, rig.model), "");
+}
+
+// A whole screen taken back after a window drew over it (the search window's way): the receiver
+// gets the cells back, and the cursor and pen too, so the stream goes on as if nothing happened.
+TEST(StreamOutput, AScreenTakenBackWholeLeavesTheReceiverWhereTheStreamWas) {
+  StreamRig rig;
+  rig.stream("\x1B[2J\x1B[1;33;44mPage text\r\nmore\x1B[0;36m and a prompt");
+  rig.out->present(rig.model);
+  const ScreenModel saved = rig.model;
+  rig.window([](ScreenModel& m) {
+    m.set_window(2, 4, 79, 22);
+    m.set_text_color(15);
+    m.set_text_background(1);
+    m.clear_window();
+    m.window_write("a search window over the page");
+  });
+  rig.out->present(rig.model);
+  rig.window([&](ScreenModel& m) { m.restore(saved); });
+  rig.stream("!");  // goes on where the stream was, in its pen
+  rig.out->present(rig.model);
+  ScreenModel got = rig.received();
+  EXPECT_EQ(stream_differences(got, rig.model), "");
+  EXPECT_EQ(got.cursor_row(), rig.model.cursor_row());
+  EXPECT_EQ(got.cursor_col(), rig.model.cursor_col());
+  EXPECT_EQ(got.cell(2, 18), (Cell{'!', 0x03}));  // cyan
 }
 
 TEST(StreamOutput, WindowChangeInsideASequenceWaitsForItsEnd) {

@@ -20,11 +20,11 @@ std::vector<std::string> names_of(const std::vector<content::GeneratedFile>& fil
   return names;
 }
 
-TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionAndTheCatalogue) {
+TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionTheCatalogueAndTheSearchIndex) {
   auto r = fixture::Issue().build();
   auto files = content::generate_sources(r.issue);
-  EXPECT_EQ(names_of(files),
-            (std::vector<std::string>{"fixed_screens.cpp", "alpha.cpp", "stories.cpp", "catalogue.cpp"}));
+  EXPECT_EQ(names_of(files), (std::vector<std::string>{"fixed_screens.cpp", "alpha.cpp", "stories.cpp",
+                                                       "catalogue.cpp", "search_index.cpp"}));
 }
 
 TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
@@ -42,7 +42,7 @@ TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
   std::string stories = text_of("stories.cpp");
   EXPECT_NE(stories.find("extern const Article stories_a;"), std::string::npos);
   EXPECT_NE(stories.find("const Article stories_a = {stories_a_pages, 2, \"The Long One\"};"), std::string::npos);
-  EXPECT_NE(stories.find("{'C', ItemKind::single_screen, nullptr, stories_c_screen, nullptr}"), std::string::npos);
+  EXPECT_NE(stories.find("{'C', ItemKind::single_screen, nullptr, stories_c_screen, nullptr, \"An Advertisement\"}"), std::string::npos);
   EXPECT_NE(stories.find("const Section stories = {stories_menu, stories_items, 3, \"Stories\"};"), std::string::npos);
   std::string cat = text_of("catalogue.cpp");
   EXPECT_NE(cat.find("{'A', &alpha, nullptr},\n    {'S', nullptr, &stories},\n};"), std::string::npos) << cat;

@@ -3,6 +3,7 @@
 # Source it, then call e2e_init.
 
 E2E_SOCKET=""
+E2E_STATE=""
 E2E_DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-10}
 E2E_FAILURES=0
 
@@ -17,14 +18,17 @@ e2e_binary() {
   command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >&2; exit 1; }
 }
 
-# Starts a private tmux server name and makes sure it is killed however the script ends.
+# Starts a private tmux server name and makes sure it is killed however the script ends. The
+# panes get a private XDG_STATE_HOME, so the reader's own kept position is never read or written.
 e2e_init() {
   E2E_SOCKET="qp-e2e-${1:-run}-$$"
+  E2E_STATE=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-state-XXXXXX")
   trap e2e_cleanup EXIT
 }
 
 e2e_cleanup() {
   [ -n "$E2E_SOCKET" ] && tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  [ -n "${E2E_STATE:-}" ] && rm -rf "$E2E_STATE"
   return 0
 }
 
@@ -40,14 +44,14 @@ fail() {
   return 1
 }
 
-# Starts session NAME, COLS x ROWS, running the rest of the arguments with LANG=C.UTF-8 and
-# TERM=xterm-256color.
+# Starts session NAME, COLS x ROWS, running the rest of the arguments with LANG=C.UTF-8,
+# TERM=xterm-256color and the script's private XDG_STATE_HOME.
 start_pane() {
   local name=$1 cols=$2 rows=$3
   shift 3
   tmx kill-session -t "$name" >/dev/null 2>&1
   tmx new-session -d -s "$name" -x "$cols" -y "$rows" \
-    env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color "$@"
+    env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color XDG_STATE_HOME="$E2E_STATE" "$@"
   tmx set-option -t "$name" remain-on-exit on >/dev/null
 }
 

@@ -13,7 +13,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e_binary "$@"
 require_remote
 need_telnet
-"$bin" --help | grep -qE -- '^ +--door' || { echo "SKIP: this quillpost has no --door"; exit 77; }
 
 e2e_init door
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")

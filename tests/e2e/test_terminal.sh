@@ -101,17 +101,17 @@ fi
 
 # --- 70x20: a notice, then the magazine once the terminal is large enough ----------------------
 start_pane small 70 20 "$bin" /0
-if wait_for small 'Quillpost Magazine needs an 80x25 terminal; this one is 70x20\.'; then
+if wait_for small 'Quillpost Magazine needs at least 80x24; this one is 70x20\.'; then
   screen_of small | grep -q '<A>nnouncements' && fail "70x20: the magazine shows in a small terminal"
   tmx resize-window -t small -x 80 -y 25
   if wait_for small '<A>nnouncements'; then
-    screen_of small | grep -q 'needs an 80x25' && fail "80x25 after resize: the notice is still there"
+    screen_of small | grep -q 'needs at least 80x24' && fail "80x25 after resize: the notice is still there"
   fi
 fi
 
 # --- 30x10: the notice in short, both sizes still in it ------------------------------------------
 start_pane tiny 30 10 "$bin" /0
-wait_for tiny '^Needs 80x25; now 30x10$'
+wait_for tiny '^Needs 80x24; now 30x10$'
 
 # --- 120x40: the 80x25 screen in the middle ----------------------------------------------------
 start_pane large 120 40 "$bin" /0

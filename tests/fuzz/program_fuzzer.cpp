@@ -170,6 +170,8 @@ void empty_work_dir() {
 // write its crash files where it was started.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   make_work_dir();
+  // No kept reading position comes in from whoever runs the fuzzer: runs stay reproducible.
+  ::setenv("XDG_STATE_HOME", "/nonexistent/quillpost-fuzz-state", 1);
   for (int i = 1; i < *argc; ++i)
     if (std::string_view((*argv)[i]).starts_with("-artifact_prefix=")) return 0;
   static std::string prefix = "-artifact_prefix=" + home_dir + "/";

@@ -36,6 +36,39 @@ class RecordingOutput : public console::Output {
   Run& run_;
 };
 
+// Hands everything to two output paths: the recording and the path under test.
+class TeeOutput : public console::Output {
+ public:
+  TeeOutput(Run& run, std::unique_ptr<console::Output> first,
+            std::unique_ptr<console::Output> second)
+      : run_(run), first_(std::move(first)), second_(std::move(second)) {}
+  void stream(std::string_view bytes) override {
+    first_->stream(bytes);
+    second_->stream(bytes);
+  }
+  void windows_changed(const console::ScreenModel& model) override {
+    first_->windows_changed(model);
+    second_->windows_changed(model);
+  }
+  void present(const console::ScreenModel& model) override {
+    first_->present(model);
+    second_->present(model);
+    run_.plain_at_wait.push_back(run_.plain.size());
+  }
+  void bell() override {
+    first_->bell();
+    second_->bell();
+  }
+  void finish(const console::ScreenModel& model) override {
+    first_->finish(model);
+    second_->finish(model);
+  }
+
+ private:
+  Run& run_;
+  std::unique_ptr<console::Output> first_, second_;
+};
+
 // Releases one batch of keys each time the program waits with nothing typed ahead.
 class ScriptedKeys : public console::KeySource {
  public:
@@ -60,14 +93,22 @@ class ScriptedKeys : public console::KeySource {
   std::deque<uint8_t> typed_;
 };
 
-}  // namespace
+constexpr const char* kNoState = "/nonexistent/quillpost-test-state";
 
-std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+// Before any test runs: nothing is kept.
+const bool g_no_state = [] { return ::setenv("XDG_STATE_HOME", kNoState, 1) == 0; }();
 
-Run run_fn(const std::function<void()>& body, std::vector<std::string> batches) {
+// Runs `body` with the recording, or with the recording and the plain-lines path.
+Run run_on(const std::function<void()>& body, std::vector<std::string> batches,
+           const console::PlainOptions* plain) {
   Run result;
-  console::install(std::make_unique<RecordingOutput>(result),
-                   std::make_unique<ScriptedKeys>(result, std::move(batches)));
+  std::unique_ptr<console::Output> out = std::make_unique<RecordingOutput>(result);
+  if (plain) {
+    auto lines = console::make_plain_output(
+        [&result](std::string_view bytes) { result.plain.append(bytes); }, *plain);
+    out = std::make_unique<TeeOutput>(result, std::move(out), std::move(lines));
+  }
+  console::install(std::move(out), std::make_unique<ScriptedKeys>(result, std::move(batches)));
   try {
     body();
     result.status = 0;
@@ -79,9 +120,23 @@ Run run_fn(const std::function<void()>& body, std::vector<std::string> batches) 
   return result;
 }
 
+}  // namespace
+
+std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+
+Run run_fn(const std::function<void()>& body, std::vector<std::string> batches) {
+  return run_on(body, std::move(batches), nullptr);
+}
+
 Run run(std::vector<std::string> args, std::vector<std::string> batches) {
   std::vector<std::string_view> views(args.begin(), args.end());
   return run_fn([&] { shell::start(views); }, std::move(batches));
+}
+
+Run run_plain(std::vector<std::string> args, std::vector<std::string> batches,
+              console::PlainOptions options) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  return run_on([&] { shell::start(views); }, std::move(batches), &options);
 }
 
 Run run_from_page_one(std::vector<std::string> batches) {
@@ -145,6 +200,20 @@ ScratchDir::ScratchDir() {
 
 ScratchDir::~ScratchDir() {
   if (::chdir(home_.c_str()) != 0) std::abort();
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+StateDir::StateDir() {
+  std::error_code ec;
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "quillpost-state-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) std::abort();
+  path_ = tmpl;
+  ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
+}
+
+StateDir::~StateDir() {
+  ::setenv("XDG_STATE_HOME", kNoState, 1);
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/plain.h"
 #include "console/screen_model.h"
 
 namespace harness {
@@ -30,6 +31,8 @@ struct Run {
   std::vector<size_t> bytes_at_wait;         // bytes.size() at every wait
   unsigned bells = 0;
   int batches_used = 0;                      // how many key batches the program asked for
+  std::string plain;                         // what the plain-lines path wrote (run_plain only)
+  std::vector<size_t> plain_at_wait;         // plain.size() after every wait
 };
 
 // Runs the program with `args` (not counting its name); each batch is released when the program
@@ -42,6 +45,10 @@ Run run_from_page_one(std::vector<std::string> batches);
 
 // Runs `body` on the scripted console instead of the whole program.
 Run run_fn(const std::function<void()>& body, std::vector<std::string> batches);
+
+// As run, with the plain-lines output path beside the recording: its bytes go to Run::plain.
+Run run_plain(std::vector<std::string> args, std::vector<std::string> batches,
+              console::PlainOptions options = {});
 
 // True when `frame` shows exactly the cells a fresh console shows after show_screen(text).
 bool shows(const console::ScreenModel& frame, std::string_view text);
@@ -74,6 +81,22 @@ class ScratchDir {
 
  private:
   std::string path_, home_;
+};
+
+// Points XDG_STATE_HOME at a fresh folder while the object lives, so the reading position is read
+// from and kept there. Outside such a scope the whole-program tests see a folder that does not
+// exist: the position of whoever runs the tests never comes in.
+class StateDir {
+ public:
+  StateDir();
+  ~StateDir();
+  StateDir(const StateDir&) = delete;
+  StateDir& operator=(const StateDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string position_file() const { return path_ + "/quillpost/position"; }
+
+ private:
+  std::string path_;
 };
 
 }  // namespace harness

@@ -116,8 +116,8 @@ TEST(ExtendedKey, AnswersByScanCode) {
     uint8_t answer;
   };
   shell::quick_mode = 0;
-  for (Case c : {Case{60, 60}, Case{71, 71}, Case{73, 73}, Case{79, 79}, Case{81, 81},
-                 Case{61, 0}, Case{45, 0}, Case{94, 0}, Case{72, 0}, Case{133, 0}}) {
+  for (Case c : {Case{60, 60}, Case{61, 61}, Case{62, 62}, Case{71, 71}, Case{73, 73}, Case{79, 79},
+                 Case{81, 81}, Case{63, 0}, Case{45, 0}, Case{94, 0}, Case{72, 0}, Case{133, 0}}) {
     uint8_t answer = 255;
     harness::run_fn([&] { answer = popups::extended_key(2); },
                     {std::string(1, static_cast<char>(c.scan))});

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"one_page_l", 0, 1, {"l"}, 0}, PromptCase{"one_page_b", 0, 1, {"B"}, 0},
         PromptCase{"one_page_d", 0, 1, {"d"}, 1}, PromptCase{"esc_leaves", 4, 10, {kEsc}, -1},
         PromptCase{"f2_saves", 4, 10, {harness::kF2}, -2},
-        PromptCase{"ignored_then_d", 4, 10, {"x", harness::kF3, harness::kAltX, " ", "d"}, 5},
+        PromptCase{"ignored_then_d", 4, 10, {"x", harness::ext(63), harness::kAltX, " ", "d"}, 5},
         PromptCase{"typed_ahead_is_discarded", 4, 10, {"xd", "b"}, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 

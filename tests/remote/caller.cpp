@@ -144,10 +144,31 @@ Caller::~Caller() {
 }
 
 void Caller::send(std::string_view bytes) {
+  // Reading while sending: a program busy writing to us would otherwise never read what we send.
   while (!bytes.empty()) {
-    ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n <= 0) return;  // the program is gone
-    bytes.remove_prefix(static_cast<size_t>(n));
+    ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p[1] = {{fd_, POLLOUT | POLLIN, 0}};
+      ::poll(p, 1, 100);
+      if ((p[0].revents & POLLIN) && !pump(0)) return;
+    } else {
+      return;  // the program is gone
+    }
+  }
+}
+
+std::string Caller::take(int ms, bool& closed) {
+  size_t before = peer.data.size();
+  closed = !pump(ms);
+  return peer.data.substr(before);
+}
+
+void Caller::drain() {
+  while (true) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !pump(0)) return;
   }
 }
 
@@ -176,7 +197,10 @@ bool Caller::wait_for(std::string_view text, double seconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < deadline) {
     if (screen_.dump_text().find(text) != std::string::npos) return true;
-    if (!pump(20)) return screen_.dump_text().find(text) != std::string::npos;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!pump(static_cast<int>(std::clamp<long long>(left.count(), 1, 20))))
+      return screen_.dump_text().find(text) != std::string::npos;
   }
   return false;
 }

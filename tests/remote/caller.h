@@ -78,6 +78,11 @@ class Caller {
   Caller& operator=(const Caller&) = delete;
 
   void send(std::string_view bytes);
+  // Reads whatever has arrived, without waiting.
+  void drain();
+  // Reads for up to `ms` milliseconds; returns the data bytes that came (they also reach the
+  // screen). Sets `closed` at the end of the connection.
+  std::string take(int ms, bool& closed);
   // Reads until the caller's screen shows `text` somewhere; false after `seconds` without it.
   bool wait_for(std::string_view text, double seconds = 10);
   // Reads until `text` is no longer on the caller's screen.

@@ -338,3 +338,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(Door, AnAsciiCallerGetsPlainLines) {
+  InTempDir cwd;
+  cwd.dir.write("DOOR32.SYS", door32(0, 0, "Inkwell", 30, 0));
+  Caller call({"--door", "DOOR32.SYS", "/0"}, false);
+  bool closed = false;
+  std::string got;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.find("Keys:") == std::string::npos && !closed &&
+         std::chrono::steady_clock::now() < deadline)
+    got += call.take(20, closed);
+  EXPECT_NE(got.find("Keys:"), std::string::npos) << got;
+  EXPECT_EQ(got.find('\x1B'), std::string::npos);  // no escape sequences
+  for (char c : got) EXPECT_LT(static_cast<unsigned char>(c), 128) << "not 7-bit";
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// How long `quillpost --export` takes for the whole issue: every format into a fresh folder, and
+// each format on its own. Run: export_bench (milliseconds per export).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "export/export.h"
+
+namespace {
+
+// A fresh folder under the temporary directory, removed afterwards.
+struct Scratch {
+  std::string path;
+  Scratch() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qp-export-bench-XXXXXX").string();
+    path = ::mkdtemp(tmpl.data()) ? tmpl : "";
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+constexpr const char* kFormats[] = {"all", "text", "utf8", "ans", "png", "html"};
+
+void BM_Export(benchmark::State& state) {
+  const char* format = kFormats[state.range(0)];
+  state.SetLabel(format);
+  Scratch dir;
+  if (dir.path.empty()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  int run = 0;
+  for (auto _ : state) {
+    // Each run writes into a folder of its own, so the first export and a repeated one (which
+    // replaces every file) are both measured.
+    if (exporter::export_issue(format, dir.path + "/" + std::to_string(run++ % 2), false) != 0) {
+      state.SkipWithError("export failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_Export)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,31 @@
+// Which colours the host terminal is sent.
+#include <string_view>
+
+#include "console/terminal.h"
+
+namespace console {
+namespace {
+
+bool set_and_not_empty(const char* v) { return v && *v; }
+
+}  // namespace
+
+render::Palette host_palette(ColorDepth asked, const char* term, const char* colorterm,
+                             const char* no_color) {
+  switch (asked) {
+    case ColorDepth::none: return render::Palette::mono;
+    case ColorDepth::c16: return render::Palette::ansi16;
+    case ColorDepth::c256: return render::Palette::fixed256;
+    case ColorDepth::truecolor: return render::Palette::rgb;
+    case ColorDepth::guess: break;
+  }
+  // The reader's NO_COLOR outranks what the terminal says it can do.
+  if (set_and_not_empty(no_color)) return render::Palette::mono;
+  const std::string_view c = colorterm ? colorterm : "";
+  if (c == "truecolor" || c == "24bit") return render::Palette::rgb;
+  if (term && std::string_view(term).find("256color") != std::string_view::npos)
+    return render::Palette::fixed256;
+  return render::Palette::ansi16;
+}
+
+}  // namespace console

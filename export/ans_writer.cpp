@@ -1,0 +1,125 @@
+// The .ans writer.
+#include "export/ans_writer.h"
+
+#include <cstdio>
+
+#include "export/listing.h"
+
+namespace exporter {
+namespace {
+
+// ANSI colour numbers of the DOS colours 0-7 (DOS counts blue first, ANSI red first).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The byte a cell is stored as: the few bytes a viewer or DOS's TYPE acts on instead of drawing
+// (BEL, BS, TAB, LF, CR, the end-of-file byte, ESC) become a look-alike; NUL a blank.
+uint8_t stored_byte(uint8_t ch) {
+  switch (ch) {
+    case 0: return ' ';
+    case 7: return 0xF9;   // a small dot for the bullet
+    case 8: return 0xDB;   // a block for the inverse bullet
+    case 9: return 'o';    // a letter o for the circle
+    case 10: return 0xDB;  // a block for the inverse circle
+    case 13: return 'd';   // a letter d for the note
+    case 26: return '>';   // a greater-than for the arrow right
+    case 27: return '<';   // a less-than for the arrow left
+    default: return ch;
+  }
+}
+
+// The whole SGR for `attr`, from a reset, so that no viewer has to remember what came before.
+std::string full_sgr(uint8_t attr) {
+  std::string s = "\x1B[0";
+  if (attr & 0x08) s += ";1";
+  if (attr & 0x80) s += ";5";
+  s += ";3" + std::to_string(kAnsiColour[attr & 7]);
+  s += ";4" + std::to_string(kAnsiColour[(attr >> 4) & 7]);
+  return s + "m";
+}
+
+// A cell that looks like an untouched one: a blank on black.
+bool blank(const console::Cell& c) { return (c.ch == ' ' || c.ch == 0) && (c.attr & 0x70) == 0; }
+
+// Who made a page: the art desk for the pictures, the editor for the written pages.
+const char* author_of(PageKind kind) {
+  return kind == PageKind::article ? "Della Harmon" : "Walt Brennan";
+}
+
+}  // namespace
+
+std::string ansi_screen(const console::ScreenModel& screen) {
+  std::string out = "\x1B[0m\x1B[2J";
+  int pen = console::kDefaultAttr;
+  for (int row = 1; row <= console::kRows; ++row) {
+    int width = console::kCols;
+    while (width > 0 && blank(screen.cell(row, width))) --width;
+    if (row == console::kRows && width == 0) width = 1;
+    for (int col = 1; col <= width; ++col) {
+      const console::Cell& c = screen.cell(row, col);
+      if (c.attr != pen) {
+        out += full_sgr(c.attr);
+        pen = c.attr;
+      }
+      out += static_cast<char>(stored_byte(c.ch));
+    }
+    if (width < console::kCols && row < console::kRows) out += "\r\n";
+  }
+  if (pen != console::kDefaultAttr) out += "\x1B[0m";
+  return out;
+}
+
+SauceFields sauce_for(const IssuePage& page, size_t screen, uint32_t file_size) {
+  SauceFields f;
+  f.title = page.title;
+  if (page.screens.size() > 1 || page.kind == PageKind::article) {
+    std::string of = " " + std::to_string(screen + 1) + "/" + std::to_string(page.screens.size());
+    if (f.title.size() + of.size() > 35) f.title.resize(35 - of.size());
+    f.title += of;
+  }
+  f.author = author_of(page.kind);
+  f.group = "Quillpost Magazine";
+  f.date = "19931201";
+  f.file_size = file_size;
+  f.flags = kNinePixelSpacing;
+  f.font = "IBM VGA";
+  return f;
+}
+
+std::string ans_file(const std::string& ansi, const SauceFields& fields) {
+  return ansi + '\x1A' + sauce_record(fields);
+}
+
+void write_ans(const OutputDir& dir, const Tick& tick) {
+  Listing index;
+  size_t screens = 0;
+  for (const IssuePage& page : issue_pages()) {
+    for (size_t i = 0; i < page.screens.size(); ++i) {
+      std::string ansi = ansi_screen(render(page.screens[i]));
+      std::string name = page.folder + "/" + screen_stem(page, i) + ".ans";
+      dir.write(name, ans_file(ansi, sauce_for(page, i, static_cast<uint32_t>(ansi.size()))));
+      index.add(name, describe(page, static_cast<int>(i)));
+      ++screens;
+      tick();
+    }
+  }
+  dir.write("FILE_ID.DIZ", file_id_diz(screens));
+  dir.write("index.txt", index.text(true));
+}
+
+std::string file_id_diz(size_t screens) {
+  // At most 10 lines of 45 columns, as file lists show it.
+  const std::string lines[] = {
+      "      Q U I L L P O S T   M A G A Z I N E",
+      "   Vol.3 No.12  -  December 1993  -  ANSI",
+      "",
+      " Every screen of the issue as ANSI art: the",
+      " title, Page One, the menus, the bulletins,",
+      " the ads and every article page: " + std::to_string(screens) + " files,",
+      " 80x25, SAUCE.   Free: pass it on!",
+  };
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+}  // namespace exporter

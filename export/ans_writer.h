@@ -1,0 +1,33 @@
+// The screens as ANSI art files: each screen's end state drawn again as CP437 text with colour
+// sequences and CR LF, then the end-of-file byte and a SAUCE record.
+#pragma once
+
+#include <string>
+
+#include "console/screen_model.h"
+#include "export/export.h"
+#include "export/issue_map.h"
+#include "export/output_dir.h"
+#include "export/sauce.h"
+
+namespace exporter {
+
+// The screen as CP437 bytes: an attribute reset and clear, then row by row every cell up to the
+// last one that shows something, a full SGR wherever the colours change, CR LF after every row
+// shorter than 80 columns (a full row wraps by itself). Row 25 always draws its first cell, so a
+// viewer shows all 25 rows.
+std::string ansi_screen(const console::ScreenModel& screen);
+
+// The SAUCE fields for screen `screen` of `page`, describing `file_size` bytes of ANSI.
+SauceFields sauce_for(const IssuePage& page, size_t screen, uint32_t file_size);
+
+// A whole .ans file: ansi_screen, the end-of-file byte (26), the SAUCE record.
+std::string ans_file(const std::string& ansi, const SauceFields& fields);
+
+// The FILE_ID.DIZ of the art pack: what it is, in at most 10 lines of 45 columns (CP437, CR LF).
+std::string file_id_diz(size_t screens);
+
+// Writes every screen of the issue as FOLDER/STEM.ans, with FILE_ID.DIZ and index.txt.
+void write_ans(const OutputDir& dir, const Tick& tick);
+
+}  // namespace exporter

@@ -1,0 +1,23 @@
+// The folder listing.
+#include "export/listing.h"
+
+#include <algorithm>
+
+namespace exporter {
+
+void Listing::add(std::string name, std::string description) {
+  rows_.emplace_back(std::move(name), std::move(description));
+}
+
+std::string Listing::text(bool crlf) const {
+  size_t width = 0;
+  for (const auto& r : rows_) width = std::max(width, r.first.size());
+  std::string out;
+  for (const auto& r : rows_) {
+    out += r.first + std::string(width - r.first.size() + 2, ' ') + r.second;
+    out += crlf ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+}  // namespace exporter

@@ -1,0 +1,22 @@
+// The screens as pictures: each screen's ANSI drawn by libansilove into a PNG of the VGA text
+// screen, 9 by 16 pixel cells in the CGA palette, blinking cells in their visible phase.
+#pragma once
+
+#include <string>
+
+#include "export/export.h"
+#include "export/output_dir.h"
+
+namespace exporter {
+
+// True when this build can write PNG pictures (it was built with libansilove).
+bool png_available();
+
+// The PNG of one screen's ANSI bytes (as ansi_screen makes them for its .ans file). Throws ExportError when the
+// library fails.
+std::string png_of(const std::string& ansi);
+
+// Writes every screen as FOLDER/STEM.png, with an index.txt.
+void write_png(const OutputDir& dir, const Tick& tick);
+
+}  // namespace exporter

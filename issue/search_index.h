@@ -1,0 +1,91 @@
+// The search index of the issue: the visible text of every article and bulletin page and the
+// words on it, generated at build time with the rest of the content (the issue is constant, so
+// nothing is built at start-up). The word rules below are shared by the content compiler, which
+// cuts the pages into words, and the search, which cuts the query the same way.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "issue/content.h"
+
+namespace issue {
+
+// One searchable page.
+struct SearchPage {
+  const Article* article;
+  int16_t page;          // 0-based
+  bool bulletin;         // read with read_bulletin rather than read_article
+  const char* section;   // the section's name, or the bulletin's title (CP437)
+  const char* title;     // the article's title (CP437)
+  const char* text;      // the visible text: rows joined, art and runs of blanks as one space
+  const uint16_t* words; // the page's words in order, as indexes into SearchIndex::words
+  int word_count;
+};
+
+// One distinct word of the issue, folded; the words are sorted by their bytes, so the words that
+// begin with a given prefix are neighbours.
+struct SearchWord {
+  const char* text;
+  uint16_t length;
+  uint32_t first;  // its pages: postings[first] .. postings[first + count - 1], ascending
+  uint16_t count;
+};
+
+struct SearchIndex {
+  const SearchPage* pages;  // in the issue's order: Page One's entries, each menu's items, pages
+  int page_count;
+  const SearchWord* words;
+  int word_count;
+  const uint16_t* postings;  // page indexes
+};
+
+// The issue's index (generated).
+extern const SearchIndex search_index;
+
+// --- word rules ---------------------------------------------------------------------------------
+
+// A byte that belongs to a word: ASCII letters and digits and the CP437 accented letters.
+constexpr bool is_word_byte(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+         (b >= 0x80 && b <= 0x9A) || (b >= 0xA0 && b <= 0xA5);
+}
+
+// A byte the visible text keeps: printable ASCII and the CP437 letters, signs and symbols. Box
+// drawing, shades, blocks and the control glyphs are art and become a blank.
+constexpr bool is_text_byte(uint8_t b) {
+  return (b >= 32 && b <= 126) || (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xFD);
+}
+
+// The byte a word is compared by: upper case to lower case, ASCII and the CP437 pairs.
+constexpr uint8_t fold(uint8_t b) {
+  if (b >= 'A' && b <= 'Z') return static_cast<uint8_t>(b + ('a' - 'A'));
+  switch (b) {
+    case 0x80: return 0x87;  // C cedilla
+    case 0x8E: return 0x84;  // A diaeresis
+    case 0x8F: return 0x86;  // A ring
+    case 0x90: return 0x82;  // E acute
+    case 0x92: return 0x91;  // AE
+    case 0x99: return 0x94;  // O diaeresis
+    case 0x9A: return 0x81;  // U diaeresis
+    case 0xA5: return 0xA4;  // N tilde
+    default: return b;
+  }
+}
+
+// Calls `f(offset, length)` for every word of `text`, in order.
+template <typename F>
+void for_each_word(std::string_view text, F&& f) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!is_word_byte(static_cast<uint8_t>(text[i]))) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < text.size() && is_word_byte(static_cast<uint8_t>(text[i]))) ++i;
+    f(start, i - start);
+  }
+}
+
+}  // namespace issue

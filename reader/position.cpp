@@ -1,0 +1,237 @@
+// The reading position and its file.
+#include "reader/position.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/session.h"
+
+namespace reader {
+namespace {
+
+Place g_here;
+Place g_kept;
+
+constexpr size_t kMaxFileBytes = 1024;  // a position is a few short lines
+constexpr int kMaxDepth = 8;            // menus within menus; the issue has two levels
+
+// Finds the way from `section` to the item that leads to `target`, appending it to `items`.
+template <typename Match>
+bool find_in(const issue::Section& section, Match match, std::vector<const issue::MenuItem*>& items,
+             int depth) {
+  if (depth > kMaxDepth) return false;
+  for (int i = 0; i < section.item_count; ++i) {
+    const issue::MenuItem& it = section.items[i];
+    items.push_back(&it);
+    if (match(it)) return true;
+    if (it.kind == issue::ItemKind::submenu && find_in(*it.submenu, match, items, depth + 1))
+      return true;
+    items.pop_back();
+  }
+  return false;
+}
+
+const issue::PageOneEntry* entry_for(char key) {
+  for (int i = 0; i < issue::page_one_entry_count; ++i)
+    if (issue::page_one_entries[i].key == key) return &issue::page_one_entries[i];
+  return nullptr;
+}
+
+const issue::MenuItem* item_for(const issue::Section& section, char key) {
+  for (int i = 0; i < section.item_count; ++i)
+    if (section.items[i].key == key) return &section.items[i];
+  return nullptr;
+}
+
+// The key of a "entry K" or "item K" line, or 0.
+char key_of(std::string_view line, std::string_view keyword) {
+  if (line.size() != keyword.size() + 2 || !line.starts_with(keyword) || line[keyword.size()] != ' ')
+    return 0;
+  char key = line.back();
+  return (key >= 'A' && key <= 'Z') ? key : 0;
+}
+
+// The number of a "page N" line, or 0.
+int page_of(std::string_view line) {
+  if (!line.starts_with("page ")) return 0;
+  std::string_view digits = line.substr(5);
+  int n = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0') return 0;
+  return n;
+}
+
+std::string errno_text(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Makes `dir` and any folder above it that is missing, private to the user as state folders are.
+bool make_dirs(const std::string& dir) {
+  if (dir.empty()) return true;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  size_t slash = dir.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !make_dirs(dir.substr(0, slash))) return false;
+  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+void at_page_one() { g_here = {PlaceKind::page_one, nullptr, nullptr, 0}; }
+void at_menu(const issue::Section& menu) { g_here = {PlaceKind::menu, &menu, nullptr, 0}; }
+void at_page(const issue::Article& article, int16_t page) {
+  g_here = {PlaceKind::page, nullptr, &article, page};
+}
+const Place& here() { return g_here; }
+void return_to(const Place& place) { g_here = place; }
+
+std::optional<Route> route_to(const Place& place) {
+  for (int i = 0; i < issue::page_one_entry_count; ++i) {
+    const issue::PageOneEntry& e = issue::page_one_entries[i];
+    Route route{&e, {}, place.page};
+    if (place.kind == PlaceKind::page && e.bulletin == place.article) return route;
+    if (!e.section) continue;
+    if (place.kind == PlaceKind::menu && e.section == place.menu) return route;
+    auto match = [&](const issue::MenuItem& it) {
+      if (place.kind == PlaceKind::page)
+        return it.kind == issue::ItemKind::article && it.article == place.article;
+      return place.kind == PlaceKind::menu && it.kind == issue::ItemKind::submenu &&
+             it.submenu == place.menu;
+    };
+    if (find_in(*e.section, match, route.items, 0)) return route;
+  }
+  return std::nullopt;
+}
+
+std::string format_position(const Place& place) {
+  std::string out = std::string(kPositionHeader) + "\n";
+  if (place.kind == PlaceKind::page_one) return out + "page-one\n";
+  auto route = route_to(place);
+  if (!route) return "";
+  out += std::string("entry ") + route->entry->key + "\n";
+  for (const issue::MenuItem* it : route->items) out += std::string("item ") + it->key + "\n";
+  if (place.kind == PlaceKind::page) out += "page " + std::to_string(place.page + 1) + "\n";
+  return out;
+}
+
+std::optional<Place> parse_position(std::string_view text) {
+  if (text.size() > kMaxFileBytes) return std::nullopt;
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    size_t lf = text.find('\n');
+    lines.push_back(text.substr(0, lf));
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+  }
+  if (lines.size() < 2 || lines[0] != kPositionHeader) return std::nullopt;
+  if (lines.size() == 2 && lines[1] == "page-one") return Place{PlaceKind::page_one, nullptr, nullptr, 0};
+
+  const issue::PageOneEntry* entry = entry_for(key_of(lines[1], "entry"));
+  if (!entry) return std::nullopt;
+  size_t next = 2;
+  int page = 0;
+  if (next < lines.size()) page = page_of(lines.back());
+  size_t item_lines = lines.size() - next - (page > 0 ? 1 : 0);
+
+  const issue::Article* article = entry->bulletin;
+  const issue::Section* menu = entry->section;
+  for (size_t i = 0; i < item_lines; ++i) {
+    // Only a menu has items: a bulletin, an article or a single screen has none.
+    if (!menu || article) return std::nullopt;
+    const issue::MenuItem* it = item_for(*menu, key_of(lines[next + i], "item"));
+    if (!it) return std::nullopt;
+    if (it->kind == issue::ItemKind::article) {
+      article = it->article;
+      menu = nullptr;
+    } else if (it->kind == issue::ItemKind::submenu) {
+      menu = it->submenu;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (article) {
+    if (page < 1 || page > article->count) return std::nullopt;
+    return Place{PlaceKind::page, nullptr, article, static_cast<int16_t>(page - 1)};
+  }
+  if (page > 0 || !menu) return std::nullopt;  // a menu has no pages
+  return Place{PlaceKind::menu, menu, nullptr, 0};
+}
+
+std::string position_path() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/quillpost/position";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state/quillpost/position";
+  return "";
+}
+
+std::optional<Place> read_position(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::string text;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[kMaxFileBytes + 1];
+    ssize_t n;
+    while (text.size() <= kMaxFileBytes && (n = ::read(fd, buf, sizeof buf)) > 0)
+      text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return parse_position(text);
+}
+
+std::string write_position(const std::string& path, const Place& place) {
+  std::string text = format_position(place);
+  if (text.empty()) return "";
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  if (!make_dirs(dir)) return errno_text("cannot make " + dir);
+  std::string temp = path + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno_text("cannot write in " + dir);
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  std::string error = ok ? "" : errno_text("cannot write " + temp);
+  if (::close(fd) != 0 && ok) error = errno_text("cannot write " + temp);
+  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
+    error = errno_text("cannot rename " + temp + " to " + path);
+  if (!error.empty()) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  // The rename itself lasts once the folder is synced too.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return "";
+}
+
+void load_kept_position() {
+  g_here = {};
+  g_kept = {};
+  if (!session::policy().keep_position) return;
+  if (auto kept = read_position(position_path())) g_kept = *kept;
+}
+
+const Place& kept_position() { return g_kept; }
+
+std::string keep_position() {
+  if (!session::policy().keep_position || g_here.kind == PlaceKind::none) return "";
+  std::string path = position_path();
+  if (path.empty()) return "";
+  return write_position(path, g_here);
+}
+
+}  // namespace reader

@@ -1,0 +1,150 @@
+// Search over the issue's index.
+#include "reader/search.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace reader {
+namespace {
+
+constexpr size_t kMaxWords = 16;
+
+// The words of the index that begin with `prefix`: a range of word numbers.
+struct WordRange {
+  uint32_t lo = 0, hi = 0;
+  bool holds(uint16_t id) const { return id >= lo && id < hi; }
+};
+
+std::string_view word_of(const issue::SearchWord& w) { return {w.text, w.length}; }
+
+WordRange words_beginning(const issue::SearchIndex& index, std::string_view prefix) {
+  const issue::SearchWord* begin = index.words;
+  const issue::SearchWord* end = index.words + index.word_count;
+  const issue::SearchWord* lo = std::partition_point(
+      begin, end, [&](const issue::SearchWord& w) { return word_of(w) < prefix; });
+  const issue::SearchWord* hi = std::partition_point(
+      lo, end, [&](const issue::SearchWord& w) { return word_of(w).starts_with(prefix); });
+  return {static_cast<uint32_t>(lo - begin), static_cast<uint32_t>(hi - begin)};
+}
+
+// The query's words, folded.
+std::vector<std::string> query_words(std::string_view query) {
+  std::vector<std::string> words;
+  issue::for_each_word(query, [&](size_t at, size_t length) {
+    if (words.size() >= kMaxWords) return;
+    std::string w(query.substr(at, length));
+    for (char& c : w) c = static_cast<char>(issue::fold(static_cast<uint8_t>(c)));
+    words.push_back(std::move(w));
+  });
+  return words;
+}
+
+// Where on the page the words stand together in order (a word number), or -1. The scan looks
+// for the rarest word (`anchor`) and checks its neighbours only where it stands.
+int phrase_at(const issue::SearchPage& page, const std::vector<WordRange>& ranges, size_t anchor) {
+  int n = static_cast<int>(ranges.size());
+  int a = static_cast<int>(anchor);
+  const WordRange& rare = ranges[anchor];
+  for (int i = a; i + (n - a) <= page.word_count; ++i) {
+    if (!rare.holds(page.words[i])) continue;
+    int k = 0;
+    while (k < n && ranges[static_cast<size_t>(k)].holds(page.words[i - a + k])) ++k;
+    if (k == n) return i - a;
+  }
+  return -1;
+}
+
+// The first word of the page in `range`.
+int first_of(const issue::SearchPage& page, const WordRange& range) {
+  for (int i = 0; i < page.word_count; ++i)
+    if (range.holds(page.words[i])) return i;
+  return 0;
+}
+
+}  // namespace
+
+Found search(const issue::SearchIndex& index, std::string_view query, size_t limit) {
+  Found found;
+  std::vector<std::string> words = query_words(query);
+  found.words = static_cast<int>(words.size());
+  if (words.empty()) return found;
+
+  // The pages holding every word: one bit a page, and-ed word by word.
+  size_t blocks = (static_cast<size_t>(index.page_count) + 63) / 64;
+  std::vector<uint64_t> all(blocks, ~uint64_t{0}), one(blocks);
+  std::vector<WordRange> ranges;
+  size_t anchor = 0;
+  uint32_t fewest = UINT32_MAX;  // pages counted once per word of the range
+  for (const std::string& w : words) {
+    WordRange r = words_beginning(index, w);
+    if (r.lo == r.hi) return found;
+    ranges.push_back(r);
+    std::fill(one.begin(), one.end(), 0);
+    uint32_t postings = 0;
+    for (uint32_t id = r.lo; id < r.hi; ++id) {
+      const issue::SearchWord& sw = index.words[id];
+      postings += sw.count;
+      for (uint32_t i = 0; i < sw.count; ++i) {
+        uint16_t p = index.postings[sw.first + i];
+        one[p / 64] |= uint64_t{1} << (p % 64);
+      }
+    }
+    for (size_t b = 0; b < blocks; ++b) all[b] &= one[b];
+    if (postings < fewest) {
+      fewest = postings;
+      anchor = ranges.size() - 1;
+    }
+  }
+
+  std::vector<Hit> apart;
+  for (int p = 0; p < index.page_count; ++p) {
+    if (!(all[static_cast<size_t>(p) / 64] >> (p % 64) & 1)) continue;
+    ++found.total;
+    const issue::SearchPage& page = index.pages[p];
+    if (ranges.size() == 1) {
+      // One word always stands together with itself; only the hits shown need its place.
+      if (found.hits.size() < limit) found.hits.push_back({p, true, first_of(page, ranges[0]), 1});
+      continue;
+    }
+    int at = phrase_at(page, ranges, anchor);
+    if (at >= 0) {
+      if (found.hits.size() < limit) found.hits.push_back({p, true, at, static_cast<int>(ranges.size())});
+    } else if (apart.size() < limit) {
+      apart.push_back({p, false, first_of(page, ranges[0]), 1});
+    }
+  }
+  for (const Hit& h : apart) {
+    if (found.hits.size() >= limit) break;
+    found.hits.push_back(h);
+  }
+  return found;
+}
+
+Excerpt excerpt(const issue::SearchPage& page, const Hit& hit, size_t width) {
+  std::string_view text = page.text;
+  size_t at = 0, end = 0;
+  int n = 0;
+  issue::for_each_word(text, [&](size_t offset, size_t length) {
+    if (n == hit.word) at = offset;
+    if (n == hit.word + hit.length - 1) end = offset + length;
+    ++n;
+  });
+  // A little of what comes before, from the start of a word.
+  size_t lead = std::min(at, width / 4);
+  size_t start = at - lead;
+  if (start > 0 && text[start - 1] != ' ') {
+    size_t blank = text.find(' ', start);
+    start = (blank != std::string_view::npos && blank < at) ? blank + 1 : at;
+  }
+  std::string_view part = text.substr(start, width);
+  if (start + part.size() < text.size() && text[start + part.size()] != ' ') {
+    size_t blank = part.rfind(' ');
+    if (blank != std::string_view::npos && blank > 0) part = part.substr(0, blank);
+  }
+  while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+  Excerpt e{std::string(part), std::min(at - start, part.size()), std::min(end - start, part.size())};
+  if (e.mark_end < e.mark) e.mark_end = e.mark;
+  return e;
+}
+
+}  // namespace reader

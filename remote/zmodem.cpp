@@ -1,0 +1,181 @@
+// ZMODEM downloads through sz.
+#include "remote/zmodem.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+#include "remote/telnet.h"
+
+namespace remote {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kCan = 0x18;       // Ctrl-X: five in a row cancel a transfer
+constexpr int kCancelRun = 5;
+constexpr auto kGrace = std::chrono::seconds(1);  // sz's time to end by itself after a cancel
+constexpr auto kFinish = std::chrono::seconds(5);  // and after it closed its output
+
+// Waits for the child to end, ending it when it will not: SIGTERM after `grace`, then SIGKILL.
+void reap(pid_t pid, Clock::duration grace) {
+  auto deadline = Clock::now() + grace;
+  bool termed = false;
+  for (;;) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) return;
+    if (Clock::now() >= deadline) {
+      ::kill(pid, termed ? SIGKILL : SIGTERM);
+      termed = true;
+      deadline = Clock::now() + std::chrono::seconds(1);
+    }
+    ::poll(nullptr, 0, 20);
+  }
+}
+
+// Starts sz for `path` with its standard input and output on pipes; -1 when it cannot start.
+pid_t start_sz(const std::string& sz, const std::string& path, const Connection& c, int& to_sz,
+               int& from_sz) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ::close(in[0]);
+    ::close(in[1]);
+    return -1;
+  }
+  // Signals wait until the child has given up our handlers: a signal it caught with them would
+  // reach our own signal pipe, which it shares until exec.
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    // The child: the pipes as its standard input and output, nothing of ours on standard error
+    // (which may be the caller's connection), and the connection itself closed.
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    if (null >= 0) ::dup2(null, 2);
+    for (int fd : {c.in_fd, c.out_fd})
+      if (fd > 2) ::close(fd);
+    const char* argv[] = {"sz", "--binary", "--quiet", "--", path.c_str(), nullptr};
+    ::execv(sz.c_str(), const_cast<char* const*>(argv));
+    ::_exit(127);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ::close(in[0]);
+  ::close(out[1]);
+  if (pid < 0) {
+    ::close(in[1]);
+    ::close(out[0]);
+    return -1;
+  }
+  to_sz = in[1];
+  from_sz = out[0];
+  ::fcntl(to_sz, F_SETFL, ::fcntl(to_sz, F_GETFL) | O_NONBLOCK);
+  return pid;
+}
+
+}  // namespace
+
+std::string find_sz() {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "/usr/bin:/bin";
+  while (true) {
+    size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    if (!dir.empty() && dir.front() == '/') {
+      std::string candidate = dir + "/sz";
+      struct stat st{};
+      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0)
+        return candidate;
+    }
+    if (colon == std::string_view::npos) return {};
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+void send_file(const std::string& sz, const Connection& c, const std::string& path) {
+  int to_sz = -1, from_sz = -1;
+  pid_t pid = start_sz(sz, path, c, to_sz, from_sz);
+  if (pid < 0) return;
+  if (c.telnet) c.telnet->fold_enter(false);  // the caller's bytes are the transfer's now
+  std::string for_sz;  // the caller's bytes sz has not taken yet
+  int cans = 0;
+  bool cancelled = false, caller_gone = false;
+  Clock::time_point cancelled_at;
+  char buf[8192];
+  while (from_sz >= 0 && !console::ending()) {
+    pollfd fds[3] = {{from_sz, POLLIN, 0}, {c.in_fd, POLLIN, 0}, {to_sz, POLLOUT, 0}};
+    int n = for_sz.empty() || to_sz < 0 ? 2 : 3;
+    if (::poll(fds, static_cast<nfds_t>(n), 1000) < 0 && errno != EINTR) break;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t got = ::read(from_sz, buf, sizeof buf);
+      if (got > 0) {
+        std::string_view bytes(buf, static_cast<size_t>(got));
+        std::string wire;
+        if (c.telnet)
+          c.telnet->send(bytes, wire);
+        else
+          wire.assign(bytes);
+        console::write_fully(c.out_fd, wire);
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        break;  // sz has finished
+      }
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t got = ::read(c.in_fd, buf, sizeof buf);
+      if (got > 0) {
+        std::string_view bytes(buf, static_cast<size_t>(got));
+        std::string data, reply;
+        if (c.telnet) {
+          c.telnet->receive(bytes, data, reply);
+          if (!reply.empty()) console::write_fully(c.out_fd, reply);
+        } else {
+          data.assign(bytes);
+        }
+        for (char ch : data) {
+          cans = ch == kCan ? cans + 1 : 0;
+          if (cans >= kCancelRun && !cancelled) {
+            cancelled = true;
+            cancelled_at = Clock::now();
+          }
+        }
+        for_sz += data;
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        caller_gone = true;
+        break;
+      }
+    }
+    if (n == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t put = ::write(to_sz, for_sz.data(), for_sz.size());
+      if (put > 0) {
+        for_sz.erase(0, static_cast<size_t>(put));
+      } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+        ::close(to_sz);  // sz stopped reading: it is on its way out
+        to_sz = -1;
+      }
+    }
+    // sz ends by itself on the caller's cancel; one that lingers is ended.
+    if (cancelled && Clock::now() - cancelled_at > kGrace) break;
+  }
+  if (to_sz >= 0) ::close(to_sz);
+  if (from_sz >= 0) ::close(from_sz);
+  reap(pid, caller_gone || console::ending() || cancelled ? Clock::duration::zero() : kFinish);
+  if (c.telnet) c.telnet->fold_enter(true);
+}
+
+}  // namespace remote

@@ -1,0 +1,28 @@
+// Downloads for remote callers: a saved file sent by ZMODEM with lrzsz's sz, run as a child whose
+// bytes are relayed through the connection's protocol (telnet escaping holds), and the caller's
+// bytes to it, until it ends or the caller cancels.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/terminal.h"
+
+namespace remote {
+
+class Telnet;
+
+// The sz program on PATH, or "" when it is not installed.
+std::string find_sz();
+
+struct Connection {
+  int in_fd = 0, out_fd = 1;
+  std::shared_ptr<Telnet> telnet;  // null: bytes as they are
+};
+
+// Sends `path` to the caller with the sz at `sz`; returns when sz has ended (the transfer done,
+// failed or cancelled with Ctrl-X five times), when the caller hangs up, or when the program is
+// told to go. No shell: sz gets its arguments as a vector; it is never left running.
+void send_file(const std::string& sz, const Connection& connection, const std::string& path);
+
+}  // namespace remote

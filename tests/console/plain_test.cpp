@@ -1,0 +1,312 @@
+// The plain-lines output path: frames of the screen model as lines of text, and what it writes at
+// each wait for a key.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/cp437.h"
+#include "console/plain.h"
+#include "console/screen_model.h"
+
+namespace {
+
+using console::ScreenModel;
+using Lines = std::vector<std::string>;
+namespace plain = console::plain;
+
+// `utf8` in CP437, every LF as CR LF (as the program sends text).
+std::string cp437(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    auto c = console::utf8_decode(utf8);
+    if (!c) std::abort();
+    utf8.remove_prefix(c->length);
+    if (c->cp == '\n') out += '\r';
+    auto b = console::unicode_to_cp437(c->cp);
+    if (!b) std::abort();
+    out += static_cast<char>(*b);
+  }
+  return out;
+}
+
+// The screen after a clear and `utf8` (with ANSI sequences in it, if any).
+ScreenModel screen(std::string_view utf8) {
+  ScreenModel m;
+  m.feed("\x1B[2J" + cp437(utf8));
+  return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A whole screen as lines
+// ---------------------------------------------------------------------------------------------
+
+struct ScreenCase {
+  const char* name;
+  const char* frame;  // UTF-8, drawn after a clear
+  bool ascii;
+  Lines lines;
+};
+
+// Dark grey (a menu entry that cannot be chosen here), and back to light grey.
+#define DIM "\x1B[1;30m"
+#define NORMAL "\x1B[0;37m"
+
+const ScreenCase kScreenCases[] = {
+    {"menu_in_a_frame",
+     "┌────────────────────┐\n"
+     "│<A>nnouncements     │\n"
+     "├────────────────────┤\n"
+     "│<Q>uit              │\n"
+     "└────────────────────┘\n",
+     false,
+     {"<A>nnouncements", "<Q>uit"}},
+    {"article_page_keeps_its_indentation_and_one_blank_line_per_run",
+     "\n\n        The Title\n\n\n\nFirst line of the page.\n  An indented line.   \n\n\n"
+     "Last line.\n\n\n   <D>Pgdown  <ESC>Quit",
+     false,
+     {"        The Title", "", "First line of the page.", "  An indented line.", "",
+      "Last line.", "", "<D>Pgdown  <ESC>Quit"}},
+    {"rows_of_frame_become_nothing_not_blank_lines",
+     "Above\n╔═══════╗\n║       ║\n░░▒▒▓▓██\n╚═══════╝\nBelow",
+     false,
+     {"Above", "Below"}},
+    {"art_between_words_becomes_one_space",
+     "│██PageOne████Quillpost Magazine██Vol.3│\n"
+     "left ║ right\n",
+     false,
+     {"PageOne Quillpost Magazine Vol.3", "left right"}},
+    {"a_rule_alone_on_its_row_is_art_leaders_in_text_stay",
+     "Title\n==============================\n"
+     "  · · · · · · · ·  ║\n"
+     "Editor .......... Della Harmon\n"
+     "Wait..... what?\n"
+     "--- Section ---\n"
+     "-----\n----\n",
+     false,
+     {"Title", "Editor .......... Della Harmon", "Wait..... what?", "--- Section ---",
+      "----"}},
+    {"a_dark_grey_menu_entry_is_left_out",
+     "│" DIM "<F>illers " NORMAL "<A> From the Desk\n"
+     "│" DIM "<N>ewsStand News    " NORMAL "│\n"
+     "│<R>eturn\n"
+     DIM "dark grey text that is no menu entry stays\n",
+     false,
+     {"<A> From the Desk", "<R>eturn", "dark grey text that is no menu entry stays"}},
+    {"menu_entries_side_by_side_in_boxes_read_one_a_line",
+     "│<R>eturn      │  <K> Harrow Falls\n"
+     "│<D> Letters fro <B> A Weekend\n"
+     "  Press <Q> to quit, <I> at once\n",
+     false,
+     {"<R>eturn", "<K> Harrow Falls", "<D> Letters fro", "<B> A Weekend",
+      "Press <Q> to quit, <I> at once"}},
+    {"utf8_keeps_letters_and_symbols",
+     "Café · naïve » ½ ■ point\n",
+     false,
+     {"Café · naïve » ½ ■ point"}},
+    {"ascii_transliterates_letters_and_symbols",
+     "Café · naïve » ½ ■ point  Æsop Öl ß ±2°\n",
+     true,
+     {"Cafe . naive >> 1/2 * point  AEsop Ol ss +/-2o"}},
+    {"ascii_drops_pictograms_like_art",
+     "♥♥ hearts ♣ and ☺ smiles\n",
+     true,
+     {"hearts and smiles"}},
+    {"an_empty_screen_has_no_lines", "", false, {}},
+};
+
+class PlainScreen : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(PlainScreen, ReadsAsItsLines) {
+  const ScreenCase& c = GetParam();
+  EXPECT_EQ(plain::screen_lines(screen(c.frame).cells(), c.ascii), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PlainScreen, testing::ValuesIn(kScreenCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PlainGlyphs, AsciiIsSevenBitPrintableForEveryByte) {
+  for (int b = 0; b < 256; ++b) {
+    for (char c : plain::glyph_text(static_cast<uint8_t>(b), true)) {
+      EXPECT_GE(static_cast<unsigned char>(c), 0x20) << b;
+      EXPECT_LT(static_cast<unsigned char>(c), 0x7F) << b;
+    }
+  }
+}
+
+TEST(PlainGlyphs, EveryLetterBeyondAsciiHasAnAsciiForm) {
+  // The accented letters and the Greek row: none may vanish in ASCII.
+  for (int b : {0x80, 0x81, 0x82, 0x87, 0x8E, 0x91, 0x94, 0x99, 0x9A, 0xA4, 0xA5, 0xE0, 0xE1, 0xE3})
+    EXPECT_FALSE(plain::glyph_text(static_cast<uint8_t>(b), true).empty()) << b;
+  EXPECT_EQ(plain::glyph_text(0x82, true), "e");
+  EXPECT_EQ(plain::glyph_text(0x82, false), "é");
+  for (int b = 0xB0; b <= 0xDF; ++b) EXPECT_TRUE(plain::is_art(static_cast<uint8_t>(b))) << b;
+  EXPECT_FALSE(plain::is_art(0xAF));
+  EXPECT_FALSE(plain::is_art(0xE0));
+}
+
+TEST(PlainText, LetterSpacedWordsAreJoinedOtherTextIsNot) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (Case c : {Case{"T h e   I n k w e l l   B B S   p r e s e n t s", "The Inkwell BBS presents"},
+                 Case{"Q U I L L P O S T    M A G A Z I N E", "QUILLPOST MAGAZINE"},
+                 Case{"S K Y   S H A C K             TUNE    BAND",
+                      "SKY SHACK             TUNE    BAND"},
+                 Case{"  V o l u m e  3", "  Volume 3"},
+                 Case{"a b and c", "a b and c"},             // one single blank: a list, not a word
+                 Case{"x = y + z", "x = y + z"},             // symbols are not letters
+                 Case{"Vol.3 No.12  I  a", "Vol.3 No.12  I  a"},  // wide gaps only
+                 Case{"", ""}})
+    EXPECT_EQ(plain::join_spaced_letters(c.in), c.out) << c.in;
+}
+
+TEST(PlainKeys, TheKeysLineListsEachMarkerOnceInScreenOrder) {
+  EXPECT_EQ(plain::keys_line({"<A>nnouncements", "<B>BS and <A>gain", "<ESC>Quit", "<Q>uit"}),
+            "Keys: A B ESC Q");
+  EXPECT_EQ(plain::keys_line({"no <markers> here, <g> nor <>", "a < b > c"}), "");
+  EXPECT_EQ(plain::markers("   <D>Pgdown  <U>PgUp  <ESC>Quit"), (Lines{"D", "U", "ESC"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What changed on the same screen
+// ---------------------------------------------------------------------------------------------
+
+TEST(PlainChanges, APopUpOverAPageReadsAsItsOwnText) {
+  ScreenModel page = screen(
+      "The lake froze over on the ninth this year, a full week ahead of what\n"
+      "the old-timers at the bait shop on Shore Road had bet, and the night\n"
+      "it happened I was sitting at the kitchen table with a cold cup of\n");
+  ScreenModel help = page;
+  help.set_window(17, 1, 41, 4);  // a row more: the last glyph wraps
+  help.window_write(cp437(" ╔═══ Quillpost Help! ═╗ ") + cp437(" ║ PgUp, [U] = Page Up ║ ") +
+                    cp437(" ╚═════════════════════╝ "));
+  EXPECT_EQ(plain::changed_lines(page.cells(), help.cells(), false),
+            (Lines{"Quillpost Help!", "PgUp, [U] = Page Up"}));
+}
+
+TEST(PlainChanges, AChangeInsideAWordReadsTheWholeWord) {
+  ScreenModel before = screen("PageOne  Quillpost\n<F>illers & Travel\n");
+  ScreenModel after = screen("Pageone  Quillpost\n<F>illers & Trivia\n");
+  EXPECT_EQ(plain::changed_lines(before.cells(), after.cells(), false),
+            (Lines{"Pageone", "Trivia"}));
+}
+
+TEST(PlainChanges, NothingChangedReadsAsNothing) {
+  ScreenModel a = screen("Same\n");
+  ScreenModel b = a;
+  b.set_text_background(3);
+  b.set_window(1, 5, 80, 6);
+  b.clear_window();  // colours only
+  EXPECT_TRUE(plain::changed_lines(a.cells(), b.cells(), false).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output path at each wait
+// ---------------------------------------------------------------------------------------------
+
+// A plain output path with its model; every write is kept.
+struct Session {
+  explicit Session(console::PlainOptions options = {})
+      : out(console::make_plain_output([this](std::string_view b) { writes.emplace_back(b); },
+                                       options)) {}
+  // The program writes `bytes` (CP437 from UTF-8) to the stream.
+  void show(std::string_view utf8) {
+    std::string bytes = cp437(utf8);
+    model.feed(bytes);
+    out->stream(bytes);
+  }
+  // The program waits for a key; what was written for it ("" when nothing).
+  std::string wait() {
+    size_t before = writes.size();
+    out->present(model);
+    EXPECT_LE(writes.size(), before + 1) << "one write a wait";
+    return writes.size() > before ? writes.back() : std::string();
+  }
+  ScreenModel model;
+  std::vector<std::string> writes;
+  std::unique_ptr<console::Output> out;
+};
+
+TEST(PlainOutput, EachNewScreenOnceThenItsKeys) {
+  Session s;
+  s.show("\x1B[2J┌──────┐\n│<A>nnouncements\n│<Q>uit\n└──────┘\n");
+  EXPECT_EQ(s.wait(), "<A>nnouncements\n<Q>uit\nKeys: A Q\n");
+  EXPECT_EQ(s.wait(), "");  // an ignored key: nothing new to say
+  s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
+  // The prompt already lists the keys: no keys line.
+  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");
+  s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
+  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");  // shown again: said again
+}
+
+TEST(PlainOutput, APopUpReadsAsItsTextAndClosingItRepeatsTheKeys) {
+  Session s;
+  s.show("\x1B[2JPage text that stays under the window\n\n   <D>Pgdown  <ESC>Quit");
+  s.wait();
+  console::Grid under = s.model.cells();
+  uint8_t saved[2 * 30 * 3];
+  s.model.save_region(5, 1, 34, 3, saved);
+  s.model.set_window(5, 1, 34, 3);
+  s.model.clear_window();
+  s.model.window_write(cp437("\n\r  Hit any key to continue."));
+  EXPECT_EQ(s.wait(), "\nHit any key to continue.\n");
+  s.model.restore_region(5, 1, 34, 3, saved);
+  ASSERT_EQ(s.model.cells(), under);
+  EXPECT_EQ(s.wait(), "\nKeys: D ESC\n");
+}
+
+TEST(PlainOutput, KeysTypedIntoAFieldEchoOnOneLine) {
+  Session s;
+  s.show("\x1B[2JA page\n");
+  s.wait();
+  s.model.set_window(10, 5, 50, 9);
+  s.model.clear_window();
+  s.model.window_write(cp437("\n\r  Save this article as :\n\r  "));
+  EXPECT_EQ(s.wait(), "\nSave this article as :\n");
+  for (char c : std::string("ab")) s.model.window_put(static_cast<uint8_t>(c));
+  EXPECT_EQ(s.wait(), "ab");  // typed ahead: both at once
+  s.model.window_put('c');
+  EXPECT_EQ(s.wait(), "c");
+  s.model.window_put('\b');
+  s.model.window_write(" \b");  // what the dialog does for BS
+  EXPECT_EQ(s.wait(), "\b \b");
+  s.model.window_put(' ');
+  EXPECT_EQ(s.wait(), " ");
+  s.model.window_put(0x82);
+  EXPECT_EQ(s.wait(), "é");
+  s.show("\x1B[2JNext screen\n");
+  EXPECT_EQ(s.wait(), "\n\nNext screen\n");  // the echo line ends first
+}
+
+TEST(PlainOutput, CallersGetCrLfAndAsciiAndNeverAnEscape) {
+  Session s({.ascii = true, .crlf = true});
+  s.show("\x1B[2J\x1B[1;33;44m╔══╗\n║<A>bout║\n║Café <Q>uit║\n╚══╝\n");
+  s.model.window_write("\a");
+  s.out->bell();
+  std::string out = s.wait();
+  EXPECT_EQ(out, "<A>bout\r\nCafe <Q>uit\r\nKeys: A Q\r\n\a");
+  s.show("\x1B[2J\x1B[5;31mBlinking red text\x1B[0m\n");
+  out = s.wait();
+  EXPECT_EQ(out, "\r\nBlinking red text\r\n");
+  for (const std::string& w : s.writes) EXPECT_EQ(w.find('\x1B'), std::string::npos);
+}
+
+TEST(PlainOutput, FinishSaysOnlyAScreenNotYetHeard) {
+  Session s;
+  s.show("\x1B[2JLast screen\n");
+  s.wait();
+  s.show("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");  // scrolled off on the way out
+  s.out->finish(s.model);
+  EXPECT_EQ(s.writes.size(), 1u);
+  Session t;
+  t.show("\x1B[2JNever waited on\n");
+  t.out->finish(t.model);
+  ASSERT_EQ(t.writes.size(), 1u);
+  EXPECT_EQ(t.writes[0], "Never waited on\n");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The art pack and the pictures, checked by a consumer nobody here wrote: ansilove renders every
+# .ans file, and its -s shows our SAUCE fields; the PNGs are 720x400 in the CGA palette and the
+# same pictures ansilove draws from the .ans files.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/to/quillpost" >&2; exit 2; fi
+bin=$1
+command -v ansilove >/dev/null || { echo "SKIP: ansilove is not installed"; exit 77; }
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+pixels="python3 $here/../export/png_pixels.py"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+"$bin" --export ans "$work/ans" 2>"$work/err" || fail "--export ans: status $?: $(cat "$work/err")"
+"$bin" --export png "$work/png" 2>"$work/err" || fail "--export png: status $?: $(cat "$work/err")"
+[ -s "$work/err" ] && fail "stderr not a terminal, yet: $(cat "$work/err")"
+
+mapfile -t ans < <(cd "$work/ans" && find . -name '*.ans' | sed 's|^\./||' | sort)
+listed=$(grep -c '\.ans' "$work/ans/index.txt")
+[ "${#ans[@]}" -eq "$listed" ] || fail "${#ans[@]} .ans files, index.txt lists $listed"
+[ "${#ans[@]}" -gt 300 ] || fail "only ${#ans[@]} .ans files"
+[ -s "$work/ans/FILE_ID.DIZ" ] || fail "no FILE_ID.DIZ"
+[ "$(ls "$work/ans" | head -1)" = "00-opening" ] || fail "the folders do not start with the opening"
+
+cga="000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF"
+for f in "${ans[@]}"; do
+  out="$work/render.png"
+  rm -f "$out"
+  ansilove -q -b 9 -o "$out" "$work/ans/$f" >/dev/null 2>&1 || { fail "ansilove cannot render $f"; continue; }
+  # ansilove's own rendering of the file is our picture of it, pixel for pixel.
+  cmp -s "$out" "$work/png/${f%.ans}.png" || fail "$f: ansilove draws it unlike png/${f%.ans}.png"
+done
+
+sauce=$(ansilove -s "$work/ans/03-editors-corner/02-long-night-of-the-nodes-p07.ans")
+for want in "Title: The Long Night of the Nodes 7/30" "Author: Della Harmon" \
+    "Group: Quillpost Magazine" "Date: 19931201" "Datatype: 1" "Filetype: 1" \
+    "Flags: 0b00000100" "Tinfo1: 80" "Tinfo2: 25" "Tinfos: IBM VGA"; do
+  grep -qF "$want" <<<"$sauce" || fail "ansilove -s does not show '$want':"$'\n'"$sauce"
+done
+ansilove -s "$work/ans/00-opening/03-page-one.ans" | grep -q "Title: Page One" ||
+  fail "Page One's SAUCE title"
+
+# Every picture is the VGA text screen of 9x16 cells.
+wrong=$(cd "$work/png" && $pixels --sizes $(printf '%s\n' "${ans[@]}" | sed 's/\.ans$/.png/') | grep -v '^720 400 ')
+[ -z "$wrong" ] || fail "pictures not 720x400:"$'\n'"$wrong"
+# And in colours of the CGA palette only. in colours of the CGA palette only.
+for png in "$work/png/00-opening/03-page-one.png" "$work/png/00-opening/01-title.png" \
+    "$work/png/04-fillers-travel/00-menu.png" "$work/png/02-bbs-newsstand-ads/01-castle-grimwald.png"; do
+  mapfile -t lines < <($pixels "$png" --colours)
+  [ "${lines[0]}" = "720 400" ] || fail "$png is ${lines[0]}"
+  for c in "${lines[@]:1}"; do
+    grep -qw "$c" <<<"$cga" || fail "$png holds $c, not a CGA colour"
+  done
+done
+# Page One's band: row 3, column 2 is a cyan cell (9x16 pixels a cell).
+band=$($pixels "$work/png/00-opening/03-page-one.png" 13,40 | tail -1)
+[ "$band" = "00AAAA" ] || fail "Page One's band is $band, not CGA cyan"
+
+[ "$failures" -eq 0 ] && echo "ok: ${#ans[@]} screens"
+exit $((failures > 0))

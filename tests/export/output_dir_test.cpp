@@ -1,0 +1,132 @@
+// Writing files atomically: folders made, files replaced, nothing half-written, nothing left over.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "export/export.h"
+#include "export/output_dir.h"
+#include "export/png_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with everything in it afterwards.
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    char name[] = "/tmp/qp-export-XXXXXX";
+    path = ::mkdtemp(name);
+  }
+  ~Scratch() { fs::remove_all(path); }
+  std::string operator/(const std::string& rel) const { return (path / rel).string(); }
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file under `root`, relative, sorted.
+std::vector<std::string> files_under(const fs::path& root) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) out.push_back(fs::relative(e.path(), root).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(OutputDir, MakesTheFoldersAndReplacesOnlyItsOwnFiles) {
+  Scratch s;
+  std::ofstream(s / "keep.txt") << "the reader's own file";
+  exporter::OutputDir dir(s / "a/b");
+  dir.write("c/one.txt", "first");
+  dir.write("c/one.txt", "second");
+  dir.write("two.txt", "2");
+  EXPECT_EQ(slurp(s / "a/b/c/one.txt"), "second");
+  EXPECT_EQ(files_under(s.path), (std::vector<std::string>{"a/b/c/one.txt", "a/b/two.txt", "keep.txt"}));
+  EXPECT_EQ(slurp(s / "keep.txt"), "the reader's own file");
+}
+
+TEST(OutputDir, AFileWhereAFolderMustGoIsAClearError) {
+  Scratch s;
+  std::ofstream(s / "plain") << "x";
+  try {
+    exporter::OutputDir dir(s / "plain/sub");
+    FAIL() << "no error";
+  } catch (const exporter::ExportError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot make the folder " + (s / "plain")),
+              std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("Not a directory"), std::string::npos) << e.what();
+  }
+}
+
+TEST(OutputDir, AFailedWriteLeavesNeitherHalfAFileNorATemporaryOne) {
+  Scratch s;
+  exporter::OutputDir dir(s.path.string());
+  dir.write("page.ans", "the old, complete file");
+  // Files may grow to 64 bytes only: the next write fails part way, as on a full disk.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threw = false;
+  try {
+    dir.write("page.ans", std::string(4096, 'x'));
+  } catch (const exporter::ExportError& e) {
+    threw = true;
+    EXPECT_NE(std::string(e.what()).find("cannot write " + (s / "page.ans")), std::string::npos)
+        << e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(slurp(s / "page.ans"), "the old, complete file");
+  EXPECT_EQ(files_under(s.path), std::vector<std::string>{"page.ans"});
+}
+
+TEST(Export, AFolderThatCannotBeMadeIsStatusOneWithAMessage) {
+  Scratch s;
+  std::ofstream(s / "plain") << "x";
+  testing::internal::CaptureStderr();
+  int status = exporter::export_issue("text", s / "plain/issue", false);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.rfind("quillpost: cannot make the folder ", 0), 0u) << err;
+  EXPECT_EQ(err.back(), '\n');
+}
+
+TEST(Export, KnowsItsFormats) {
+  for (const char* f : {"text", "utf8", "ans", "png", "html", "all"})
+    EXPECT_TRUE(exporter::known_format(f)) << f;
+  for (const char* f : {"", "TEXT", "pdf", "ansi", "all "}) EXPECT_FALSE(exporter::known_format(f)) << f;
+}
+
+TEST(Export, AllPutsEveryFormatInItsOwnFolder) {
+  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
+  Scratch s;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(exporter::export_issue("all", s / "issue", false), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no progress line when not asked
+  for (const char* f : {"text/index.txt", "utf8/index.txt", "ans/FILE_ID.DIZ", "ans/index.txt",
+                        "png/index.txt", "html/index.html", "html/quillpost.css",
+                        "ans/03-editors-corner/02-long-night-of-the-nodes-p07.ans",
+                        "png/03-editors-corner/02-long-night-of-the-nodes-p07.png",
+                        "html/03-editors-corner/02-long-night-of-the-nodes.html",
+                        "text/03-editors-corner-02-long-night-of-the-nodes.txt",
+                        "utf8/03-editors-corner-02-long-night-of-the-nodes.txt"})
+    EXPECT_TRUE(fs::is_regular_file(s / (std::string("issue/") + f))) << f;
+  for (const auto& name : files_under(s.path))
+    EXPECT_EQ(name.find(".quillpost-"), std::string::npos) << name;
+}
+
+}  // namespace

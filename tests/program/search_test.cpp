@@ -1,0 +1,182 @@
+// F3's search window over Page One, the menus and the pages: what it shows, a hit read and left,
+// and the screen put back exactly; quick mode keeping it off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "issue/content.h"
+#include "issue/search_index.h"
+#include "reader/position.h"
+#include "reader/search.h"
+
+namespace {
+
+using harness::kBackspace;
+using harness::kEnter;
+using harness::kEsc;
+using harness::kF3;
+
+// The same screen: every cell, the cursor and both pens, the window.
+::testing::AssertionResult same_screen(const console::ScreenModel& a, const console::ScreenModel& b) {
+  if (a.cells() != b.cells()) return ::testing::AssertionFailure() << "the cells differ";
+  if (a.cursor_row() != b.cursor_row() || a.cursor_col() != b.cursor_col())
+    return ::testing::AssertionFailure() << "the cursor is at " << a.cursor_row() << "," << a.cursor_col()
+                                         << ", not " << b.cursor_row() << "," << b.cursor_col();
+  if (a.stream_attr() != b.stream_attr() || a.window_attr() != b.window_attr() || a.window() != b.window())
+    return ::testing::AssertionFailure() << "the pens or the window differ";
+  return ::testing::AssertionSuccess();
+}
+
+// Row `row` of the screen as text (CP437 bytes).
+std::string row_text(const console::ScreenModel& m, int row) {
+  std::string out;
+  for (int col = 1; col <= console::kCols; ++col) out += static_cast<char>(m.cell(row, col).ch);
+  return out;
+}
+
+bool screen_holds(const console::ScreenModel& m, const std::string& text) {
+  for (int row = 1; row <= console::kRows; ++row)
+    if (row_text(m, row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+struct Where {
+  const char* name;
+  std::vector<std::string> before;  // keys from Page One to the screen F3 is pressed on
+};
+
+class SearchWindow : public testing::TestWithParam<Where> {};
+
+TEST_P(SearchWindow, ShowsHitsAndClosesWithTheScreenAsItWas) {
+  std::vector<std::string> keys = GetParam().before;
+  size_t n = keys.size();
+  keys.insert(keys.end(), {kF3, "modem", kEnter, kEsc, "x"});
+  auto r = harness::run_from_page_one(keys);
+  ASSERT_GE(r.frames.size(), n + 5);
+  const console::ScreenModel& under = r.frames[n];
+  const console::ScreenModel& empty = r.frames[n + 1];
+  const console::ScreenModel& typed = r.frames[n + 2];
+  const console::ScreenModel& hits = r.frames[n + 3];
+  EXPECT_TRUE(screen_holds(empty, " Search Quillpost Magazine "));
+  EXPECT_EQ(empty.cell(4, 3).attr, 0x1F);  // bright white on blue
+  EXPECT_EQ(row_text(empty, 23), row_text(under, 23));  // below the window nothing changed
+  EXPECT_TRUE(screen_holds(typed, " Find: modem "));
+  reader::Found found = reader::search(issue::search_index, "modem", 12);
+  ASSERT_EQ(found.hits.size(), 12u);
+  EXPECT_TRUE(screen_holds(hits, " " + std::to_string(found.total) + " pages found; the first 12 are shown."));
+  for (int i = 0; i < 12; ++i) {
+    const issue::SearchPage& page = issue::search_index.pages[found.hits[static_cast<size_t>(i)].page];
+    std::string row = row_text(hits, 4 + 4 + i);
+    EXPECT_EQ(row.substr(2, 5), std::string(" <") + static_cast<char>('A' + i) + "> ") << row;
+    EXPECT_NE(row.find(std::string(page.section).substr(0, 16)), std::string::npos) << row;
+    EXPECT_NE(row.find("page " + std::to_string(page.page + 1) + " "), std::string::npos) << row;
+  }
+  EXPECT_TRUE(screen_holds(hits, "<A>-<L> read that page"));
+  // ESC: exactly the screen F3 was pressed on, and no byte sent to redraw it.
+  EXPECT_TRUE(same_screen(r.frames[n + 4], under));
+  EXPECT_EQ(r.bytes_at_wait[n + 4], r.bytes_at_wait[n]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SearchWindow,
+                         testing::Values(Where{"page_one", {}}, Where{"section_menu", {"w"}},
+                                         Where{"submenu", {"f", "a"}},
+                                         Where{"article_page", {"e", "b", "d", "d"}},
+                                         Where{"bulletin_page", {"a", "d"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(SearchWindow, AHitIsReadInItsLoopAndLeavingItComesBackExactly) {
+  std::vector<std::string> keys = GetParam().before;
+  size_t n = keys.size();
+  reader::Found found = reader::search(issue::search_index, "lighthouse", 12);
+  ASSERT_GE(found.hits.size(), 3u);
+  const issue::SearchPage& page = issue::search_index.pages[found.hits[2].page];
+  keys.insert(keys.end(), {kF3, "lighthouse", kEnter, "c", "u", kEsc});
+  auto r = harness::run_from_page_one(keys);
+  ASSERT_GE(r.frames.size(), n + 7);
+  const console::ScreenModel& under = r.frames[n];
+  EXPECT_TRUE(harness::shows_page(r.frames[n + 4], page.article->pages[page.page]));
+  int16_t before = page.page > 0 ? static_cast<int16_t>(page.page - 1) : int16_t{0};
+  EXPECT_TRUE(harness::shows_page(r.frames[n + 5], page.article->pages[before]));  // its own loop
+  EXPECT_TRUE(same_screen(r.frames[n + 6], under));
+  // Back where F3 was pressed, the reading position too.
+  reader::Place at_f3 = reader::here();
+  auto again = harness::run_from_page_one(GetParam().before);
+  EXPECT_EQ(at_f3, reader::here());
+}
+
+TEST(SearchWindow, AHitLeftWithPgDnPastItsLastPageComesBackToTheMenu) {
+  auto r = harness::run_from_page_one({"w", kF3, "lighthouse", kEnter, "a", "l", "d", "a"});
+  reader::Found found = reader::search(issue::search_index, "lighthouse", 12);
+  const issue::SearchPage& page = issue::search_index.pages[found.hits[0].page];
+  ASSERT_GE(r.frames.size(), 9u);
+  EXPECT_TRUE(harness::shows_page(r.frames[5], page.article->pages[page.page]));
+  EXPECT_TRUE(harness::shows_page(r.frames[6], page.article->pages[page.article->count - 1]));
+  EXPECT_TRUE(same_screen(r.frames[7], r.frames[1]));
+  EXPECT_TRUE(harness::shows_page(r.frames[8], issue::writers_block.items[0].article->pages[0]));
+}
+
+TEST(SearchWindow, NoHitSaysSoAndTheLineStaysOpen) {
+  auto r = harness::run_from_page_one({kF3, "quixotic zeppelin", kEnter, kBackspace, kEsc, "x"});
+  ASSERT_GE(r.frames.size(), 6u);
+  EXPECT_TRUE(screen_holds(r.frames[3], " No page holds all of that."));
+  EXPECT_FALSE(screen_holds(r.frames[3], "<A>"));
+  EXPECT_TRUE(screen_holds(r.frames[4], " Find: quixotic zeppeli "));
+  EXPECT_TRUE(same_screen(r.frames[5], r.frames[0]));
+}
+
+TEST(SearchWindow, LettersTypeUntilTheSearchThenPickAndBackspaceGoesBackToTyping) {
+  // After Enter, "z" is no hit's key and is not typed; Backspace edits the words again.
+  auto r = harness::run_from_page_one({kF3, "modem", kEnter, "z", kBackspace, "s", kEnter, kEsc, "x"});
+  ASSERT_GE(r.frames.size(), 9u);
+  EXPECT_TRUE(screen_holds(r.frames[3], "<A>-<L> read that page"));
+  EXPECT_EQ(r.frames[4].cells(), r.frames[3].cells());
+  EXPECT_TRUE(screen_holds(r.frames[5], " Find: mode "));
+  EXPECT_TRUE(screen_holds(r.frames[5], " Enter: search "));
+  EXPECT_FALSE(screen_holds(r.frames[5], "<A>"));
+  EXPECT_TRUE(screen_holds(r.frames[6], " Find: modes "));
+  EXPECT_TRUE(screen_holds(r.frames[7], "<A>"));
+  EXPECT_TRUE(same_screen(r.frames[8], r.frames[0]));
+}
+
+TEST(SearchWindow, TheLineHoldsThirtyCharactersAndRingsForMore) {
+  auto r = harness::run_from_page_one({kF3, std::string(31, 'w'), kEsc, "x"});
+  EXPECT_EQ(r.bells, 1u);
+  ASSERT_GE(r.frames.size(), 3u);
+  EXPECT_TRUE(screen_holds(r.frames[2], " Find: " + std::string(30, 'w') + " "));
+}
+
+TEST(SearchWindow, FunctionKeysDoNothingInsideIt) {
+  auto r = harness::run_from_page_one({kF3, harness::kF1, kF3, harness::kPgDn, "x", kEsc, "x"});
+  ASSERT_GE(r.frames.size(), 7u);
+  EXPECT_TRUE(screen_holds(r.frames[5], " Find: x "));
+  EXPECT_FALSE(screen_holds(r.frames[5], "Welcome To Quillpost Magazine"));
+  EXPECT_TRUE(same_screen(r.frames[6], r.frames[0]));
+}
+
+TEST(QuickMode, SwallowsF3AndF4) {
+  auto r = harness::run({"/0"}, {kF3, "m", harness::ext(62), "e", kF3, "a", kF3, "d", harness::ext(62), kEsc, "i"});
+  EXPECT_EQ(r.bells, 0u);
+  for (const auto& f : r.frames) EXPECT_FALSE(screen_holds(f, "Search Quillpost Magazine"));
+  const issue::Article& a = *issue::editors_corner.items[0].article;
+  ASSERT_GE(r.frames.size(), 11u);
+  EXPECT_TRUE(harness::shows(r.frames[3], issue::page_one));  // "m" after F3 is no entry
+  EXPECT_TRUE(harness::shows(r.frames[5], issue::editors_corner.menu));
+  EXPECT_TRUE(harness::shows_page(r.frames[7], a.pages[0]));
+  EXPECT_TRUE(harness::shows_page(r.frames[9], a.pages[1]));
+  EXPECT_TRUE(harness::shows(r.frames[10], issue::editors_corner.menu));
+}
+
+TEST(SearchWindow, OpenedFromItsOwnHitsSixteenDeepItOnlyRings) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 17; ++i) keys.insert(keys.end(), {kF3, "modem", kEnter, "a"});
+  for (int i = 0; i < 16; ++i) keys.push_back(kEsc);
+  keys.push_back("x");
+  auto r = harness::run_from_page_one(keys);
+  EXPECT_EQ(r.bells, 1u);
+  // Sixteen windows, each left from its hit: Page One again, exactly.
+  EXPECT_TRUE(same_screen(r.frames.back(), r.frames.front()));
+}
+
+}  // namespace

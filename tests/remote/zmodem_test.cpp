@@ -1,0 +1,169 @@
+// ZMODEM downloads: a save received by rz on the caller's side, through telnet; a transfer the
+// caller cancels; and the first page back afterwards either way.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "caller.h"
+#include "remote/zmodem.h"
+
+namespace {
+
+using caller::Caller;
+
+const std::string kF2 = "\x1BOQ";
+
+// rz on the caller's side, its standard input and output on pipes, receiving into `dir`.
+struct Rz {
+  explicit Rz(const std::string& dir) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 2);
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      ::execlp("rz", "rz", "--binary", "--quiet", "--overwrite", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    to = in[1];
+    from = out[0];
+  }
+  ~Rz() {
+    if (to >= 0) ::close(to);
+    if (from >= 0) ::close(from);
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  // Waits for rz to end; its exit status, or -1.
+  int wait() {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  pid_t pid = -1;
+  int to = -1, from = -1;
+};
+
+// Relays between the program (through the caller's telnet) and rz until rz has no more to say.
+void relay(Caller& call, Rz& rz, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  char buf[8192];
+  while (std::chrono::steady_clock::now() < deadline) {
+    bool closed = false;
+    std::string data = call.take(10, closed);
+    if (!data.empty() && rz.to >= 0) {
+      for (size_t off = 0; off < data.size();) {
+        ssize_t n = ::write(rz.to, data.data() + off, data.size() - off);
+        if (n <= 0) break;
+        off += static_cast<size_t>(n);
+      }
+    }
+    pollfd p{rz.from, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) {
+      ssize_t n = ::read(rz.from, buf, sizeof buf);
+      if (n <= 0) return;  // rz has finished
+      std::string escaped;
+      for (ssize_t i = 0; i < n; ++i) {
+        escaped += buf[i];
+        if (static_cast<unsigned char>(buf[i]) == 255) escaped += buf[i];  // IAC IAC
+      }
+      call.send(escaped);
+    }
+    if (closed) return;
+  }
+}
+
+// Opens the Editor's Desk and saves it as `name`.
+void save(Caller& call, const std::string& name) {
+  ASSERT_TRUE(call.to_page_one());
+  call.send("e");
+  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+  call.send("a");
+  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
+  call.send(kF2);
+  ASSERT_TRUE(call.wait_for("Save this article as :"));
+  call.send(name + "\r");
+}
+
+class InTempDir {
+ public:
+  InTempDir() : home_(std::filesystem::current_path()) { std::filesystem::current_path(dir.path()); }
+  ~InTempDir() { std::filesystem::current_path(home_); }
+  caller::TempDir dir;
+
+ private:
+  std::filesystem::path home_;
+};
+
+TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
+  ASSERT_FALSE(remote::find_sz().empty()) << "sz and rz come with lrzsz";
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  std::filesystem::create_directory("inbox");
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem"});
+  save(call, "desk.txt");
+  Rz rz(cwd.dir.path() + "/inbox");
+  relay(call, rz, 30);
+  EXPECT_EQ(rz.wait(), 0);
+  std::string sent = caller::read_file("saves/guest/desk.txt");
+  EXPECT_GT(sent.size(), 10000u);
+  EXPECT_TRUE(caller::read_file("inbox/desk.txt") == sent);
+  // The whole first page again, the save box gone, and the reader goes on.
+  ASSERT_TRUE(call.wait_gone("Saving this article"));
+  ASSERT_TRUE(call.wait_for("<ESC>Quit this article"));
+  EXPECT_NE(call.screen().dump_text().find("by Della Harmon, Editor"), std::string::npos);
+  call.send("d");
+  EXPECT_TRUE(call.wait_for("--- The Year on the Boards ---"));
+  call.send("\x1B");
+  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
+TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem"});
+  save(call, "desk.txt");
+  ASSERT_TRUE(call.wait_for("Saving this article"));
+  call.send(std::string(5, '\x18') + std::string(5, '\b'));
+  ASSERT_TRUE(call.wait_gone("Saving this article", 20));
+  ASSERT_TRUE(call.wait_for("<ESC>Quit this article"));
+  EXPECT_NE(call.screen().dump_text().find("by Della Harmon, Editor"), std::string::npos);
+  call.send("d");
+  EXPECT_TRUE(call.wait_for("--- The Year on the Boards ---"));
+  call.send("\x1B");
+  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
+TEST(Zmodem, AHangUpDuringTheTransferEndsTheSessionAndSz) {
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem"});
+  save(call, "desk.txt");
+  ASSERT_TRUE(call.wait_for("Saving this article"));
+  caller::Result r = call.hang_up();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::end_of_input);
+  // No sz left behind: this process has no children.
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+}  // namespace
