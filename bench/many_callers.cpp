@@ -1,0 +1,251 @@
+// Benchmark (not a test): many telnet callers at once on 127.0.0.1, one `quillpost --telnet`
+// process per caller, as inetd or systemd's Accept=yes start them. Every caller opens the same
+// article from Page One, pages it to its end and quits at once. Reports whether every caller
+// received byte-identical screens, each process's peak memory, its CPU time per page turn and how
+// long a page turn took to arrive with all callers busy.
+//
+// Usage: many_callers /path/to/quillpost [CALLERS [SECTION ARTICLE PAGE_TURNS]]
+//   defaults: 100 callers; Humor and Fun (h), its first article (a), 31 turns (its 31 pages:
+//   30 turns and the one past the last page that leaves it).
+// MANY_CALLERS_DUMP=FILE writes the first caller's bytes to FILE. Bounded: at most 1000 callers, and the whole run gives up after 120 seconds, ending every
+// process it started.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A screen is complete when its bytes have stopped coming for this long (each screen goes out in
+// one write, so a pause inside one only comes from a full socket buffer, which the driver keeps
+// draining).
+constexpr auto kQuiet = std::chrono::milliseconds(100);
+constexpr auto kDeadline = std::chrono::seconds(120);
+
+struct Caller {
+  int fd = -1;
+  pid_t pid = -1;
+  std::string received;
+  size_t step = 0;         // the next key to send (keys.size(): all sent, waiting for the end)
+  size_t mark = 0;         // bytes received when the last key went out
+  bool waiting = true;     // waiting for the screen that answers the last key
+  bool closed = false;     // the program closed the connection
+  Clock::time_point last_byte = Clock::now();
+  Clock::time_point key_sent = Clock::now();
+  unsigned long long cpu_before_turns = 0, cpu_after_turns = 0;  // ns on the CPU
+  long hwm_kb = 0, rss_kb = 0;  // before the quit
+  long private_kb = 0;          // before the quit: pages no other process shares
+  long maxrss_kb = 0;           // from wait4 at the end
+  int status = -1;
+  std::vector<double> turn_ms;  // key to last byte of its screen, per page turn
+};
+
+// Fails the run with a message.
+[[noreturn]] void die(const char* what) {
+  std::perror(what);
+  std::exit(2);
+}
+
+// Nanoseconds process `pid` has spent on a CPU (the first field of its schedstat).
+unsigned long long cpu_ns(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long ns = 0;
+  in >> ns;
+  return ns;
+}
+
+// A field ("VmHWM", "Private_Dirty"...) of /proc/PID/FILE, in kB.
+long proc_kb(pid_t pid, const char* file, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return 0;
+}
+
+// The listening socket on 127.0.0.1, an ephemeral port.
+int listen_loopback(sockaddr_in& addr) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) die("socket");
+  addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) die("bind");
+  if (::listen(fd, 1024) != 0) die("listen");
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) die("getsockname");
+  return fd;
+}
+
+// Connects one caller and starts its program on the accepted end, as inetd would.
+void start_caller(Caller& c, int listener, const sockaddr_in& addr, const char* bin) {
+  c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (c.fd < 0) die("socket");
+  if (::connect(c.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) die("connect");
+  int conn = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (conn < 0) die("accept");
+  c.pid = ::fork();
+  if (c.pid < 0) die("fork");
+  if (c.pid == 0) {
+    ::dup2(conn, 0);
+    ::dup2(conn, 1);
+    // Page One at once: the opening screens are paced by time, which would make the callers'
+    // screens differ with the load.
+    ::execl(bin, "quillpost", "/0", "--telnet", static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ::close(conn);
+  c.last_byte = c.key_sent = Clock::now();
+}
+
+// The median and the largest of `v` (sorted in place).
+std::pair<double, double> median_max(std::vector<double>& v) {
+  if (v.empty()) return {0, 0};
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.back()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s /path/to/quillpost [CALLERS [SECTION ARTICLE TURNS]]\n", argv[0]);
+    return 2;
+  }
+  const char* bin = argv[1];
+  int count = argc > 2 ? std::atoi(argv[2]) : 100;
+  if (count < 1 || count > 1000) {
+    std::fprintf(stderr, "CALLERS must be 1 to 1000\n");
+    return 2;
+  }
+  std::string section = argc > 5 ? argv[3] : "h";
+  std::string article = argc > 5 ? argv[4] : "a";
+  int turns = argc > 5 ? std::atoi(argv[5]) : 31;
+  std::signal(SIGPIPE, SIG_IGN);
+
+  // The keys every caller types, one screen apart.
+  std::vector<char> keys{section[0], article[0]};
+  for (int i = 0; i < turns; ++i) keys.push_back('d');
+  keys.push_back('i');
+  const size_t first_turn = 2, after_turns = 2 + static_cast<size_t>(turns);
+
+  sockaddr_in addr{};
+  int listener = listen_loopback(addr);
+  std::vector<Caller> callers(static_cast<size_t>(count));
+  auto started = Clock::now();
+  for (Caller& c : callers) start_caller(c, listener, addr, bin);
+  ::close(listener);
+
+  std::vector<pollfd> fds;
+  bool timed_out = false;
+  for (;;) {
+    auto now = Clock::now();
+    if (now - started > kDeadline) {
+      timed_out = true;
+      break;
+    }
+    fds.clear();
+    for (Caller& c : callers)
+      if (!c.closed) fds.push_back({c.fd, POLLIN, 0});
+    if (fds.empty()) break;
+    ::poll(fds.data(), fds.size(), 10);
+    now = Clock::now();
+    char buf[65536];
+    for (Caller& c : callers) {
+      if (c.closed) continue;
+      ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        c.received.append(buf, static_cast<size_t>(n));
+        c.last_byte = now;
+        continue;
+      }
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        c.closed = true;
+        continue;
+      }
+      // Quiet: the screen answering the last key is complete once some of it has come.
+      bool complete = c.received.size() > c.mark && now - c.last_byte >= kQuiet;
+      if (!c.waiting || !complete || c.step >= keys.size()) continue;
+      if (c.step > first_turn && c.step <= after_turns)
+        c.turn_ms.push_back(
+            std::chrono::duration<double, std::milli>(c.last_byte - c.key_sent).count());
+      if (c.step == first_turn) c.cpu_before_turns = cpu_ns(c.pid);
+      if (c.step == after_turns) {
+        c.cpu_after_turns = cpu_ns(c.pid);
+        c.hwm_kb = proc_kb(c.pid, "status", "VmHWM");
+        c.rss_kb = proc_kb(c.pid, "status", "VmRSS");
+        c.private_kb = proc_kb(c.pid, "smaps_rollup", "Private_Clean") +
+                       proc_kb(c.pid, "smaps_rollup", "Private_Dirty");
+      }
+      c.mark = c.received.size();
+      c.key_sent = now;
+      if (::send(c.fd, &keys[c.step], 1, MSG_NOSIGNAL) != 1) c.closed = true;
+      ++c.step;
+    }
+  }
+  double wall = std::chrono::duration<double>(Clock::now() - started).count();
+
+  // Every program ends by itself after the quit; one still running past the deadline is ended.
+  for (Caller& c : callers) {
+    if (timed_out) ::kill(c.pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(c.pid, &status, 0, &usage) == c.pid) {
+      c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      c.maxrss_kb = usage.ru_maxrss;
+    }
+    ::close(c.fd);
+  }
+
+  int different = 0, failed = 0, unfinished = 0;
+  std::vector<double> hwm, rss, priv, cpu_us, turn_ms;
+  for (Caller& c : callers) {
+    if (c.received != callers[0].received) ++different;
+    if (c.status != 0) ++failed;
+    if (c.step != keys.size()) ++unfinished;
+    hwm.push_back(static_cast<double>(std::max(c.hwm_kb, c.maxrss_kb)));
+    rss.push_back(static_cast<double>(c.rss_kb));
+    priv.push_back(static_cast<double>(c.private_kb));
+    if (c.cpu_after_turns > c.cpu_before_turns && turns > 0)
+      cpu_us.push_back(static_cast<double>(c.cpu_after_turns - c.cpu_before_turns) / 1000.0 / turns);
+    turn_ms.insert(turn_ms.end(), c.turn_ms.begin(), c.turn_ms.end());
+  }
+  // The first caller's bytes, to look at what every caller got.
+  if (const char* dump = std::getenv("MANY_CALLERS_DUMP"))
+    std::ofstream(dump, std::ios::binary) << callers[0].received;
+  auto [hwm_med, hwm_max] = median_max(hwm);
+  auto [rss_med, rss_max] = median_max(rss);
+  auto [priv_med, priv_max] = median_max(priv);
+  auto [cpu_med, cpu_max] = median_max(cpu_us);
+  auto [turn_med, turn_max] = median_max(turn_ms);
+  std::printf("callers: %d at once, %d page turns each, %.1f s in all%s\n", count, turns, wall,
+              timed_out ? " (gave up at the deadline)" : "");
+  std::printf("screens: %zu bytes per caller; %d of %d callers received different bytes\n",
+              callers[0].received.size(), different, count);
+  std::printf("ended: %d callers did not finish their keys, %d programs ended with a status other than 0\n",
+              unfinished, failed);
+  std::printf("peak memory per caller (VmHWM): median %.0f kB, max %.0f kB; RSS before quitting: median %.0f kB, max %.0f kB\n",
+              hwm_med, hwm_max, rss_med, rss_max);
+  std::printf("unshared memory per caller before quitting (Private_Clean + Private_Dirty): median %.0f kB, max %.0f kB\n",
+              priv_med, priv_max);
+  std::printf("CPU time per page turn: median %.1f us, max %.1f us\n", cpu_med, cpu_max);
+  std::printf("page turn, key to last byte, all callers busy: median %.2f ms, max %.2f ms\n",
+              turn_med, turn_max);
+  return (timed_out || different || failed || unfinished) ? 1 : 0;
+}
