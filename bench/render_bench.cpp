@@ -81,15 +81,21 @@ const console::render::Palette kPalettes[] = {
     console::render::Palette::ansi16, console::render::Palette::rgb,
     console::render::Palette::fixed256, console::render::Palette::mono};
 
-// Turns the pages in order, over and over; the first full frame does not count.
+// Terminal sizes: exactly the screen, 24 rows (a row left out), and larger (the screen centred,
+// so no erase may reach past it).
+const console::TerminalSize kSizes[] = {{80, 25}, {80, 24}, {120, 40}};
+
+// Turns the pages in order, over and over; the first full frame does not count. Arguments: the
+// palette and the terminal size.
 void turn_pages(benchmark::State& state, const std::vector<std::string>& pages) {
+  const console::TerminalSize size = kSizes[state.range(1)];
   size_t bytes = 0, writes = 0, changed = 0, frames = 0;
   console::TerminalOutput out(
       [&](std::string_view b) {
         bytes += b.size();
         ++writes;
       },
-      [] { return console::TerminalSize{80, 25}; }, kPalettes[state.range(0)]);
+      [size] { return size; }, kPalettes[state.range(0)]);
   console::ScreenModel model;
   model.feed(pages[0]);
   out.present(model);
@@ -115,11 +121,12 @@ void page_turns(benchmark::State& state) {
   for (unsigned i = 0; i < 16; ++i) pages.push_back(article_page(i + 1));
   turn_pages(state, pages);
 }
-// Palette: 0 16 colours, 1 24-bit, 2 256 colours, 3 none.
-BENCHMARK(page_turns)->DenseRange(0, 3)->ArgName("palette");
+// Palette: 0 16 colours, 1 24-bit, 2 256 colours, 3 none. Size: 0 80x25, 1 80x24, 2 120x40.
+BENCHMARK(page_turns)->ArgsProduct({{0, 1, 2, 3}, {0}})->ArgNames({"palette", "size"});
 
 void long_article_turns(benchmark::State& state) { turn_pages(state, shown_pages(long_article())); }
-BENCHMARK(long_article_turns)->DenseRange(0, 3)->ArgName("palette");
+BENCHMARK(long_article_turns)->ArgsProduct({{0, 1, 2, 3}, {0}})->ArgNames({"palette", "size"});
+BENCHMARK(long_article_turns)->ArgsProduct({{0}, {1, 2}})->ArgNames({"palette", "size"});
 
 // The byte stream path for comparison: a page is passed through as it is, so it writes the page.
 void stream_page_turns(benchmark::State& state) {

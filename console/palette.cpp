@@ -1,4 +1,4 @@
-// Which colours the host terminal is sent.
+// Which colours the host terminal is sent, and whether it erases in them.
 #include <string_view>
 
 #include "console/terminal.h"
@@ -26,6 +26,12 @@ render::Palette host_palette(ColorDepth asked, const char* term, const char* col
   if (term && std::string_view(term).find("256color") != std::string_view::npos)
     return render::Palette::fixed256;
   return render::Palette::ansi16;
+}
+
+bool erases_in_background(const char* term, const char* tmux) {
+  const std::string_view t = term ? term : "";
+  if (t.substr(0, 6) != "screen" || set_and_not_empty(tmux)) return true;
+  return t.find("bce") != std::string_view::npos;
 }
 
 }  // namespace console

@@ -21,6 +21,7 @@ namespace {
 // The six levels of each axis of the 6x6x6 cube (16-231); the grey ramp (232-255) is 8, 18 ... 238.
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
+// The colour of index 16-255, as terminals define the fixed part of the palette.
 constexpr uint32_t rgb_of_256(int index) {
   if (index >= 232) {
     auto v = static_cast<uint32_t>(8 + 10 * (index - 232));
@@ -51,15 +52,17 @@ constexpr uint8_t nearest_256(uint32_t rgb) {
   return static_cast<uint8_t>(best);
 }
 
+// The nearest fixed colour of each CGA colour, worked out by the compiler.
 constexpr std::array<uint8_t, 16> nearest_table() {
   std::array<uint8_t, 16> t{};
   for (int i = 0; i < 16; ++i) t[static_cast<size_t>(i)] = nearest_256(kCgaPalette[i]);
   return t;
 }
 
+constexpr std::array<uint8_t, 16> kCga256Table = nearest_table();
+
 }  // namespace
 
-constexpr std::array<uint8_t, 16> kCga256Table = nearest_table();
 const uint8_t kCga256[16] = {
     kCga256Table[0],  kCga256Table[1],  kCga256Table[2],  kCga256Table[3],
     kCga256Table[4],  kCga256Table[5],  kCga256Table[6],  kCga256Table[7],
@@ -273,13 +276,14 @@ void put_cell(const Profile& p, const Cell& c, Pen& pen, std::string& out) {
 }
 
 // Appends the glyphs of the cells of `row` from `from` to before `to` as they are wanted; false
-// when the pen does not draw one of them as wanted.
+// when the pen does not draw one of them as wanted, or `out` grows past `limit` bytes.
 bool resend(const Profile& p, const Grid& want, int row, int from, int to, const Pen& pen,
-            std::string& out) {
+            std::string& out, size_t limit = std::string::npos) {
   for (int c = from; c < to; ++c) {
     const Cell& cell = want[index_of(row, c)];
     if (!pen_shows(p, pen, cell)) return false;
     append_glyph(p, cell.ch, out);
+    if (out.size() > limit) return false;
   }
   return true;
 }
@@ -300,7 +304,8 @@ void approach(const Profile& p, const Grid& want, int row, int col, Pen& pen, st
     Pen trial = pen;
     std::string s;
     move_cursor(p, row, from, trial, s);
-    if (resend(p, want, row, from, col, trial, s) && s.size() <= best.size()) best = std::move(s);
+    if (s.size() <= best.size() && resend(p, want, row, from, col, trial, s, best.size()))
+      best = std::move(s);
   };
   if (pen.row == row && pen.col < col) consider(pen.col);
   if (col > 1) consider(1);
@@ -346,7 +351,7 @@ int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, i
       }
     }
     move_cursor(p, row, col, pen, out);
-    if (may_erase && p.lean && erasable_tail(p, want, row, col)) {
+    if (may_erase && p.lean && p.background_erase && erasable_tail(p, want, row, col)) {
       // The rest of the row drawn cell by cell, against an erase: whichever is shorter.
       Pen drawn_pen = pen;
       std::string drawn;
@@ -372,6 +377,66 @@ int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, i
     ++sent;
   }
   return sent;
+}
+
+// Draws the rows from `first` on.
+int draw_rows(const Profile& p, const Grid& shown, const Grid& want, bool full, int first, Pen& pen,
+              std::string& out) {
+  int sent = 0;
+  for (int row = first; row <= p.rows; ++row)
+    sent += draw_row(p, shown, want, full, row, 1, true, pen, out);
+  return sent;
+}
+
+// Every row drawn; where the screen fills the terminal from its top left and right, the rows
+// down to one that changed may go first as one erase (ED 1, in the pen's background), when that
+// and drawing them again is shorter. The row to erase down to is the one where the rows' savings,
+// each row weighed alone, add up most; that frame is then drawn in full against the plain one.
+int draw_frame(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
+               std::string& out) {
+  std::string best;
+  Pen best_pen = pen;
+  int best_sent = draw_rows(p, shown, want, full, 1, best_pen, best);
+  if (!p.erase_above || !p.background_erase || full || best.empty()) {
+    out += best;
+    pen = best_pen;
+    return best_sent;
+  }
+  int attr = pen.attr >= 0 ? pen.attr : kDefaultAttr;
+  if (p.palette == Palette::mono && reverse_of(attr)) attr = kDefaultAttr;
+  const Cell erased{' ', static_cast<uint8_t>(attr)};
+  Grid cleared = shown;
+  int saved = 0, most = 0, down_to = 0;
+  for (int row = 1; row <= p.rows; ++row) {
+    for (int col = 1; col <= kCols; ++col) cleared[index_of(row, col)] = erased;
+    Pen plain_pen{row, 1, attr}, cleared_pen{row, 1, attr};
+    std::string plain_row, cleared_row;
+    draw_row(p, shown, want, false, row, 1, true, plain_pen, plain_row);
+    draw_row(p, cleared, want, false, row, 1, true, cleared_pen, cleared_row);
+    saved += static_cast<int>(plain_row.size()) - static_cast<int>(cleared_row.size());
+    if (saved > most && !plain_row.empty()) {
+      most = saved;
+      down_to = row;
+    }
+  }
+  if (down_to > 0) {
+    for (int row = down_to + 1; row <= p.rows; ++row)
+      for (int col = 1; col <= kCols; ++col) cleared[index_of(row, col)] = shown[index_of(row, col)];
+    Pen trial = pen;
+    std::string s;
+    move_cursor(p, down_to, kCols, trial, s);
+    set_attr(p, erased.attr, trial, s);
+    s += "\x1B[1J";
+    int sent = draw_rows(p, cleared, want, false, 1, trial, s);
+    if (s.size() < best.size()) {
+      best = std::move(s);
+      best_pen = trial;
+      best_sent = sent;
+    }
+  }
+  out += best;
+  pen = best_pen;
+  return best_sent;
 }
 
 // Without colour a full block shows only its foreground: reverse video would hide it, so it goes
@@ -480,16 +545,8 @@ void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out)
 
 int draw_cells(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
                std::string& out) {
-  if (p.palette == Palette::mono) {
-    const Grid s = without_colour(shown), w = without_colour(want);
-    int sent = 0;
-    for (int row = 1; row <= p.rows; ++row) sent += draw_row(p, s, w, full, row, 1, true, pen, out);
-    return sent;
-  }
-  int sent = 0;
-  for (int row = 1; row <= p.rows; ++row)
-    sent += draw_row(p, shown, want, full, row, 1, true, pen, out);
-  return sent;
+  if (p.palette == Palette::mono) return draw_frame(p, without_colour(shown), without_colour(want), full, pen, out);
+  return draw_frame(p, shown, want, full, pen, out);
 }
 
 }  // namespace console::render

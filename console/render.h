@@ -29,9 +29,13 @@ struct Profile {
   // rest of a row that becomes blank is erased (the terminal erases with the pen's background),
   // and cursor moves are the shortest of every form the terminal knows.
   bool lean = false;
+  // The terminal erases in the pen's background (BCE): erases may draw coloured blanks.
+  bool background_erase = true;
   // The DOS screen's right edge is the terminal's: EL erases to it. Elsewhere ECH erases the
   // cells counted, leaving what lies right of the screen alone.
   bool right_edge = false;
+  // The screen fills the terminal's width from its top row: ED 1 erases only the screen.
+  bool erase_above = false;
   int rows = kRows;          // rows drawn (24 when one row of the screen is left out)
   int origin_row = 0;        // where row 1 column 1 of the DOS screen is, less one
   int origin_col = 0;

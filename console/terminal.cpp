@@ -460,8 +460,12 @@ std::string size_notice(TerminalSize size) {
   return notice;
 }
 
-TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette)
-    : write_(std::move(write)), size_of_(std::move(size)), palette_(palette) {}
+TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette,
+                               bool background_erase)
+    : write_(std::move(write)),
+      size_of_(std::move(size)),
+      palette_(palette),
+      background_erase_(background_erase) {}
 
 int TerminalOutput::choose_left_out(const ScreenModel& model) {
   const int preferred = fit::row_to_leave_out(model.cells(), model.cursor_row());
@@ -482,7 +486,9 @@ int TerminalOutput::choose_left_out(const ScreenModel& model) {
 std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render::Pen& pen,
                                  Grid& grid) const {
   render::Profile p = render::host_profile(palette_, origin_row_, origin_col_);
+  p.background_erase = background_erase_;
   p.right_edge = origin_col_ + kCols == size_.cols;
+  p.erase_above = p.right_edge && origin_col_ == 0 && origin_row_ == 0;
   int cursor_row = model.cursor_row();
   if (left_out > 0) {
     grid = fit::without_row(model.cells(), left_out);
@@ -602,7 +608,8 @@ void open_host(const HostOptions& options) {
     auto out = std::make_unique<TerminalOutput>(
         writer, [out_fd] { return size_of_fd(out_fd); },
         host_palette(options.colors, std::getenv("TERM"), std::getenv("COLORTERM"),
-                     std::getenv("NO_COLOR")));
+                     std::getenv("NO_COLOR")),
+        erases_in_background(std::getenv("TERM"), std::getenv("TMUX")));
     TerminalOutput* screen = out.get();
     install(std::move(out), std::make_unique<FdKeySource>(options.in_fd, KeyInput::utf8,
                                                           escape_ms, screen, std::move(link)));

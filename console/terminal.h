@@ -72,6 +72,10 @@ void write_fully(int fd, std::string_view bytes);
 render::Palette host_palette(ColorDepth asked, const char* term, const char* colorterm,
                              const char* no_color);
 
+// The terminal TERM names erases in the current background colour, as xterm and its kin, tmux
+// (TMUX set) and the Linux console do; GNU screen does only when told to (a TERM with "bce").
+bool erases_in_background(const char* term, const char* tmux);
+
 // Picks the output path for `options` and installs it with a key source on in_fd: the host
 // terminal when out_fd is a terminal (and neither force_cp437 nor a TERM of syncterm, ansi-bbs or
 // pcansi asks for CP437), the byte stream otherwise; plain lines whenever plain or ascii is set.
@@ -102,7 +106,8 @@ std::string size_notice(TerminalSize size);
 class TerminalOutput : public Output {
  public:
   using Sizer = std::function<TerminalSize()>;
-  TerminalOutput(Writer write, Sizer size, render::Palette palette);
+  // `background_erase`: the terminal erases in the current background (see erases_in_background).
+  TerminalOutput(Writer write, Sizer size, render::Palette palette, bool background_erase = true);
 
   void stream(std::string_view) override {}  // the model holds it
   void windows_changed(const ScreenModel&) override {}
@@ -128,6 +133,7 @@ class TerminalOutput : public Output {
   Writer write_;
   Sizer size_of_;
   render::Palette palette_;
+  bool background_erase_;
   TerminalSize size_;
   bool size_known_ = false;
   bool shown_valid_ = false;  // shown_ is on the terminal

@@ -1,7 +1,8 @@
 // quillpost-compile: turns issue/content/ into the generated tables of the issue.
 //
 //   quillpost-compile --content DIR --out DIR [--allow-missing]   write the generated sources
-//   quillpost-compile --content DIR --report [--allow-missing]    page and line counts, problems
+//   quillpost-compile --content DIR --report [--allow-missing]    page and line counts, problems,
+//                                                                 and the editorial checks
 //   quillpost-compile --content DIR --preview NAME                one screen, for a terminal
 //
 // NAME is opening-1, opening-2, page-one, closing-1..3, a bulletin page (announcements/2), a
@@ -19,6 +20,7 @@
 #include "issue/compiler/codegen.h"
 #include "issue/compiler/diagnostics.h"
 #include "issue/compiler/issue_build.h"
+#include "issue/compiler/pieces.h"
 #include "issue/compiler/preview.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +125,10 @@ int main(int argc, char** argv) {
   }
 
   if (opt.report) {
+    // The editorial checks (headings at a page's foot, the name register, sentences printed
+    // twice) belong to the report, not to the build: a writer's slip fails the content test,
+    // not every build of the program.
+    content::check_editorial(cat, reader, diags);
     print_report(cat, issue);
     print_diagnostics(stdout);
     std::printf("%d errors, %d warnings\n", diags.count(content::Level::error),

@@ -149,3 +149,28 @@ TEST(PaletteSgr, MonoNeverSendsAColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Erases fill with the pen's background everywhere but in GNU screen without its "bce" option.
+TEST(BackgroundErase, FromTerm) {
+  struct Case {
+    const char* term;
+    const char* tmux;
+    bool erases;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, true},  {"xterm", nullptr, true},
+      {"linux", nullptr, true},           {"tmux-256color", "/tmp/tmux-1/default,1,0", true},
+      {"screen", nullptr, false},         {"screen-256color", nullptr, false},
+      {"screen.xterm-256color", nullptr, false},
+      {"screen-256color", "/tmp/tmux-1/default,1,0", true},  // tmux calling itself screen
+      {"screen-256color-bce", nullptr, true}, {"screen-bce", nullptr, true},
+      {nullptr, nullptr, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(console::erases_in_background(c.term, c.tmux), c.erases)
+        << (c.term ? c.term : "(unset)") << " TMUX " << (c.tmux ? c.tmux : "(unset)");
+}
+
+}  // namespace

@@ -129,3 +129,73 @@ TEST(StreamErase, NeverErases) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of 22 lines of text; `turn` changes their words, and their lengths from long to short.
+std::string text_page(int turn) {
+  std::string page = "\x1B[2J";
+  for (int line = 1; line <= 22; ++line) {
+    const size_t length = turn % 2 ? 30 + line % 5 : 70 + line % 5;
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+      text += i % 6 == 5 ? ' ' : static_cast<char>('a' + (line + turn + i) % 26);
+    page += text + "\r\n";
+  }
+  return page + "\r\n   <D>Pgdown";
+}
+
+// A page turn that changes most rows: on a terminal the screen fills from its top left and right,
+// the rows go first as one erase; elsewhere that would blank the terminal around the screen.
+TEST(HostErase, APageTurnErasesAboveWhereTheScreenFillsTheTerminal) {
+  for (TerminalSize size : {TerminalSize{80, 25}, TerminalSize{80, 24}, TerminalSize{100, 25},
+                            TerminalSize{80, 30}}) {
+    std::vector<std::string> writes;
+    TerminalOutput out([&](std::string_view b) { writes.emplace_back(b); }, [&] { return size; },
+                       Palette::ansi16);
+    support::MiniXterm t(size.cols, size.rows);
+    ScreenModel m;
+    for (int turn = 0; turn < 4; ++turn) {
+      m.feed(text_page(turn));
+      out.present(m);
+      t.feed(writes.back());
+      const int top = size.rows < 25 ? 0 : (size.rows - 25) / 2, left = (size.cols - 80) / 2;
+      EXPECT_EQ(support::differences(t, m, {top, left, out.left_out()}), "") << size.cols << "x" << size.rows;
+      for (int r = 1; r <= size.rows; ++r) {
+        for (int c = 1; c <= size.cols; ++c) {
+          if (r <= top || r > top + 25 || c <= left || c > left + 80) {
+            ASSERT_EQ(t.at(r, c).bg, -1) << r << "," << c;
+          }
+        }
+      }
+    }
+    const bool fills = size.cols == 80 && size.rows <= 26;
+    EXPECT_EQ(writes.back().find("\x1B[1J") != std::string::npos, fills)
+        << size.cols << "x" << size.rows << ": " << writes.back();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal that erases in its own background (GNU screen by default) is sent blanks.
+TEST(HostErase, NoErasesWithoutBackgroundErase) {
+  std::vector<std::string> writes;
+  TerminalOutput out([&](std::string_view b) { writes.emplace_back(b); },
+                     [] { return TerminalSize{80, 25}; }, Palette::ansi16, false);
+  ScreenModel m;
+  for (int turn = 0; turn < 3; ++turn) {
+    m.feed(text_page(turn));
+    out.present(m);
+  }
+  for (const std::string& w : writes) {
+    EXPECT_EQ(w.find("\x1B[K"), std::string::npos);
+    EXPECT_EQ(w.find("\x1B[1J"), std::string::npos);
+  }
+  support::MiniXterm t(80, 25);
+  for (const std::string& w : writes) t.feed(w);
+  EXPECT_EQ(support::differences(t, m), "");
+}
+
+}  // namespace

@@ -15,25 +15,26 @@ e2e_init fit
 # The pane's rows without trailing blanks, blank rows as empty lines.
 rows_of() { screen_of "$1" | sed -e 's/[[:space:]]*$//'; }
 
-# Succeeds when the 24 rows of pane short are the 25 rows of pane tall less one blank row.
-less_one_blank() {
-  local tall short i
-  tall=$(rows_of tall)
-  short=$(rows_of short)
+# Lines less the trailing empty ones.
+trim_end() { sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+# Succeeds when the rows SHORT are the 25 rows TALL less one blank row.
+less_one_blank_of() {
+  local tall=$1 short=$2 i j candidate got
   local -a rows
   mapfile -t rows <<<"$tall"
   for ((i = ${#rows[@]}; i < 25; i++)); do rows+=(""); done
+  got=$(printf '%s\n' "$short" | trim_end)
   for ((i = 24; i >= 0; i--)); do
     [ -n "${rows[i]}" ] && continue
-    local candidate
-    candidate=$( { for ((j = 0; j < 25; j++)); do [ "$j" -ne "$i" ] && printf '%s\n' "${rows[j]}"; done; } |
-                 sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
-    local got
-    got=$(printf '%s\n' "$short" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+    candidate=$(for ((j = 0; j < 25; j++)); do [ "$j" -ne "$i" ] && printf '%s\n' "${rows[j]}"; done | trim_end)
     [ "$candidate" = "$got" ] && return 0
   done
   return 1
 }
+
+# Succeeds when pane short shows what pane tall shows, less one blank row.
+less_one_blank() { less_one_blank_of "$(rows_of tall)" "$(rows_of short)"; }
 
 # Checks the two panes after both show PATTERN; LABEL names the screen.
 compare() {
@@ -81,6 +82,34 @@ if wait_for tall 'Press any key' && wait_for short 'Press any key'; then
   compare "the help window over a page" 'Quillpost Help!'
 fi
 
+# A terminal made one row lower while the magazine runs: redrawn less one blank row, and the
+# whole screen again once it is 25 rows high.
+start_pane resize 80 25 env -u COLORTERM -u NO_COLOR "$bin" /0
+if wait_for resize '<A>nnouncements'; then
+  before=$(rows_of resize)
+  tmx resize-window -t resize -x 80 -y 24
+  end=$((SECONDS + E2E_DEADLINE_SECONDS))
+  until [ "$(tmx display-message -p -t resize '#{pane_height}')" = 24 ] &&
+        less_one_blank_of "$before" "$(rows_of resize)"; do
+    if [ $SECONDS -ge $end ]; then
+      rows_of resize >&2
+      fail "80x25 made 80x24: not Page One less one blank row"
+      break
+    fi
+    sleep 0.05
+  done
+  tmx resize-window -t resize -x 80 -y 25
+  end=$((SECONDS + E2E_DEADLINE_SECONDS))
+  until [ "$(rows_of resize)" = "$before" ]; do
+    if [ $SECONDS -ge $end ]; then
+      rows_of resize >&2
+      fail "80x24 made 80x25 again: not Page One as before"
+      break
+    fi
+    sleep 0.05
+  done
+fi
+
 # The colours as the terminal receives them (tmux keeps 256-colour indexes as they came).
 colours_of() { tmx capture-pane -p -e -t "$1"; }
 
@@ -103,5 +132,11 @@ if wait_for forced '<A>nnouncements'; then
     fail "--colors 16 with NO_COLOR: no colours"
   colours_of forced | grep -q '38;5;' && fail "--colors 16: 256-colour SGR sent"
 fi
+
+# A --colors value it does not know: a message naming the values, status 2, nothing drawn.
+message=$("$bin" --colors 12 </dev/null 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] || fail "--colors 12: status $status, not 2"
+grep -q -- '--colors needs 16, 256, 24bit or none' <<<"$message" || fail "--colors 12: message '$message'"
 
 e2e_finish

@@ -1,5 +1,5 @@
 // A small xterm, enough to read what the host terminal path sends back into cells: CSI cursor
-// moves, SGR in 16, 256 and 24-bit colour or without colour, EL and ECH with the pen's
+// moves, SGR in 16, 256 and 24-bit colour or without colour, ED, EL and ECH with the pen's
 // background (as xterm erases), CR, LF (which keeps the column, as with no CR added), BS, BEL
 // and UTF-8 glyphs. Anything else fails the test that sent it.
 #pragma once
@@ -149,6 +149,13 @@ class MiniXterm {
       case 'C': col_ = std::min(cols_, col_ + n); wrap_ = false; break;
       case 'D': col_ = std::max(1, col_ - n); wrap_ = false; break;
       case 'J':
+        if (p[0] == 1) {  // from the top left to the cursor, the cursor's cell included
+          for (int r = 1; r <= row_; ++r)
+            for (int c = 1; c <= (r == row_ ? col_ : cols_); ++c)
+              cells_[static_cast<size_t>((r - 1) * cols_ + (c - 1))] = erased();
+          wrap_ = false;
+          break;
+        }
         ASSERT_EQ(p[0], 2);
         for (TermCell& c : cells_) c = TermCell{U' ', -1, bg_};
         break;

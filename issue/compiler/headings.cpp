@@ -1,0 +1,102 @@
+// Headings in an article's text, and the page breaks that strand them.
+#include "issue/compiler/headings.h"
+
+#include <string>
+
+#include "issue/compiler/text.h"
+
+namespace content {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool blank(std::string_view s) { return trim(s).empty(); }
+
+// Text, as against an ornament such as "* * *" or "~ ~ ~".
+bool has_words(std::string_view s) {
+  for (char c : s)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return false;
+}
+
+// A run of three or more dashes and nothing else.
+bool dash_rule(std::string_view s) {
+  s = trim(s);
+  return s.size() >= 3 && s.find_first_not_of('-') == std::string_view::npos;
+}
+
+// "--- Title ---"
+bool dashed_title(std::string_view s) {
+  s = trim(s);
+  return s.size() > 8 && s.substr(0, 4) == "--- " && s.substr(s.size() - 4) == " ---";
+}
+
+// A line with no small letters and at least two letters or digits, that does not read as a
+// list item, a signature or the end of a sentence.
+bool in_capitals(std::string_view s) {
+  s = trim(s);
+  if (s.empty()) return false;
+  int alnum = 0;
+  for (char c : s) {
+    if (c >= 'a' && c <= 'z') return false;
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) ++alnum;
+  }
+  if (alnum < 2) return false;
+  if (std::string_view("*-\"'(~").find(s.front()) != std::string_view::npos) return false;
+  while (s.size() > 1 && std::string_view("\"')").find(s.back()) != std::string_view::npos)
+    s.remove_suffix(1);
+  return std::string_view(".,;:").find(s.back()) == std::string_view::npos;
+}
+
+std::string shown(std::string_view s) { return std::string(trim(s)); }
+
+}  // namespace
+
+bool is_heading(const std::vector<std::string_view>& lines, size_t i) {
+  if (i >= lines.size() || blank(lines[i])) return false;
+  std::string_view line = lines[i];
+  bool has_prev = i > 0;
+  bool has_next = i + 1 < lines.size();
+  if (dashed_title(line)) return true;
+  if (dash_rule(line)) return has_prev && !blank(lines[i - 1]) && !dash_rule(lines[i - 1]);
+  if (has_next && dash_rule(lines[i + 1])) return true;
+  if (!in_capitals(line)) return false;
+  // A line in capitals right under another is part of a shouted paragraph, not a heading.
+  bool alone_above = !has_prev || blank(lines[i - 1]) || !in_capitals(lines[i - 1]);
+  bool alone_below = !has_next || blank(lines[i + 1]);
+  return alone_above && alone_below;
+}
+
+void check_page_headings(std::string_view where, std::string_view utf8, Diagnostics& diags) {
+  std::vector<std::string_view> lines = split_lines(utf8).lines;
+  const size_t page = kPageLines;
+  // Every page but the last.
+  for (size_t start = 0; start + page < lines.size(); start += page) {
+    size_t last = start + page;
+    while (last > start && blank(lines[last - 1])) --last;
+    if (last == start || !is_heading(lines, last - 1)) continue;
+    size_t title = last - 1;
+    if (dash_rule(lines[title]) && title > start) --title;
+    int number = static_cast<int>(start / page) + 1;
+    diags.error(where, static_cast<int>(title) + 1,
+                "page " + std::to_string(number) + " ends with the heading \"" +
+                    shown(lines[title]) + "\"; its text starts on page " +
+                    std::to_string(number + 1));
+  }
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (!is_heading(lines, i) || dash_rule(lines[i])) continue;
+    const std::string_view above = lines[i - 1];
+    if (!has_words(above) || is_heading(lines, i - 1)) continue;
+    bool at_break = i % page == 0;
+    diags.error(where, static_cast<int>(i) + 1,
+                "the heading \"" + shown(lines[i]) + "\" follows line " + std::to_string(i) +
+                    " with no blank line between them" +
+                    (at_break ? " (lost at the page break)" : ""));
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,270 @@
+// The register of the issue's names, and the checks that keep every name to one somebody.
+#include "issue/compiler/names.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "issue/compiler/text.h"
+
+namespace content {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  while (true) {
+    size_t at = s.find(sep);
+    out.push_back(trim(s.substr(0, at)));
+    if (at == std::string_view::npos) break;
+    s.remove_prefix(at + 1);
+  }
+  return out;
+}
+
+std::vector<std::string> words_of(std::string_view s) {
+  std::vector<std::string> out;
+  for (std::string_view w : split(s, ' '))
+    if (!w.empty()) out.emplace_back(w);
+  return out;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool word_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether the character that ends just before `at`, or starts at `at`, is a letter: ASCII
+// letters and digits, and the accented letters of Latin-1 (UTF-8 lead byte 0xC3); box drawing
+// and other symbols keep words apart.
+bool letter_before(const std::string& s, size_t at) {
+  if (at == 0) return false;
+  size_t lead = at - 1;
+  while (lead > 0 && (static_cast<unsigned char>(s[lead]) & 0xC0) == 0x80) --lead;
+  unsigned char c = static_cast<unsigned char>(s[lead]);
+  return c < 0x80 ? word_char(s[lead]) : c == 0xC3;
+}
+bool letter_at(const std::string& s, size_t at) {
+  if (at >= s.size()) return false;
+  unsigned char c = static_cast<unsigned char>(s[at]);
+  return c < 0x80 ? word_char(s[at]) : c == 0xC3;
+}
+
+// A word of a name without its possessive and punctuation: "Dutchman's" is "Dutchman".
+std::string bare(std::string_view w) {
+  if (w.size() > 2 && (w.substr(w.size() - 2) == "'s")) w.remove_suffix(2);
+  std::string out;
+  for (char c : w)
+    if (word_char(c)) out += c;
+  return out;
+}
+
+const std::vector<std::string_view> kKinds = {"person", "handle", "board", "place",
+                                              "group",  "business", "game", "program", "product"};
+
+// What the pieces are searched for: a person's surname, any other name without a leading "The".
+std::string needle(const NameEntry& e) {
+  std::vector<std::string> w = words_of(e.name);
+  if (w.empty()) return {};
+  if (e.kind == "person") return bare(w.back());
+  std::string_view name = e.name;
+  if (name.substr(0, 4) == "The " && w.size() > 1) name.remove_prefix(4);
+  return std::string(name);
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// Offsets in `flat` where `what`, or `shouted` (the name in capitals, as in a heading such as
+// "THE CELLAR DOOR -- (614) 555-0917"), stands as whole words. Case counts otherwise, so that
+// the surname Bell is not the telephone's bell.
+std::vector<size_t> find_words(const std::string& flat, const std::string& what,
+                               const std::string& shouted = {}) {
+  std::vector<size_t> found;
+  if (what.empty()) return found;
+  std::vector<std::string> forms = {what};
+  if (!shouted.empty() && shouted != what) forms.push_back(shouted);
+  for (const std::string& form : forms) {
+    for (size_t at = flat.find(form); at != std::string::npos; at = flat.find(form, at + 1)) {
+      bool starts = !letter_before(flat, at);
+      bool ends = !letter_at(flat, at + form.size());
+      if (starts && ends) found.push_back(at);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// The name as a heading in capitals would print it.
+std::string shouted(const NameEntry& e) {
+  return upper(e.kind == "person" ? needle(e) : e.name);
+}
+
+std::string described(const NameEntry& e) {
+  return "\"" + e.name + "\" (" + e.kind + ", " + e.what + ")";
+}
+
+std::string listed(const NameEntry& e) {
+  std::string out;
+  for (const std::string& p : e.pieces) out += (out.empty() ? "" : " ") + p;
+  return out.empty() ? "no piece" : out;
+}
+
+}  // namespace
+
+NameRegister parse_name_register(std::string_view where, std::string_view text,
+                                 Diagnostics& diags) {
+  NameRegister reg;
+  int number = 0;
+  for (std::string_view line : split_lines(text).lines) {
+    ++number;
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == '#') continue;
+    if (t.substr(0, 7) == "common ") {
+      for (const std::string& w : words_of(t.substr(7))) reg.common.push_back(lower(w));
+      continue;
+    }
+    std::vector<std::string_view> f = split(t, '|');
+    if (f.size() < 4 || f.size() > 5 || f[0].empty()) {
+      diags.error(where, number, "an entry is NAME | KIND | WHAT | PIECES [| family NAME]");
+      continue;
+    }
+    NameEntry e;
+    e.name = std::string(f[0]);
+    e.kind = std::string(f[1]);
+    e.what = std::string(f[2]);
+    e.line = number;
+    if (std::find(kKinds.begin(), kKinds.end(), f[1]) == kKinds.end())
+      diags.error(where, number, "unknown kind \"" + e.kind + "\"");
+    for (const std::string& p : words_of(f[3])) {
+      if (p == "*") e.anywhere = true;
+      else e.pieces.push_back(p);
+    }
+    if (f.size() == 5) {
+      if (f[4].substr(0, 7) != "family " || trim(f[4].substr(7)).empty())
+        diags.error(where, number, "the fifth field is \"family NAME\"");
+      else e.family = std::string(trim(f[4].substr(7)));
+    }
+    reg.entries.push_back(std::move(e));
+  }
+  return reg;
+}
+
+std::vector<std::string> name_words(const NameEntry& e, const NameRegister& reg) {
+  std::vector<std::string> out;
+  std::vector<std::string> w = words_of(e.name);
+  if (e.kind == "person") {
+    if (!w.empty()) out.push_back(lower(bare(w.back())));
+    return out;
+  }
+  for (const std::string& word : w) {
+    std::string b = lower(bare(word));
+    if (b.size() < 3 || std::find(reg.common.begin(), reg.common.end(), b) != reg.common.end())
+      continue;
+    if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
+  }
+  return out;
+}
+
+void check_name_register(std::string_view where, const NameRegister& reg,
+                         const std::vector<Piece>& pieces, Diagnostics& diags) {
+  std::set<std::string> names;
+  for (const Piece& p : pieces) names.insert(piece_name(p.file));
+  const auto& all = reg.entries;
+  std::vector<std::vector<std::string>> words;
+  for (const NameEntry& e : all) words.push_back(name_words(e, reg));
+  for (size_t i = 0; i < all.size(); ++i) {
+    const NameEntry& b = all[i];
+    for (const std::string& p : b.pieces)
+      if (!names.count(p)) diags.error(where, b.line, "no piece is called \"" + p + "\"");
+    const std::vector<std::string>& bw = words[i];
+    for (size_t j = 0; j < i; ++j) {
+      const NameEntry& a = all[j];
+      std::string earlier = " (line " + std::to_string(a.line) + ")";
+      if (lower(a.name) == lower(b.name)) {
+        diags.error(where, b.line,
+                    described(b) + " is already registered as " + described(a) + earlier);
+        continue;
+      }
+      if (!a.family.empty() && a.family == b.family) continue;
+      for (const std::string& x : words[j]) {
+        for (const std::string& y : bw) {
+          bool same = x == y;
+          bool twins = !same && x.size() >= 7 && y.size() >= 7 && x.compare(0, 5, y, 0, 5) == 0;
+          if (!same && !twins) continue;
+          diags.error(where, b.line,
+                      described(b) + " and " + described(a) + earlier +
+                          (same ? " share the name \"" + y + "\""
+                                : " are near-twins (\"" + y + "\", \"" + x + "\")") +
+                          "; rename one, or give both the same family");
+        }
+      }
+    }
+  }
+  // A piece listed for a name that never uses it: the register has gone stale.
+  std::map<std::string, std::string> flat;  // piece name -> its words on one line
+  for (const Piece& p : pieces)
+    if (!p.missing) flat[piece_name(p.file)] = flatten(p.text).text;
+  for (const NameEntry& e : all) {
+    std::string what = needle(e), caps = shouted(e);
+    for (const std::string& name : e.pieces) {
+      auto it = flat.find(name);
+      if (it != flat.end() && find_words(it->second, what, caps).empty())
+        diags.warning(where, e.line,
+                      "\"" + e.name + "\" is listed for " + name + ", which never names it");
+    }
+  }
+}
+
+void check_names(const NameRegister& reg, const std::vector<Piece>& pieces, Diagnostics& diags) {
+  // What each entry is searched for, worked out once.
+  std::vector<std::string> needles, caps;
+  for (const NameEntry& e : reg.entries) {
+    needles.push_back(needle(e));
+    caps.push_back(shouted(e));
+  }
+  for (const Piece& p : pieces) {
+    if (p.missing) continue;
+    FlatText flat = flatten(p.text);
+    std::string name = piece_name(p.file);
+    // A household shares its surname: a piece may use it if any entry by that name lists it.
+    std::set<std::string> allowed;
+    for (size_t i = 0; i < reg.entries.size(); ++i) {
+      const NameEntry& e = reg.entries[i];
+      if (e.anywhere || std::find(e.pieces.begin(), e.pieces.end(), name) != e.pieces.end())
+        allowed.insert(needles[i]);
+    }
+    for (size_t i = 0; i < reg.entries.size(); ++i) {
+      const NameEntry& e = reg.entries[i];
+      const std::string& what = needles[i];
+      if (allowed.count(what)) continue;
+      std::vector<size_t> found = find_words(flat.text, what, caps[i]);
+      if (found.empty()) continue;
+      std::string used = e.kind == "person" && what != e.name
+                             ? "the surname of " + described(e)
+                             : described(e);
+      diags.error(p.file, flat.line_at(found.front()),
+                  used + " is used here, but " + std::string(kNameRegister) + ":" +
+                      std::to_string(e.line) + " has it only in " + listed(e) +
+                      "; register this one apart, or list the piece");
+    }
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,305 @@
+// The editorial checks of the content report: headings stranded at a page's foot or run into
+// the text above them, the name register, and sentences printed in two pieces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "issue/compiler/headings.h"
+#include "issue/compiler/names.h"
+#include "issue/compiler/pieces.h"
+#include "issue/compiler/repeats.h"
+
+namespace {
+
+using fixture::has_error;
+using fixture::listing;
+
+// `n` numbered lines of prose, so that line k of the result reads "Prose k."
+std::vector<std::string> prose(int n) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= n; ++i) out.push_back("Prose " + std::to_string(i) + ".");
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// Forty lines of prose with `lines` put in from line `at` on (1-based), replacing what was there.
+std::string article_with(int at, std::vector<std::string> lines) {
+  std::vector<std::string> text = prose(40);
+  for (size_t i = 0; i < lines.size(); ++i) text[static_cast<size_t>(at - 1) + i] = lines[i];
+  return joined(text);
+}
+
+struct HeadingCase {
+  const char* name;
+  std::string text;
+  int line;             // the line the error names; 0 when there must be no error
+  std::string message;  // part of the error
+};
+
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
+
+class Headings : public testing::TestWithParam<HeadingCase> {};
+
+TEST_P(Headings, AreFoundWhereAPageBreakStrandsThem) {
+  const HeadingCase& c = GetParam();
+  content::Diagnostics diags;
+  content::check_page_headings("articles/a.txt", c.text, diags);
+  if (c.line == 0) {
+    EXPECT_FALSE(diags.has_errors()) << listing(diags);
+  } else {
+    EXPECT_TRUE(has_error(diags, "articles/a.txt", c.line, c.message)) << listing(diags);
+    EXPECT_EQ(diags.count(content::Level::error), 1) << listing(diags);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editorial, Headings,
+    testing::Values(
+        HeadingCase{"dashed_title_last_on_its_page", article_with(21, {"", "--- The Verdict ---", ""}),
+                    22, "page 1 ends with the heading \"--- The Verdict ---\"; its text starts on page 2"},
+        HeadingCase{"dashed_title_then_blank_at_the_foot", article_with(20, {"", "--- The Verdict ---", ""}),
+                    21, "page 1 ends with the heading"},
+        HeadingCase{"underlined_title_split_from_its_rule", article_with(21, {"", "1:35 A.M. -- THE HUB", "-----"}),
+                    22, "\"1:35 A.M. -- THE HUB\""},
+        HeadingCase{"underlined_title_and_rule_at_the_foot", article_with(20, {"", "1:35 A.M. -- THE HUB", "-----"}),
+                    21, "page 1 ends with the heading \"1:35 A.M. -- THE HUB\""},
+        HeadingCase{"capitals_alone_at_the_foot", article_with(21, {"", "CHAPTER TWO: THE SCENE", ""}),
+                    22, "page 1 ends with the heading \"CHAPTER TWO: THE SCENE\""},
+        HeadingCase{"poem_title_of_digits", article_with(21, {"", "   2400", ""}), 22, "\"2400\""},
+        HeadingCase{"heading_pushed_to_the_next_page", article_with(20, {"", "", "", "--- The Verdict ---", ""}),
+                    0, ""},
+        HeadingCase{"heading_with_text_under_it", article_with(19, {"", "--- The Verdict ---", ""}), 0, ""},
+        HeadingCase{"heading_on_the_last_page", article_with(38, {"", "THE END"}), 0, ""},
+        HeadingCase{"separator_at_the_foot", article_with(21, {"", "        ----------", ""}), 0, ""},
+        HeadingCase{"shouted_paragraph_at_the_foot", article_with(20, {"", "I AM NOT SHOUTING. I AM", "A QUIET MAN"}),
+                    0, ""},
+        HeadingCase{"shouted_sentence_at_the_foot", article_with(21, {"", "TRANSFER COMPLETE."}), 0, ""},
+        HeadingCase{"blank_lost_before_a_heading_at_a_break", article_with(23, {"CHAPTER NINE: THE PARTY", ""}),
+                    23, "the heading \"CHAPTER NINE: THE PARTY\" follows line 22 with no blank line between "
+                        "them (lost at the page break)"},
+        HeadingCase{"heading_right_under_text", article_with(10, {"--- Support ---", ""}),
+                    10, "follows line 9 with no blank line between them"},
+        HeadingCase{"heading_under_an_ornament", article_with(37, {"", "      * * *", "     THE END"}), 0, ""}));
+
+// --- The name register ------------------------------------------------------------------------
+
+std::vector<content::Piece> pieces_of(std::vector<std::pair<std::string, std::string>> files) {
+  std::vector<content::Piece> out;
+  for (auto& [file, text] : files) out.push_back({file, text, file.rfind("articles/", 0) == 0, false});
+  return out;
+}
+
+const std::vector<content::Piece> kPieces = pieces_of({
+    {"articles/story.txt", "Ronnie Pruitt was a skinny kid.\nHis handle was Thorngrim.\n"},
+    {"articles/diary.txt", "We stayed with Hank and Lorna\nPruitt, who run the Back\nPorch.\n"},
+    {"pictures/ad.pic", "{c 7/0}{cls}{@3,5}Sysop {c 15/0}Vern Lindgren\\\n"},
+});
+
+struct RegisterCase {
+  const char* name;
+  std::string text;
+  std::string where;  // "names.txt" or a piece
+  int line;           // 0: no error at all
+  std::string message;
+};
+
+void PrintTo(const RegisterCase& c, std::ostream* os) { *os << c.name; }
+
+class Register : public testing::TestWithParam<RegisterCase> {};
+
+TEST_P(Register, KeepsEveryNameToOneSomebody) {
+  const RegisterCase& c = GetParam();
+  content::Diagnostics diags;
+  content::NameRegister reg = content::parse_name_register("names.txt", c.text, diags);
+  content::check_name_register("names.txt", reg, kPieces, diags);
+  content::check_names(reg, kPieces, diags);
+  if (c.line == 0) {
+    EXPECT_FALSE(diags.has_errors()) << listing(diags);
+  } else {
+    EXPECT_TRUE(has_error(diags, c.where, c.line, c.message)) << listing(diags);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editorial, Register,
+    testing::Values(
+        RegisterCase{"every_use_listed",
+                     "# people\nRonnie Pruitt | person | a leech | story | family Pruitt\n"
+                     "Hank Pruitt | person | host in Sauk Bend | diary | family Pruitt\n"
+                     "Back Porch | board | the Pruitts' board | diary\n"
+                     "Vern Lindgren | person | ham | ad\nThorngrim | handle | a player | story\n",
+                     "", 0, ""},
+        RegisterCase{"surname_in_an_unlisted_piece",
+                     "Ronnie Pruitt | person | a leech in the story | story\n",
+                     "articles/diary.txt", 2,
+                     "the surname of \"Ronnie Pruitt\" (person, a leech in the story) is used here, but "
+                     "names.txt:1 has it only in story"},
+        RegisterCase{"board_name_across_a_line_break", "Back Porch | board | in Sauk Bend | story\n",
+                     "articles/diary.txt", 2, "\"Back Porch\" (board, in Sauk Bend) is used here"},
+        RegisterCase{"name_in_a_picture", "Vern Lindgren | person | ham | story\n", "pictures/ad.pic", 1,
+                     "Vern Lindgren"},
+        RegisterCase{"anywhere", "Ronnie Pruitt | person | everybody's nephew | *\n", "", 0, ""},
+        RegisterCase{"two_families_of_one_name",
+                     "Ronnie Pruitt | person | a leech | story diary\nHank Pruitt | person | a host | story diary\n",
+                     "names.txt", 2, "share the name \"pruitt\"; rename one, or give both the same family"},
+        RegisterCase{"registered_twice",
+                     "Thorngrim | handle | a player | story\nThorngrim | handle | a troll | story\n",
+                     "names.txt", 2, "is already registered as \"Thorngrim\" (handle, a player) (line 1)"},
+        RegisterCase{"boards_sharing_a_word",
+                     "Tin Can Alley | board | Lena's | *\nThe Tin Can Telephone | board | Eddie's | *\n",
+                     "names.txt", 2, "share the name \"tin\""},
+        RegisterCase{"common_words_do_not_count",
+                     "common Harrow Falls\nHarrow Falls Radio | group | hams | *\n"
+                     "Harrow Falls Guild | group | programmers | *\n",
+                     "", 0, ""},
+        RegisterCase{"near_twins",
+                     "Thorngrim | handle | a player | story\nThornwick | handle | a paladin | *\n",
+                     "names.txt", 2, "are near-twins (\"thornwick\", \"thorngrim\")"},
+        RegisterCase{"short_words_are_not_twins",
+                     "Castle Grimwald | board | door games | *\nCastleton | place | ninety miles south | *\n",
+                     "", 0, ""},
+        RegisterCase{"unknown_piece", "Thorngrim | handle | a player | story novel\n", "names.txt", 1,
+                     "no piece is called \"novel\""},
+        RegisterCase{"unknown_kind", "Thorngrim | villain | a player | story\n", "names.txt", 1,
+                     "unknown kind \"villain\""},
+        RegisterCase{"too_few_fields", "Thorngrim | handle | story\n", "names.txt", 1,
+                     "an entry is NAME | KIND | WHAT | PIECES"},
+        RegisterCase{"bad_family", "Thorngrim | handle | a player | story | Pruitt\n", "names.txt", 1,
+                     "the fifth field is \"family NAME\""}));
+
+TEST(Register, WarnsOfAPieceListedForANameItNeverUses) {
+  content::Diagnostics diags;
+  auto reg = content::parse_name_register("names.txt", "Thorngrim | handle | a player | story diary\n", diags);
+  content::check_name_register("names.txt", reg, kPieces, diags);
+  ASSERT_EQ(diags.items.size(), 1u) << listing(diags);
+  EXPECT_EQ(diags.items[0].level, content::Level::warning);
+  EXPECT_EQ(content::format(diags.items[0]),
+            "names.txt:1: warning: \"Thorngrim\" is listed for diary, which never names it");
+}
+
+TEST(Register, MatchesWholeWordsOnly) {
+  content::Diagnostics diags;
+  auto reg = content::parse_name_register("names.txt", "Ronnie Pru | person | a cousin | story\n", diags);
+  content::check_names(reg, pieces_of({{"articles/x.txt", "Pruitt and Prudence.\nPru's turn.\n"}}), diags);
+  ASSERT_EQ(diags.count(content::Level::error), 1) << listing(diags);
+  EXPECT_EQ(diags.items[0].line, 2);  // "Pru's", not "Pruitt" or "Prudence"
+}
+
+TEST(Register, FindsANameInAHeadingInCapitalsButNotInsideAnother) {
+  content::Diagnostics diags;
+  auto reg = content::parse_name_register(
+      "names.txt", "The Cellar Door | board | Mole's | story\nThe Silo | board | files | story\n", diags);
+  content::check_names(
+      reg, pieces_of({{"articles/x.txt", "TURN LEFT AT THE BLUE SILO.\n\nTHE CELLAR DOOR -- (614) 555-0917\n"}}),
+      diags);
+  ASSERT_EQ(diags.count(content::Level::error), 1) << listing(diags);
+  EXPECT_EQ(diags.items[0].line, 3);
+  EXPECT_NE(diags.items[0].message.find("\"The Cellar Door\""), std::string::npos);
+}
+
+// --- Sentences printed twice --------------------------------------------------------------------
+
+TEST(RepeatedSentences, SplitAtSentenceEndsWithTheirLines) {
+  auto s = content::sentences("It cost 3.5 dollars, said\nM.P. to me. \"Well?\" she asked!\nDone");
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0].words, "it cost 3 5 dollars said m p");
+  EXPECT_EQ(s[1].words, "to me");
+  EXPECT_EQ(s[1].line, 2);
+  EXPECT_EQ(s[2].words, "well");
+  EXPECT_EQ(s[3].words, "she asked");
+  EXPECT_EQ(s[4].words, "done");
+}
+
+struct RepeatCase {
+  const char* name;
+  std::string first, second;
+  int line;  // the line of the second piece the error names; 0 for none
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+class Repeats : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(Repeats, AreReportedAgainstTheLaterPiece) {
+  const RepeatCase& c = GetParam();
+  content::Diagnostics diags;
+  content::check_repeated_sentences(pieces_of({{"articles/one.txt", c.first}, {"articles/two.txt", c.second}}),
+                                    diags);
+  if (c.line == 0) {
+    EXPECT_FALSE(diags.has_errors()) << listing(diags);
+  } else {
+    EXPECT_TRUE(has_error(diags, "articles/two.txt", c.line, "this sentence is also in articles/one.txt:"))
+        << listing(diags);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editorial, Repeats,
+    testing::Values(
+        RepeatCase{"eight_words_twice", "Intro.\nThe boards run on goodwill more than on electricity.\n",
+                   "Other.\n\nThe boards run on goodwill more than on electricity.\n", 3},
+        RepeatCase{"wrapped_and_cased_differently", "The boards run on goodwill more than on electricity.\n",
+                   "Yes. \"The BOARDS run on goodwill,\nmore than on electricity!\"\n", 1},
+        RepeatCase{"seven_words_twice", "The boards run on goodwill, not electricity.\n",
+                   "The boards run on goodwill, not electricity.\n", 0},
+        RepeatCase{"one_piece_repeating_itself", "A refrain of eight words that comes back again. "
+                                                 "A refrain of eight words that comes back again.\n",
+                   "Nothing alike.\n", 0}));
+
+// --- The pieces of an issue ---------------------------------------------------------------------
+
+TEST(Pieces, PictureWordsKeepWordsApartAndLinesInPlace) {
+  EXPECT_EQ(content::picture_words("%% a comment\n{c 7/0}{cls}{@2,3}Sysop{c 15/0}Vern\\\n{{ braces }\n"),
+            "\n   Sysop Vern\n{ braces }\n");
+  EXPECT_EQ(content::piece_name("articles/views-news-c.txt"), "views-news-c");
+  EXPECT_EQ(content::piece_name("pictures/ad-c.pic"), "ad-c");
+}
+
+TEST(Pieces, TheEditorialChecksRunOverTheIssueAndItsRegister) {
+  fixture::Issue issue;
+  issue.files["articles/a.txt"] = fixture::article_lines(20) + "\n--- Stranded ---\n" +
+                                  fixture::line_of_width(80) + "\n" + fixture::article_lines(8);
+  issue.files["names.txt"] = "Velvet Lantern | board | Lorraine's | b\n";
+  issue.files["articles/b.txt"] = "The Velvet Lantern.\n" + fixture::line_of_width(81) + "\n";
+  auto r = issue.build();
+  ASSERT_FALSE(r.diags.has_errors()) << listing(r.diags);
+
+  content::ReadFile read = [&](const std::string& path) -> std::optional<std::string> {
+    auto it = issue.files.find(path);
+    if (it == issue.files.end()) return std::nullopt;
+    return it->second;
+  };
+  std::vector<content::Piece> pieces = content::collect_pieces(r.catalogue, read);
+  ASSERT_EQ(pieces.size(), 6u);  // title, plain (once), bulletin, two articles, the advertisement
+  EXPECT_FALSE(pieces.back().missing);
+  content::Diagnostics diags;
+  content::check_editorial(r.catalogue, read, diags);
+  EXPECT_TRUE(has_error(diags, "articles/a.txt", 22, "page 1 ends with the heading \"--- Stranded ---\""))
+      << listing(diags);
+  EXPECT_EQ(diags.count(content::Level::error), 1) << listing(diags);
+
+  // A file still missing (the build allows it while the writers work) is a piece without words:
+  // the register may list it, and nothing is said about it.
+  issue.files.erase("pictures/ad.pic");
+  issue.files["names.txt"] += "Ad Copy | product | the advertisement | ad\n";
+  content::Diagnostics missing;
+  content::check_editorial(r.catalogue, read, missing);
+  EXPECT_EQ(missing.count(content::Level::error), 1) << listing(missing);  // the stranded heading
+  EXPECT_EQ(missing.count(content::Level::warning), 0) << listing(missing);
+
+  issue.files["articles/a.txt"] = fixture::article_lines(20) + "The Velvet Lantern\n" +
+                                  fixture::line_of_width(80) + "\n" + fixture::article_lines(8);
+  content::Diagnostics again;
+  content::check_editorial(r.catalogue, read, again);
+  EXPECT_TRUE(has_error(again, "articles/a.txt", 21, "\"Velvet Lantern\" (board, Lorraine's) is used here"))
+      << listing(again);
+}
+
+}  // namespace
