@@ -1,6 +1,8 @@
 // The telnet protocol through libtelnet.
 #include "remote/telnet.h"
 
+#include <cstddef>
+
 #include <libtelnet.h>
 
 namespace remote {
@@ -17,6 +19,8 @@ const telnet_telopt_t kOptions[] = {
 };
 
 constexpr char kCr = '\r';
+constexpr unsigned char kIac = TELNET_IAC, kSb = TELNET_SB, kSe = TELNET_SE;
+constexpr unsigned char kInert = TELNET_TELOPT_EXOPL;  // an option libtelnet only reports
 
 }  // namespace
 
@@ -37,9 +41,11 @@ std::string Telnet::greeting() {
 }
 
 void Telnet::receive(std::string_view bytes, std::string& data, std::string& reply) {
+  std::string allowed;
+  guard_.filter(bytes, allowed);
   data_ = &data;
   wire_ = &reply;
-  telnet_recv(telnet_, bytes.data(), bytes.size());
+  telnet_recv(telnet_, allowed.data(), allowed.size());
   data_ = nullptr;
   wire_ = nullptr;
 }
@@ -48,6 +54,49 @@ void Telnet::send(std::string_view bytes, std::string& wire) {
   wire_ = &wire;
   telnet_send(telnet_, bytes.data(), bytes.size());
   wire_ = nullptr;
+}
+
+void Telnet::NoCompression::filter(std::string_view in, std::string& out) {
+  for (char c : in) step(static_cast<unsigned char>(c), out);
+}
+
+// Every byte goes through; only the option of a COMPRESS2 subnegotiation is changed to one
+// libtelnet does not act on, so its state stays in step with ours. The states follow libtelnet's:
+// IAC IAC is a data byte, WILL/WONT/DO/DONT take one option byte, IAC SE ends a subnegotiation,
+// and any other IAC inside one ends it and starts a command.
+void Telnet::NoCompression::step(unsigned char c, std::string& out) {
+  out += static_cast<char>(c);
+  auto command = [this](unsigned char cmd) {
+    state_ = cmd == kSb                                  ? State::sb_option
+             : (cmd >= TELNET_WILL && cmd <= TELNET_DONT) ? State::option
+                                                          : State::data;
+  };
+  switch (state_) {
+    case State::data:
+      if (c == kIac) state_ = State::iac;
+      break;
+    case State::iac:
+      command(c);
+      break;
+    case State::option:
+      state_ = State::data;
+      break;
+    case State::sb_option:
+      if (c == TELNET_TELOPT_COMPRESS2) out.back() = static_cast<char>(kInert);
+      state_ = State::sb;
+      break;
+    case State::sb:
+      if (c == kIac) state_ = State::sb_iac;
+      break;
+    case State::sb_iac:
+      if (c == kSe)
+        state_ = State::data;
+      else if (c == kIac)
+        state_ = State::sb;
+      else
+        command(c);
+      break;
+  }
 }
 
 void Telnet::on_event(telnet_t*, telnet_event_t* ev, void* self) {

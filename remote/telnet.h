@@ -34,10 +34,25 @@ class Telnet : public console::Protocol {
   int rows() const { return rows_; }
 
  private:
+  // libtelnet inflates everything after a peer's IAC SB COMPRESS2 IAC SE, agreed to or not, so
+  // a caller could turn a few bytes into megabytes of keys: that subnegotiation is made one of
+  // an option libtelnet only reports, before libtelnet sees it. A small lexer in step with
+  // libtelnet's own.
+  class NoCompression {
+   public:
+    void filter(std::string_view in, std::string& out);
+
+   private:
+    void step(unsigned char c, std::string& out);
+    enum class State : unsigned char { data, iac, option, sb_option, sb, sb_iac };
+    State state_ = State::data;
+  };
+
   static void on_event(telnet_t* t, telnet_event_t* ev, void* self);
   void event(telnet_event_t& ev);
   void take_data(std::string_view bytes);
 
+  NoCompression guard_;
   telnet_t* telnet_ = nullptr;
   std::string* data_ = nullptr;  // where the current call's output goes
   std::string* wire_ = nullptr;

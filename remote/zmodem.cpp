@@ -46,6 +46,9 @@ void reap(pid_t pid, Clock::duration grace) {
 // Starts sz for `path` with its standard input and output on pipes; -1 when it cannot start.
 pid_t start_sz(const std::string& sz, const std::string& path, const Connection& c, int& to_sz,
                int& from_sz) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return -1;
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -70,7 +73,10 @@ pid_t start_sz(const std::string& sz, const std::string& path, const Connection&
     if (null >= 0) ::dup2(null, 2);
     for (int fd : {c.in_fd, c.out_fd})
       if (fd > 2) ::close(fd);
-    const char* argv[] = {"sz", "--binary", "--quiet", "--", path.c_str(), nullptr};
+    // From the file's own folder, so the caller is sent its name and nothing of the server's
+    // folders.
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const char* argv[] = {"sz", "--binary", "--quiet", "--", name.c_str(), nullptr};
     ::execv(sz.c_str(), const_cast<char* const*>(argv));
     ::_exit(127);
   }

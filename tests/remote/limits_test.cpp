@@ -9,8 +9,8 @@
 
 namespace {
 
-// 0.3 seconds, in minutes.
-const std::string kShortIdle = "0.005";
+// 0.6 seconds, in minutes.
+const std::string kShortIdle = "0.01";
 
 TEST(Idle, ANoticeOverTheScreenThenTheScreenBackAndTheKeyTaken) {
   caller::Caller call({"--telnet", "--idle", kShortIdle, "/0"});
@@ -39,10 +39,10 @@ TEST(Idle, ANoticeOverTheScreenThenTheScreenBackAndTheKeyTaken) {
 }
 
 TEST(Idle, KeysKeepTheCallerIn) {
-  // A key every 0.3 seconds for longer than the idle limit twice over (1.2 seconds each).
-  caller::Caller call({"--telnet", "--idle", "0.02", "/0"});
+  // A key every 0.3 seconds for longer than the idle limit twice over (3 seconds each).
+  caller::Caller call({"--telnet", "--idle", "0.05", "/0"});
   ASSERT_TRUE(call.wait_for_screen(issue::page_one));
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 11; ++i) {
     call.send("e");
     ASSERT_TRUE(call.wait_for("eturn to PageOne"));
     ::usleep(300000);
@@ -78,6 +78,25 @@ TEST(HangUp, EndOfInputOnPageOneEndsTheSession) {
   caller::Result r = call.hang_up();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.reason, console::ExitReason::end_of_input);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Idle, OffForALocalReaderUnlessAskedFor) {
+  {
+    caller::Caller call({"--idle", kShortIdle, "/0"}, false);  // a byte stream, not remote
+    ASSERT_TRUE(call.wait_for(remote::kIdleNotice));
+    caller::Result r = call.result();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.reason, console::ExitReason::quit);
+  }
+  caller::Caller call({"/0"}, false);
+  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  EXPECT_FALSE(call.wait_for(remote::kIdleNotice, 1.5));
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
 }
 
 }  // namespace

@@ -71,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"enter_tail_in_next_read", {"a\r", std::string("\0b", 2)}, "a\rb", ""},
         ReceiveCase{"enter_tail_after_command", {"\r" + iac({IAC, NOP}) + "\nb"}, "\rb", ""},
         ReceiveCase{"lone_lf_stays", {"a\nb"}, "a\nb", ""},
+        // A caller cannot switch on compressed input: what follows stays as it came.
+        ReceiveCase{"compression_refused", {iac({IAC, SB, 86, IAC, SE}) + "hello"}, "hello", ""},
+        ReceiveCase{"compression_refused_in_pieces",
+                    {iac({IAC}), iac({SB}), iac({86, IAC}), iac({SE}) + "hi" + iac({IAC, IAC})},
+                    "hi\xff", ""},
+        ReceiveCase{"compression_inside_another_subnegotiation",
+                    {iac({IAC, SB, TTYPE, 0, IAC, SB, 86, IAC, SE}) + "ok"}, "ok", ""},
         ReceiveCase{"extended_key_split_by_command", {"\x1BO" + iac({IAC, NOP}) + "P"},
                     "\x1BOP", ""},
         ReceiveCase{"extended_key_split_by_subnegotiation",
