@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +17,11 @@ namespace {
 
 // A drop file is a few hundred bytes; anything much larger is not one.
 constexpr size_t kMaxSize = 64 * 1024;
+
+// More time than any board gives is as good as none; it is cut to this so it stays a number.
+constexpr int kMaxMinutes = 1'000'000;
+
+int seconds_of(int minutes) { return std::min(minutes, kMaxMinutes) * 60; }
 
 // The lines of `text` (LF or CR LF ends), each without its end and trailing blanks.
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -122,7 +128,7 @@ bool read_door32(Reader& r, DropFile& d) {
     return false;
   d.real_name = r.text(6);
   d.alias = r.text(7);
-  d.seconds_left = minutes * 60;
+  d.seconds_left = seconds_of(minutes);
   d.ansi = emulation != 0;
   return true;
 }
@@ -135,7 +141,7 @@ bool read_door_sys(Reader& r, DropFile& d) {
   if (graphics != "gr" && graphics != "ng" && graphics != "rip")
     return r.fail(20, "GR or NG (graphics or none)");
   d.real_name = r.text(10);
-  d.seconds_left = seconds > 0 ? seconds : minutes * 60;
+  d.seconds_left = seconds > 0 ? std::min(seconds, seconds_of(kMaxMinutes)) : seconds_of(minutes);
   d.ansi = graphics != "ng";
   return true;
 }
@@ -148,7 +154,7 @@ bool read_dorinfo(Reader& r, DropFile& d) {
     return false;
   std::string first(r.text(7)), last(r.text(8));
   d.real_name = last.empty() ? first : first + " " + last;
-  d.seconds_left = minutes * 60;
+  d.seconds_left = seconds_of(minutes);
   d.ansi = graphics != 0;
   return true;
 }

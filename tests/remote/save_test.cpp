@@ -23,7 +23,9 @@ const std::string kHeader = "\r\n       \xCC\xCD\xCD\xCD\xCDThis article is Copy
 // The working directory is a fresh folder while the object lives, so a stray write shows.
 class InTempDir {
  public:
-  InTempDir() : home_(std::filesystem::current_path()) { std::filesystem::current_path(dir.path()); }
+  InTempDir() : home_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir.path());
+  }
   ~InTempDir() { std::filesystem::current_path(home_); }
   TempDir dir;
 
@@ -230,8 +232,9 @@ TEST(RemoteSave, TheSixtiethCharacterRingsTheCallersBell) {
 TEST(SaveRules, PlainFileNames) {
   for (const char* ok : {"a", "A.TXT", "x-y_z.1", "a..b", "99", "trailing."})
     EXPECT_TRUE(exporter::plain_file_name(ok)) << ok;
-  for (const std::string& bad : std::vector<std::string>{"", ".", "..", ".x", "a/b", "../a", "a b", "a\\b", "a:b", "a\x7f",
-                          std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`"})
+  for (const std::string& bad :
+       std::vector<std::string>{"", ".", "..", ".x", "a/b", "../a", "a b", "a\\b", "a:b", "a\x7f",
+                                std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`"})
     EXPECT_FALSE(exporter::plain_file_name(bad)) << bad;
 }
 
@@ -247,7 +250,8 @@ TEST(SaveRules, CallerFolders) {
                                          {"..", "caller-", true},
                                          {".hidden", "hidden-", true},
                                          {"", "guest", false},
-                                         {std::string(80, 'z'), std::string(40, 'z') + "-", true}}) {
+                                         {std::string(80, 'z'), std::string(40, 'z') + "-",
+                                          true}}) {
     std::string f = exporter::caller_folder(c.caller);
     EXPECT_EQ(f.substr(0, c.folder_start.size()), c.folder_start) << c.caller;
     EXPECT_EQ(f.size(), c.folder_start.size() + (c.tagged ? 8 : 0)) << f;
