@@ -348,7 +348,7 @@ namespace {
 TEST(Door, AnAsciiCallerGetsPlainLines) {
   InTempDir cwd;
   cwd.dir.write("DOOR32.SYS", door32(0, 0, "Inkwell", 30, 0));
-  Caller call({"--door", "DOOR32.SYS", "/0"}, false);
+  Caller call({"--door", "DOOR32.SYS", "--idle", "0.01", "/0"}, false);
   bool closed = false;
   std::string got;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -356,6 +356,12 @@ TEST(Door, AnAsciiCallerGetsPlainLines) {
          std::chrono::steady_clock::now() < deadline)
     got += call.take(20, closed);
   EXPECT_NE(got.find("Keys:"), std::string::npos) << got;
+  // The idle notice is a line for them too.
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.find(remote::kIdleNotice) == std::string::npos && !closed &&
+         std::chrono::steady_clock::now() < deadline)
+    got += call.take(20, closed);
+  EXPECT_NE(got.find(remote::kIdleNotice), std::string::npos) << got;
   EXPECT_EQ(got.find('\x1B'), std::string::npos);  // no escape sequences
   for (char c : got) EXPECT_LT(static_cast<unsigned char>(c), 128) << "not 7-bit";
   call.send("i");
