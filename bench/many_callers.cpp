@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ struct Caller {
   unsigned long long cpu_before_turns = 0, cpu_after_turns = 0;  // ns on the CPU
   long hwm_kb = 0, rss_kb = 0;  // before the quit
   long private_kb = 0;          // before the quit: pages no other process shares
+  int objects = 0;              // shared objects mapped
+  double first_screen_ms = -1;  // connect to the last byte of Page One
   long maxrss_kb = 0;           // from wait4 at the end
   int status = -1;
   std::vector<double> turn_ms;  // key to last byte of its screen, per page turn
@@ -77,6 +80,19 @@ long proc_kb(pid_t pid, const char* file, const std::string& field) {
   while (std::getline(in, line))
     if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
   return 0;
+}
+
+// How many shared objects process `pid` has mapped (each one a start-up cost for every caller).
+int shared_objects(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> paths;
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t slash = line.find('/');
+    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+      paths.insert(line.substr(slash));
+  }
+  return static_cast<int>(paths.size());
 }
 
 // The listening socket on 127.0.0.1, an ephemeral port.
@@ -185,6 +201,9 @@ int main(int argc, char** argv) {
       if (c.step > first_turn && c.step <= after_turns)
         c.turn_ms.push_back(
             std::chrono::duration<double, std::milli>(c.last_byte - c.key_sent).count());
+      if (c.step == 0)
+        c.first_screen_ms =
+            std::chrono::duration<double, std::milli>(c.last_byte - c.key_sent).count();
       if (c.step == first_turn) c.cpu_before_turns = cpu_ns(c.pid);
       if (c.step == after_turns) {
         c.cpu_after_turns = cpu_ns(c.pid);
@@ -192,6 +211,7 @@ int main(int argc, char** argv) {
         c.rss_kb = proc_kb(c.pid, "status", "VmRSS");
         c.private_kb = proc_kb(c.pid, "smaps_rollup", "Private_Clean") +
                        proc_kb(c.pid, "smaps_rollup", "Private_Dirty");
+        c.objects = shared_objects(c.pid);
       }
       c.mark = c.received.size();
       c.key_sent = now;
@@ -214,7 +234,7 @@ int main(int argc, char** argv) {
   }
 
   int different = 0, failed = 0, unfinished = 0;
-  std::vector<double> hwm, rss, priv, cpu_us, turn_ms;
+  std::vector<double> hwm, rss, priv, cpu_us, turn_ms, first_ms, objects;
   for (Caller& c : callers) {
     if (c.received != callers[0].received) ++different;
     if (c.status != 0) ++failed;
@@ -222,6 +242,8 @@ int main(int argc, char** argv) {
     hwm.push_back(static_cast<double>(std::max(c.hwm_kb, c.maxrss_kb)));
     rss.push_back(static_cast<double>(c.rss_kb));
     priv.push_back(static_cast<double>(c.private_kb));
+    objects.push_back(c.objects);
+    if (c.first_screen_ms >= 0) first_ms.push_back(c.first_screen_ms);
     if (c.cpu_after_turns > c.cpu_before_turns && turns > 0)
       cpu_us.push_back(static_cast<double>(c.cpu_after_turns - c.cpu_before_turns) / 1000.0 / turns);
     turn_ms.insert(turn_ms.end(), c.turn_ms.begin(), c.turn_ms.end());
@@ -232,6 +254,8 @@ int main(int argc, char** argv) {
   auto [hwm_med, hwm_max] = median_max(hwm);
   auto [rss_med, rss_max] = median_max(rss);
   auto [priv_med, priv_max] = median_max(priv);
+  auto [objects_med, objects_max] = median_max(objects);
+  auto [first_med, first_max] = median_max(first_ms);
   auto [cpu_med, cpu_max] = median_max(cpu_us);
   auto [turn_med, turn_max] = median_max(turn_ms);
   std::printf("callers: %d at once, %d page turns each, %.1f s in all%s\n", count, turns, wall,
@@ -244,6 +268,8 @@ int main(int argc, char** argv) {
               hwm_med, hwm_max, rss_med, rss_max);
   std::printf("unshared memory per caller before quitting (Private_Clean + Private_Dirty): median %.0f kB, max %.0f kB\n",
               priv_med, priv_max);
+  std::printf("shared objects mapped per caller: %.0f; connect to Page One, all callers starting: median %.1f ms, max %.1f ms\n",
+              objects_max, first_med, first_max);
   std::printf("CPU time per page turn: median %.1f us, max %.1f us\n", cpu_med, cpu_max);
   std::printf("page turn, key to last byte, all callers busy: median %.2f ms, max %.2f ms\n",
               turn_med, turn_max);

@@ -24,6 +24,9 @@ class Output {
   virtual void present(const ScreenModel& model) = 0;
   // A BEL was written to a window.
   virtual void bell() = 0;
+  // The whole screen was put back from a copy (restore_screen), which may be quite another
+  // screen than the one shown last; windows_changed follows as after any window operation.
+  virtual void screen_restored(const ScreenModel&) {}
   // The program ends: show the last screen and give the terminal back as it was.
   virtual void finish(const ScreenModel& model) = 0;
   // Something else wrote to the reader's screen (a file transfer): what it shows is unknown, and

@@ -208,6 +208,7 @@ ScreenModel save_screen() { return state().model; }
 
 void restore_screen(const ScreenModel& saved) {
   window_op([&](ScreenModel& m) { m.restore(saved); });
+  if (State& s = state(); s.out) s.out->screen_restored(s.model);
 }
 
 }  // namespace console

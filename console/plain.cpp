@@ -289,6 +289,17 @@ std::string keys_line(const std::vector<std::string>& lines) {
   return out;
 }
 
+bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
+  for (const char* value : {lc_all, lc_ctype, lang}) {
+    if (!value || !*value) continue;
+    std::string name;
+    for (const char* c = value; *c; ++c)
+      if (*c != '-' && *c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return name.find("utf8") != std::string::npos;
+  }
+  return true;
+}
+
 }  // namespace plain
 
 namespace {
@@ -332,6 +343,15 @@ class PlainOutput : public Output {
 
   // The bell rings with the next lines, in the same write.
   void bell() override { bells_ += '\a'; }
+
+  // The screen under a pop-up given back reads as the pop-up's end; any other screen put back
+  // (a menu after a page the search opened) is a new screen to the reader.
+  void screen_restored(const ScreenModel& model) override {
+    if (!same_text(model.cells(), base_)) cleared_ = true;
+  }
+
+  // Another program wrote over the lines (a file transfer): the screen is said again in full.
+  void forget() override { cleared_ = true; }
 
   // A screen never heard, and the echo line ended; the key source gives the terminal back.
   // Changes on a screen already heard (the scroll of a last line feed) are not worth repeating.

@@ -600,7 +600,11 @@ void open_host(const HostOptions& options) {
     // Lines of text: a terminal's line discipline adds the CR to each LF; a pipe or a socket
     // (a door caller) gets CR LF from us.
     bool tty_out = !options.remote && ::isatty(out_fd);
-    install(make_plain_output(writer, {options.ascii, !tty_out}),
+    // A terminal whose locale is not UTF-8 gets ASCII rather than bytes it would garble.
+    bool ascii = options.ascii ||
+                 (tty_out && !plain::utf8_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                                 std::getenv("LANG")));
+    install(make_plain_output(writer, {ascii, !tty_out}),
             std::make_unique<FdKeySource>(options.in_fd, tty_out ? KeyInput::utf8 : KeyInput::cp437,
                                           escape_ms, nullptr, std::move(link)));
   } else if (host) {

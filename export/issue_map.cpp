@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "export/saved_article.h"
 #include "reader/reading.h"
 
 namespace exporter {
@@ -15,23 +16,13 @@ std::string two_digits(int n) {
   return s.size() < 2 ? "0" + s : s;
 }
 
-// `text` as the program sends it: every LF as CR LF.
-std::string as_sent(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// A whole screen shown with show_screen.
-std::string shown_screen(issue::Screen s) { return as_sent(std::string(s) + "\n"); }
+// A whole screen shown with show_screen. The program sends a CR before every LF, as a text-mode
+// file holds them.
+std::string shown_screen(issue::Screen s) { return text_mode(std::string(s) + "\n"); }
 
 // An article or bulletin page as the reading loop leaves it: the page, its LF, the prompt.
 std::string shown_page(issue::Screen s) {
-  return as_sent(std::string(s) + "\n" + std::string(reader::kPagePrompt));
+  return text_mode(std::string(s) + "\n" + std::string(reader::kPagePrompt));
 }
 
 class Walker {

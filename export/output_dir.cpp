@@ -21,19 +21,6 @@ volatile std::sig_atomic_t temporary_live = 0;
   throw ExportError("cannot " + what + " " + path + ": " + std::strerror(error));
 }
 
-// Makes `path` and every missing folder above it.
-void make_folders(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i != path.size() && path[i] != '/') continue;
-    std::string prefix = path.substr(0, i);
-    if (::mkdir(prefix.c_str(), 0777) == 0) continue;
-    int error = errno;
-    struct stat st{};
-    if (::stat(prefix.c_str(), &st) != 0) fail("make the folder", prefix, error);
-    if (!S_ISDIR(st.st_mode)) fail("make the folder", prefix, ENOTDIR);
-  }
-}
-
 // Writes all of `bytes` to `fd`.
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -53,20 +40,23 @@ void on_signal(int sig) {
 
 }  // namespace
 
-OutputDir::OutputDir(std::string root) : root_(std::move(root)) {
-  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-  if (root_.empty()) root_ = ".";
-  make_folders(root_);
+void make_folders(const std::string& path, mode_t mode) {
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i != path.size() && path[i] != '/') continue;
+    std::string prefix = path.substr(0, i);
+    if (::mkdir(prefix.c_str(), mode) == 0) continue;
+    int error = errno;
+    struct stat st{};
+    // A name taken by a link to nowhere: say what stat finds, not that the name is taken.
+    if (::stat(prefix.c_str(), &st) != 0)
+      fail("make the folder", prefix, error == EEXIST ? errno : error);
+    if (!S_ISDIR(st.st_mode)) fail("make the folder", prefix, ENOTDIR);
+  }
 }
 
-OutputDir OutputDir::sub(const std::string& relative) const {
-  return OutputDir(root_ + "/" + relative);
-}
-
-void OutputDir::write(const std::string& relative, std::string_view bytes) const {
-  std::string path = root_ + "/" + relative;
-  std::string folder = path.substr(0, path.rfind('/'));
-  make_folders(folder);
+void write_atomically(const std::string& path, std::string_view bytes, WriteOptions options) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   static unsigned counter = 0;
   std::string temp;
   int fd = -1;
@@ -77,13 +67,13 @@ void OutputDir::write(const std::string& relative, std::string_view bytes) const
     temporary_live = 0;
     std::memcpy(temporary_path, temp.c_str(), temp.size() + 1);
     temporary_live = 1;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) {
       temporary_live = 0;
       fail("write", path, errno);
     }
   }
-  bool ok = write_all(fd, bytes);
+  bool ok = write_all(fd, bytes) && (!options.sync || ::fsync(fd) == 0);
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -96,6 +86,30 @@ void OutputDir::write(const std::string& relative, std::string_view bytes) const
   if (!ok) ::unlink(temp.c_str());
   temporary_live = 0;
   if (!ok) fail("write", path, error);
+  if (options.sync) {
+    // The rename itself lasts once the folder is synced too.
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
+  }
+}
+
+OutputDir::OutputDir(std::string root) : root_(std::move(root)) {
+  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+  if (root_.empty()) root_ = ".";
+  make_folders(root_);
+}
+
+OutputDir OutputDir::sub(const std::string& relative) const {
+  return OutputDir(root_ + "/" + relative);
+}
+
+void OutputDir::write(const std::string& relative, std::string_view bytes) const {
+  std::string path = root_ + "/" + relative;
+  make_folders(path.substr(0, path.rfind('/')));
+  write_atomically(path, bytes);
 }
 
 void remove_temporary_on_signals() {

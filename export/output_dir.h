@@ -2,6 +2,8 @@
 // then renamed over its name, so a file of ours is either complete or not there at all.
 #pragma once
 
+#include <sys/types.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,11 +15,24 @@ struct ExportError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Makes `path` and every missing folder above it, new ones with `mode` (less the umask). Throws
+// ExportError.
+void make_folders(const std::string& path, mode_t mode = 0777);
+
+struct WriteOptions {
+  mode_t mode = 0666;  // the file's mode, less the umask
+  bool sync = false;   // on disk, the rename included, before returning
+};
+
+// Writes `bytes` as `path` (its folder must exist) through a temporary file beside it, renamed
+// over the old one, so that `path` is either the old file or the whole new one. Throws
+// ExportError, leaving no temporary file behind.
+void write_atomically(const std::string& path, std::string_view bytes, WriteOptions options = {});
+
 class OutputDir {
  public:
   // Makes `root` and its missing parents. Throws ExportError.
   explicit OutputDir(std::string root);
-  const std::string& root() const { return root_; }
   // `root/relative`, with the folders it names made as needed.
   OutputDir sub(const std::string& relative) const;
   // Writes `bytes` as `root/relative` (folders made as needed), replacing a file of that name.

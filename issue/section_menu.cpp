@@ -36,6 +36,13 @@ const MenuItem* find_item(const Section& section, uint8_t key) {
   return nullptr;
 }
 
+const PageOneEntry* find_entry(uint8_t key) {
+  for (int i = 0; i < page_one_entry_count; ++i)
+    if (shell::upper_key(key) == static_cast<uint8_t>(page_one_entries[i].key))
+      return &page_one_entries[i];
+  return nullptr;
+}
+
 void section_menu(const Section& section, MenuPath open_first) {
   if (!open_first.items.empty())
     run_item(*open_first.items.front(), {open_first.items.subspan(1), open_first.page});

@@ -22,4 +22,7 @@ void section_menu(const Section& section, MenuPath open_first = {});
 // The item of `section` whose key is `key` in either case, or nullptr.
 const MenuItem* find_item(const Section& section, uint8_t key);
 
+// The Page One entry whose key is `key` in either case, or nullptr.
+const PageOneEntry* find_entry(uint8_t key);
+
 }  // namespace issue

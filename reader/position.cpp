@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 
+#include "export/output_dir.h"
+#include "issue/section_menu.h"
 #include "shell/session.h"
 
 namespace reader {
@@ -37,18 +37,6 @@ bool find_in(const issue::Section& section, Match match, std::vector<const issue
   return false;
 }
 
-const issue::PageOneEntry* entry_for(char key) {
-  for (int i = 0; i < issue::page_one_entry_count; ++i)
-    if (issue::page_one_entries[i].key == key) return &issue::page_one_entries[i];
-  return nullptr;
-}
-
-const issue::MenuItem* item_for(const issue::Section& section, char key) {
-  for (int i = 0; i < section.item_count; ++i)
-    if (section.items[i].key == key) return &section.items[i];
-  return nullptr;
-}
-
 // The key of a "entry K" or "item K" line, or 0.
 char key_of(std::string_view line, std::string_view keyword) {
   if (line.size() != keyword.size() + 2 || !line.starts_with(keyword) || line[keyword.size()] != ' ')
@@ -65,18 +53,6 @@ int page_of(std::string_view line) {
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '0') return 0;
   return n;
-}
-
-std::string errno_text(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-// Makes `dir` and any folder above it that is missing, private to the user as state folders are.
-bool make_dirs(const std::string& dir) {
-  if (dir.empty()) return true;
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  size_t slash = dir.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_dirs(dir.substr(0, slash))) return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 }  // namespace
@@ -129,7 +105,7 @@ std::optional<Place> parse_position(std::string_view text) {
   if (lines.size() < 2 || lines[0] != kPositionHeader) return std::nullopt;
   if (lines.size() == 2 && lines[1] == "page-one") return Place{PlaceKind::page_one, nullptr, nullptr, 0};
 
-  const issue::PageOneEntry* entry = entry_for(key_of(lines[1], "entry"));
+  const issue::PageOneEntry* entry = issue::find_entry(key_of(lines[1], "entry"));
   if (!entry) return std::nullopt;
   size_t next = 2;
   int page = 0;
@@ -141,7 +117,7 @@ std::optional<Place> parse_position(std::string_view text) {
   for (size_t i = 0; i < item_lines; ++i) {
     // Only a menu has items: a bulletin, an article or a single screen has none.
     if (!menu || article) return std::nullopt;
-    const issue::MenuItem* it = item_for(*menu, key_of(lines[next + i], "item"));
+    const issue::MenuItem* it = issue::find_item(*menu, key_of(lines[next + i], "item"));
     if (!it) return std::nullopt;
     if (it->kind == issue::ItemKind::article) {
       article = it->article;
@@ -188,32 +164,13 @@ std::string write_position(const std::string& path, const Place& place) {
   std::string text = format_position(place);
   if (text.empty()) return "";
   size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  if (!make_dirs(dir)) return errno_text("cannot make " + dir);
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return errno_text("cannot write in " + dir);
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  std::string error = ok ? "" : errno_text("cannot write " + temp);
-  if (::close(fd) != 0 && ok) error = errno_text("cannot write " + temp);
-  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
-    error = errno_text("cannot rename " + temp + " to " + path);
-  if (!error.empty()) {
-    ::unlink(temp.c_str());
-    return error;
-  }
-  // The rename itself lasts once the folder is synced too.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  try {
+    // A state folder made here is private to the user, as state folders are.
+    if (slash != std::string::npos && slash > 0)
+      exporter::make_folders(path.substr(0, slash), 0700);
+    exporter::write_atomically(path, text, {.mode = 0600, .sync = true});
+  } catch (const exporter::ExportError& e) {
+    return e.what();
   }
   return "";
 }

@@ -28,15 +28,6 @@ void show_and_wait(issue::Screen screen) {
   console::read_key();
 }
 
-// The Page One entry for `key`, in either case, or nullptr.
-const issue::PageOneEntry* page_one_entry(uint8_t key) {
-  for (int i = 0; i < issue::page_one_entry_count; ++i) {
-    const issue::PageOneEntry& e = issue::page_one_entries[i];
-    if (upper_key(key) == static_cast<uint8_t>(e.key)) return &e;
-  }
-  return nullptr;
-}
-
 // Reads an extended key in a menu: F1's help and F3's search put back what they covered, so the
 // menu is not redrawn. Answers the scan code.
 uint8_t menu_extended_key(int help_page) {
@@ -92,7 +83,7 @@ void page_one_loop() {
       continue;
     }
     if (menu_key(key, 1, true)) continue;
-    const issue::PageOneEntry* entry = page_one_entry(key);
+    const issue::PageOneEntry* entry = issue::find_entry(key);
     if (!entry) continue;
     if (entry->bulletin)
       reader::read_bulletin(*entry->bulletin);

@@ -295,6 +295,34 @@ TEST(PlainOutput, CallersGetCrLfAndAsciiAndNeverAnEscape) {
   for (const std::string& w : s.writes) EXPECT_EQ(w.find('\x1B'), std::string::npos);
 }
 
+TEST(PlainOutput, AScreenPutBackReadsInFullUnlessItIsTheOneUnderAPopUp) {
+  Session s;
+  s.show("\x1B[2JThe menu\n<A>bout\n<Q>uit");
+  s.wait();
+  ScreenModel menu = s.model;
+  // A window over the menu, given back: only the keys again.
+  s.model.set_window(1, 5, 80, 6);
+  s.model.window_write(cp437("Find: lighthouse"));
+  s.wait();
+  s.model = menu;
+  s.out->screen_restored(s.model);
+  EXPECT_EQ(s.wait(), "\nKeys: A Q\n");
+  // A page read from the window, then the menu put back over it: the menu in full.
+  s.show("\x1B[2JA page of the article\n   <D>Pgdown  <ESC>Quit");
+  s.wait();
+  s.model = menu;
+  s.out->screen_restored(s.model);
+  EXPECT_EQ(s.wait(), "\nThe menu\n<A>bout\n<Q>uit\nKeys: A Q\n");
+}
+
+TEST(PlainOutput, AfterAnotherProgramWroteToTheScreenItIsSaidAgainInFull) {
+  Session s;
+  s.show("\x1B[2JA page\n   <D>Pgdown  <ESC>Quit");
+  s.wait();
+  s.out->forget();  // a file transfer went over the line
+  EXPECT_EQ(s.wait(), "\nA page\n<D>Pgdown  <ESC>Quit\n");
+}
+
 TEST(PlainOutput, FinishSaysOnlyAScreenNotYetHeard) {
   Session s;
   s.show("\x1B[2JLast screen\n");
@@ -307,6 +335,27 @@ TEST(PlainOutput, FinishSaysOnlyAScreenNotYetHeard) {
   t.out->finish(t.model);
   ASSERT_EQ(t.writes.size(), 1u);
   EXPECT_EQ(t.writes[0], "Never waited on\n");
+}
+
+TEST(PlainOutput, UTF8OnlyWhereTheLocaleTakesIt) {
+  struct Case {
+    const char *lc_all, *lc_ctype, *lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, true},          // nothing set: as the colour screen
+      {nullptr, nullptr, "C.UTF-8", true},
+      {nullptr, nullptr, "en_US.utf8", true},
+      {nullptr, nullptr, "de_DE.ISO-8859-1", false},
+      {nullptr, nullptr, "C", false},
+      {"POSIX", nullptr, "en_US.UTF-8", false},   // LC_ALL comes first
+      {"", "en_GB.UTF-8", "C", true},             // an empty one is not set
+      {nullptr, "C", "en_US.UTF-8", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plain::utf8_locale(c.lc_all, c.lc_ctype, c.lang), c.utf8)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+        << (c.lang ? c.lang : "-");
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ mapfile -t files < <(dpkg -L quillpost | while read -r f; do [ -f "$f" ] && echo
 [ ${#files[@]} -gt 0 ] || fail "dpkg lists no files for quillpost"
 
 out=$(mktemp)
-cleanup() { rm -f "$out"; dpkg -s quillpost >/dev/null 2>&1 && dpkg --purge quillpost >/dev/null; return 0; }
+# The local reader keeps its position on the way out: in a folder of the check's own, not in
+# the home of whoever runs CI.
+state=$(mktemp -d)
+cleanup() { rm -rf "$out" "$state"; dpkg -s quillpost >/dev/null 2>&1 && dpkg --purge quillpost >/dev/null; return 0; }
 trap cleanup EXIT
 
 said=$(/usr/bin/quillpost --version)
@@ -24,7 +27,7 @@ man -w quillpost >/dev/null 2>&1 || [ ! -x /usr/bin/man ] || fail "man does not 
 # A stream-mode read: Page One, the Editor's Corner by its letter, the instant quit. The pauses
 # let each key be read on the screen it is meant for.
 status=0
-{ sleep 0.5; printf e; sleep 0.5; printf i; sleep 0.5; } | timeout 20 /usr/bin/quillpost /0 >"$out" || status=$?
+{ sleep 0.5; printf e; sleep 0.5; printf i; sleep 0.5; } | XDG_STATE_HOME=$state timeout 20 /usr/bin/quillpost /0 >"$out" || status=$?
 [ "$status" -eq 0 ] || fail "the installed program ended with status $status"
 grep -aq 'nnouncements' "$out" || fail "no Page One in the output"
 grep -aq "From the Editor's Desk" "$out" || fail "the E key did not open the Editor's Corner"

@@ -26,12 +26,10 @@ verify "$work/probe.service" >/dev/null || { echo "SKIP: systemd-analyze verify 
 cp "$units/quillpost.socket" "$units/quillpost@.service" "$work/"
 grep -q '^ExecStart=/usr/bin/quillpost ' "$work/quillpost@.service" \
   || { echo "FAIL: the service does not start /usr/bin/quillpost"; exit 1; }
-# Every option the service passes is one the program knows (once it has confined saves at all).
-if "$bin" --help | grep -qE '^ +--save-dir'; then
-  for opt in $(sed -n 's/^ExecStart=//p' "$work/quillpost@.service" | grep -oE -- '--[a-z0-9-]+'); do
-    "$bin" --help | grep -qE -- "^ +$opt( |$)" || { echo "FAIL: the service passes $opt, which --help does not list"; exit 1; }
-  done
-fi
+# Every option the service passes is one the program knows.
+for opt in $(sed -n 's/^ExecStart=//p' "$work/quillpost@.service" | grep -oE -- '--[a-z0-9-]+'); do
+  "$bin" --help | grep -qE -- "^ +$opt( |$)" || { echo "FAIL: the service passes $opt, which --help does not list"; exit 1; }
+done
 sed -i "s|^ExecStart=/usr/bin/quillpost |ExecStart=$bin |" "$work/quillpost@.service"
 verify "$work/quillpost.socket" "$work/quillpost@.service" || { echo "FAIL: systemd-analyze verify"; exit 1; }
 echo "units verified"

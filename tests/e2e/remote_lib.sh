@@ -2,14 +2,12 @@
 # (socat) on a free random port, callers (Debian's telnet client in tmux, or a bash client on
 # /dev/tcp), and checks that nothing is left behind. Source it after lib.sh.
 
-# Exits 77 (skipped) unless the binary serves telnet callers and socat is there; `need_telnet`
-# also wants the telnet client.
+# Exits 77 (skipped) unless socat is installed; `need_telnet` also wants the telnet client.
 require_remote() {
-  "$bin" --help 2>/dev/null | grep -qE -- '^ +--telnet' || { echo "SKIP: this quillpost has no --telnet"; exit 77; }
-  command -v socat >/dev/null || { echo "socat is needed for the remote end-to-end tests" >&2; exit 1; }
+  command -v socat >/dev/null || { echo "SKIP: socat is not installed"; exit 77; }
 }
 need_telnet() {
-  command -v telnet >/dev/null || { echo "telnet is needed for the remote end-to-end tests" >&2; exit 1; }
+  command -v telnet >/dev/null || { echo "SKIP: telnet is not installed"; exit 77; }
 }
 
 SERVE_PID=""

@@ -31,7 +31,7 @@ tmx send-keys -t pos C-c  # Ctrl-C: the instant way out, status 0
 wait_for pos 'status=0' || e2e_finish
 [ "$(cat "$kept" 2>/dev/null)" = "$(printf 'quillpost-position 1\nentry E\nitem B\npage 3')" ] ||
   fail "the kept position is not page 3 of Editor's Corner B: $(cat "$kept" 2>&1)"
-ls "$E2E_STATE/quillpost" | grep -v '^position$' && fail "a temporary file was left beside the position"
+ls -A "$E2E_STATE/quillpost" | grep -v '^position$' && fail "a temporary file was left beside the position"
 
 # --- --resume: straight to that page, no opening screens; ESC lands in the section menu ----------
 # Clear the pane first, so nothing of the last run can pass for this one.

@@ -10,7 +10,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e_binary "$@"
 require_remote
 need_telnet
-"$bin" --help | grep -qE -- '^ +--save-dir' || { echo "SKIP: this quillpost has no --save-dir"; exit 77; }
 
 e2e_init telnet
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")

@@ -68,6 +68,20 @@ TEST(OutputDir, AFileWhereAFolderMustGoIsAClearError) {
   }
 }
 
+TEST(OutputDir, ALinkToNowhereIsSaidToLeadNowhere) {
+  // mkdir finds the name taken; what matters to the reader is that nothing is behind it.
+  Scratch s;
+  fs::create_symlink(s / "gone", s / "link");
+  try {
+    exporter::OutputDir dir(s / "link");
+    FAIL() << "no error";
+  } catch (const exporter::ExportError& e) {
+    std::string said = "cannot make the folder " + (s / "link") + ": No such file";
+    EXPECT_NE(std::string(e.what()).find(said), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(OutputDir, AFailedWriteLeavesNeitherHalfAFileNorATemporaryOne) {
   Scratch s;
   exporter::OutputDir dir(s.path.string());

@@ -55,6 +55,10 @@ class TeeOutput : public console::Output {
     second_->present(model);
     run_.plain_at_wait.push_back(run_.plain.size());
   }
+  void screen_restored(const console::ScreenModel& model) override {
+    first_->screen_restored(model);
+    second_->screen_restored(model);
+  }
   void bell() override {
     first_->bell();
     second_->bell();
@@ -62,6 +66,10 @@ class TeeOutput : public console::Output {
   void finish(const console::ScreenModel& model) override {
     first_->finish(model);
     second_->finish(model);
+  }
+  void forget() override {
+    first_->forget();
+    second_->forget();
   }
 
  private:

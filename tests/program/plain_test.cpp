@@ -193,6 +193,18 @@ TEST(Plain, AFailedSaveAndTheBulletinNoticeReadAsTheirText) {
             "Hit any key to continue. . .\n");
 }
 
+TEST(Plain, LeavingAPageTheSearchOpenedReadsTheScreenUnderTheSearchAgainInFull) {
+  // From a menu: the hit's page, then the menu again, all of it and its keys.
+  auto m = from_page_one({"e", harness::kF3, "lighthouse", "\r", "a", kEsc, "i"});
+  EXPECT_EQ(m.said(6), m.said(1));
+  // From a page: that page again, its prompt included.
+  auto p = from_page_one({"e", "a", harness::kF3, "lighthouse", "\r", "a", kEsc, "i"});
+  EXPECT_EQ(p.said(7), p.said(2));
+  // Closed with ESC, the window only gives the screen back: its keys again, as after the help.
+  auto e = from_page_one({"e", harness::kF3, "x", kEsc, "i"});
+  EXPECT_EQ(e.said(4), "\n\nKeys: E A B R\n");  // the echo line ended first
+}
+
 TEST(Plain, NothingNewIsNothingSaid) {
   auto r = from_page_one({"z", "9", harness::ext(63), "e", "z", "i"});
   EXPECT_EQ(r.said(1), "");
