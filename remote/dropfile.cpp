@@ -137,12 +137,13 @@ bool read_door_sys(Reader& r, DropFile& d) {
   int seconds = 0, minutes = 0;
   if (!r.num(18, "the seconds left", seconds) || !r.num(19, "the minutes left", minutes))
     return false;
+  // GR: ANSI graphics; NG: none; 7E: none, in 7 bits; RIP: graphics of its own, with ANSI.
   std::string graphics = lower(r.text(20));
-  if (graphics != "gr" && graphics != "ng" && graphics != "rip")
+  if (graphics != "gr" && graphics != "ng" && graphics != "7e" && graphics != "rip")
     return r.fail(20, "GR or NG (graphics or none)");
   d.real_name = r.text(10);
   d.seconds_left = seconds > 0 ? std::min(seconds, seconds_of(kMaxMinutes)) : seconds_of(minutes);
-  d.ansi = graphics != "ng";
+  d.ansi = graphics == "gr" || graphics == "rip";
   return true;
 }
 
