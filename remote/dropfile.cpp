@@ -47,6 +47,7 @@ std::optional<int> number(std::string_view line) {
   return value;
 }
 
+// `s` in lower case (ASCII).
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -65,6 +66,7 @@ constexpr Layout kLayouts[] = {
     {DropKind::dorinfo_def, "DORINFO1.DEF", 12},
 };
 
+// The layout of `kind`.
 const Layout& layout(DropKind kind) {
   for (const Layout& l : kLayouts)
     if (l.kind == kind) return l;
@@ -119,6 +121,7 @@ class Reader {
   std::string& error_;
 };
 
+// DOOR32.SYS: comm type, handle, real name, handle, minutes left, emulation.
 bool read_door32(Reader& r, DropFile& d) {
   if (!r.num(1, "the comm type (0 local, 1 serial, 2 telnet)", d.comm_type) || d.comm_type > 2)
     return r.fail(1, "the comm type (0 local, 1 serial, 2 telnet)");
@@ -133,6 +136,7 @@ bool read_door32(Reader& r, DropFile& d) {
   return true;
 }
 
+// DOOR.SYS: full name, seconds and minutes left, graphics.
 bool read_door_sys(Reader& r, DropFile& d) {
   int seconds = 0, minutes = 0;
   if (!r.num(18, "the seconds left", seconds) || !r.num(19, "the minutes left", minutes))
@@ -147,6 +151,7 @@ bool read_door_sys(Reader& r, DropFile& d) {
   return true;
 }
 
+// DORINFO1.DEF: first and last name, graphics, access level, minutes left.
 bool read_dorinfo(Reader& r, DropFile& d) {
   int graphics = 0, level = 0, minutes = 0;
   if (!r.num(10, "the graphics (0 ASCII, 1 or 2 ANSI)", graphics) || graphics > 2)

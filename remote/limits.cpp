@@ -15,6 +15,7 @@ using Clock = Limits::Clock;
 constexpr auto kTimeWarning = std::chrono::seconds(60);  // the line comes this long before the end
 constexpr int kNoticeRow = 13;                           // the middle of the screen
 
+// `s` seconds as the clock counts them.
 Clock::duration seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
