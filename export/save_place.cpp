@@ -21,6 +21,7 @@ constexpr size_t kMaxFolderName = 40;
 
 std::string g_saved_path;
 
+// A byte a plain file name may hold.
 bool plain_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
          c == '-' || c == '_';
@@ -58,7 +59,8 @@ int count_files(int dir) {
 
 // Opens `name` for writing inside the caller's folder under `root`: the folder is made if need
 // be, neither it nor the file may be a symbolic link, and the file must be a regular one.
-Refusal open_confined(const std::string& root, const std::string& folder, const std::string& name) {
+Refusal open_confined(const std::string& root, const std::string& folder,
+                      const std::string& name) {
   int base = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (base < 0) return Refusal::cannot_open;
   if (::mkdirat(base, folder.c_str(), 0700) != 0 && errno != EEXIST) {

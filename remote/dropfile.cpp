@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +17,11 @@ namespace {
 
 // A drop file is a few hundred bytes; anything much larger is not one.
 constexpr size_t kMaxSize = 64 * 1024;
+
+// More time than any board gives is as good as none; it is cut to this so it stays a number.
+constexpr int kMaxMinutes = 1'000'000;
+
+int seconds_of(int minutes) { return std::min(minutes, kMaxMinutes) * 60; }
 
 // The lines of `text` (LF or CR LF ends), each without its end and trailing blanks.
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -41,6 +47,7 @@ std::optional<int> number(std::string_view line) {
   return value;
 }
 
+// `s` in lower case (ASCII).
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -59,6 +66,7 @@ constexpr Layout kLayouts[] = {
     {DropKind::dorinfo_def, "DORINFO1.DEF", 12},
 };
 
+// The layout of `kind`.
 const Layout& layout(DropKind kind) {
   for (const Layout& l : kLayouts)
     if (l.kind == kind) return l;
@@ -113,6 +121,7 @@ class Reader {
   std::string& error_;
 };
 
+// DOOR32.SYS: comm type, handle, real name, handle, minutes left, emulation.
 bool read_door32(Reader& r, DropFile& d) {
   if (!r.num(1, "the comm type (0 local, 1 serial, 2 telnet)", d.comm_type) || d.comm_type > 2)
     return r.fail(1, "the comm type (0 local, 1 serial, 2 telnet)");
@@ -122,24 +131,27 @@ bool read_door32(Reader& r, DropFile& d) {
     return false;
   d.real_name = r.text(6);
   d.alias = r.text(7);
-  d.seconds_left = minutes * 60;
+  d.seconds_left = seconds_of(minutes);
   d.ansi = emulation != 0;
   return true;
 }
 
+// DOOR.SYS: full name, seconds and minutes left, graphics.
 bool read_door_sys(Reader& r, DropFile& d) {
   int seconds = 0, minutes = 0;
   if (!r.num(18, "the seconds left", seconds) || !r.num(19, "the minutes left", minutes))
     return false;
+  // GR: ANSI graphics; NG: none; 7E: none, in 7 bits; RIP: graphics of its own, with ANSI.
   std::string graphics = lower(r.text(20));
-  if (graphics != "gr" && graphics != "ng" && graphics != "rip")
+  if (graphics != "gr" && graphics != "ng" && graphics != "7e" && graphics != "rip")
     return r.fail(20, "GR or NG (graphics or none)");
   d.real_name = r.text(10);
-  d.seconds_left = seconds > 0 ? seconds : minutes * 60;
-  d.ansi = graphics != "ng";
+  d.seconds_left = seconds > 0 ? std::min(seconds, seconds_of(kMaxMinutes)) : seconds_of(minutes);
+  d.ansi = graphics == "gr" || graphics == "rip";
   return true;
 }
 
+// DORINFO1.DEF: first and last name, graphics, access level, minutes left.
 bool read_dorinfo(Reader& r, DropFile& d) {
   int graphics = 0, level = 0, minutes = 0;
   if (!r.num(10, "the graphics (0 ASCII, 1 or 2 ANSI)", graphics) || graphics > 2)
@@ -148,7 +160,7 @@ bool read_dorinfo(Reader& r, DropFile& d) {
     return false;
   std::string first(r.text(7)), last(r.text(8));
   d.real_name = last.empty() ? first : first + " " + last;
-  d.seconds_left = minutes * 60;
+  d.seconds_left = seconds_of(minutes);
   d.ansi = graphics != 0;
   return true;
 }

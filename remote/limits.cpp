@@ -15,6 +15,7 @@ using Clock = Limits::Clock;
 constexpr auto kTimeWarning = std::chrono::seconds(60);  // the line comes this long before the end
 constexpr int kNoticeRow = 13;                           // the middle of the screen
 
+// `s` seconds as the clock counts them.
 Clock::duration seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
@@ -53,8 +54,9 @@ int Limits::due_ms() {
 void Limits::act() {
   auto now = Clock::now();
   bool idle_on = idle_ != Clock::duration::zero();
-  if ((has_end_ && now >= end_) || (idle_on && shown_ == Notice::idle && now >= last_key_ + 2 * idle_))
-    console::program_exit(0);
+  bool time_up = has_end_ && now >= end_;
+  bool gone = idle_on && shown_ == Notice::idle && now >= last_key_ + 2 * idle_;
+  if (time_up || gone) console::program_exit(0);
   if (has_end_ && !time_told_ && now >= end_ - kTimeWarning) {
     time_told_ = true;
     show(kTimeNotice);

@@ -48,6 +48,8 @@ bool option_value(int argc, char** argv, int i, std::string_view name, std::stri
 }
 
 constexpr double kDefaultIdle = 5 * 60;  // seconds
+constexpr int kMaxIdleMinutes = 7 * 24 * 60;  // a week
+constexpr int kMaxStallSeconds = 24 * 60 * 60;  // a day
 
 }  // namespace
 
@@ -93,18 +95,22 @@ int take_option(int argc, char** argv, int i, Options& options) {
   }
   if (option_value(argc, argv, i, "--idle", value, used)) {
     options.idle_minutes = parse_decimal(value);
-    if (options.idle_minutes <= 0) {
-      std::fputs("quillpost: --idle needs a number of minutes above 0, e.g. --idle 5 or 0.5\n",
-                 stderr);
+    if (options.idle_minutes <= 0 || options.idle_minutes > kMaxIdleMinutes) {
+      std::fprintf(stderr,
+                   "quillpost: --idle needs a number of minutes above 0 and at most %d, e.g. "
+                   "--idle 5 or 0.5\n",
+                   kMaxIdleMinutes);
       return -1;
     }
     return used;
   }
   if (option_value(argc, argv, i, "--stall", value, used)) {
     options.stall_seconds = parse_decimal(value);
-    if (options.stall_seconds <= 0) {
-      std::fputs("quillpost: --stall needs a number of seconds above 0, e.g. --stall 60\n",
-                 stderr);
+    if (options.stall_seconds <= 0 || options.stall_seconds > kMaxStallSeconds) {
+      std::fprintf(stderr,
+                   "quillpost: --stall needs a number of seconds above 0 and at most %d, e.g. "
+                   "--stall 60\n",
+                   kMaxStallSeconds);
       return -1;
     }
     return used;
@@ -112,35 +118,40 @@ int take_option(int argc, char** argv, int i, Options& options) {
   return 0;
 }
 
-int prepare(const Options& options, console::HostOptions& host) {
-  bool telnet = options.telnet;
-  bool remote = telnet || !options.door_file.empty();
-  double time_left = -1;  // seconds; the drop file's
-  session::Policy policy;
-  if (!options.door_file.empty()) {
-    std::string error;
-    std::optional<DropFile> drop = read_drop_file(options.door_file, error);
-    if (!drop) {
-      std::fprintf(stderr, "quillpost: cannot use the drop file %s: %s\n",
-                   options.door_file.c_str(), error.c_str());
+namespace {
+
+// Reads the drop file into the connection, the caller's time and the policy's caller. Returns 0,
+// or 2 after saying what is wrong.
+int take_drop_file(const std::string& path, console::HostOptions& host, bool& telnet,
+                   double& time_left, session::Policy& policy) {
+  std::string error;
+  std::optional<DropFile> drop = read_drop_file(path, error);
+  if (!drop) {
+    std::fprintf(stderr, "quillpost: cannot use the drop file %s: %s\n", path.c_str(),
+                 error.c_str());
+    return 2;
+  }
+  if (drop->telnet_socket()) {
+    if (::fcntl(drop->handle, F_GETFD) == -1) {
+      std::fprintf(stderr,
+                   "quillpost: the drop file %s names connection %d, which this program was not "
+                   "given\n",
+                   path.c_str(), drop->handle);
       return 2;
     }
-    if (drop->telnet_socket()) {
-      if (::fcntl(drop->handle, F_GETFD) == -1) {
-        std::fprintf(stderr,
-                     "quillpost: the drop file %s names connection %d, which this program was "
-                     "not given\n",
-                     options.door_file.c_str(), drop->handle);
-        return 2;
-      }
-      host.in_fd = host.out_fd = drop->handle;
-      telnet = true;
-    }
-    // An ASCII-only terminal gets lines of plain text.
-    if (!drop->ansi) host.plain = host.ascii = true;
-    time_left = drop->seconds_left;
-    policy.caller = drop->caller();
+    host.in_fd = host.out_fd = drop->handle;
+    telnet = true;
   }
+  // An ASCII-only terminal gets lines of plain text.
+  if (!drop->ansi) host.plain = host.ascii = true;
+  time_left = drop->seconds_left;
+  policy.caller = drop->caller();
+  return 0;
+}
+
+// Checks the save options against each other and the machine; finds sz for --zmodem. Returns 0,
+// or 2 after saying what is wrong.
+int check_saves(const Options& options, bool remote, std::string& sz) {
   if (!remote && (!options.save_dir.empty() || options.zmodem)) {
     std::fputs("quillpost: --save-dir and --zmodem are for remote callers (--telnet or --door)\n",
                stderr);
@@ -150,21 +161,35 @@ int prepare(const Options& options, console::HostOptions& host) {
     std::fputs("quillpost: --zmodem sends the caller's saves, so it needs --save-dir\n", stderr);
     return 2;
   }
-  std::string sz;
   if (options.zmodem && (sz = find_sz()).empty()) {
     std::fputs("quillpost: --zmodem needs sz, which is not installed (Debian package lrzsz)\n",
                stderr);
     return 2;
   }
-  if (!options.save_dir.empty()) {
-    struct stat st{};
-    if (::stat(options.save_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        ::access(options.save_dir.c_str(), W_OK | X_OK) != 0) {
-      std::fprintf(stderr, "quillpost: --save-dir %s is not a folder this program can write in\n",
-                   options.save_dir.c_str());
-      return 2;
-    }
+  struct stat st{};
+  if (!options.save_dir.empty() &&
+      (::stat(options.save_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+       ::access(options.save_dir.c_str(), W_OK | X_OK) != 0)) {
+    std::fprintf(stderr, "quillpost: --save-dir %s is not a folder this program can write in\n",
+                 options.save_dir.c_str());
+    return 2;
   }
+  return 0;
+}
+
+}  // namespace
+
+int prepare(const Options& options, console::HostOptions& host) {
+  bool telnet = options.telnet;
+  bool remote = telnet || !options.door_file.empty();
+  double time_left = -1;  // seconds; the drop file's
+  session::Policy policy;
+  std::string sz;
+  if (!options.door_file.empty()) {
+    int failed = take_drop_file(options.door_file, host, telnet, time_left, policy);
+    if (failed) return failed;
+  }
+  if (int failed = check_saves(options, remote, sz)) return failed;
   // A remote caller who walks away is asked after five minutes; a local reader only when asked.
   double idle = options.idle_minutes > 0 ? options.idle_minutes * 60 : (remote ? kDefaultIdle : 0);
   if (idle > 0 || time_left >= 0) host.watch = std::make_shared<Limits>(idle, time_left);

@@ -111,6 +111,10 @@ void Telnet::event(telnet_event_t& ev) {
     case TELNET_EV_SEND:
       if (wire_) wire_->append(ev.data.buffer, ev.data.size);
       break;
+    case TELNET_EV_WILL:
+    case TELNET_EV_WONT:
+      if (ev.neg.telopt == TELNET_TELOPT_BINARY) binary_in_ = ev.type == TELNET_EV_WILL;
+      break;
     case TELNET_EV_SUBNEGOTIATION:
       if (ev.sub.telopt == TELNET_TELOPT_NAWS && ev.sub.size == 4) {
         auto b = [&](size_t i) { return static_cast<unsigned char>(ev.sub.buffer[i]); };
@@ -125,14 +129,15 @@ void Telnet::event(telnet_event_t& ev) {
   }
 }
 
-// Enter arrives as CR NUL, CR LF or a lone CR: each is one CR. The tail may come in a later read,
-// or after a command, so the state lives across calls.
+// Enter arrives as CR NUL, CR LF or a lone CR: each is one CR. While a transfer's bytes pass,
+// only the NUL that the protocol itself puts after a CR outside BINARY goes. The tail may come in
+// a later read, or after a command, so the state lives across calls.
 void Telnet::take_data(std::string_view bytes) {
   if (!data_) return;
   for (char c : bytes) {
-    bool tail = after_cr_ && (c == '\0' || c == '\n');
-    after_cr_ = fold_enter_ && c == kCr;
-    if (tail && fold_enter_) continue;
+    bool tail = after_cr_ && (fold_enter_ ? (c == '\0' || c == '\n') : (c == '\0' && !binary_in_));
+    after_cr_ = c == kCr;
+    if (tail) continue;
     *data_ += c;
   }
 }

@@ -26,7 +26,7 @@ class Telnet : public console::Protocol {
   void send(std::string_view bytes, std::string& wire) override;
 
   // While a file transfer's bytes pass, Enter is not folded: the caller's bytes are the
-  // transfer's, exactly.
+  // transfer's, exactly (but for the NUL a caller not in BINARY sends after each CR).
   void fold_enter(bool on) { fold_enter_ = on; }
 
   // The caller's window as NAWS last told it (0 while not told).
@@ -58,6 +58,7 @@ class Telnet : public console::Protocol {
   std::string* wire_ = nullptr;
   bool fold_enter_ = true;
   bool after_cr_ = false;  // the caller's last byte was a CR: a NUL or LF after it is its tail
+  bool binary_in_ = false;  // the caller sends in BINARY: a NUL after a CR is a byte of its own
   int cols_ = 0, rows_ = 0;
 };
 

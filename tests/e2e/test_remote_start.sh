@@ -37,7 +37,9 @@ refused "not a folder this program can write in" "$bin" --telnet --save-dir "$wo
 refused "needs sz, which is not installed" env PATH=/nonexistent "$bin" --telnet --zmodem --save-dir "$work"
 refused "--idle needs a number of minutes" "$bin" --telnet --idle soon
 refused "--idle needs a number of minutes" "$bin" --telnet --idle 0
+refused "--idle needs a number of minutes" "$bin" --telnet --idle 1e300
 refused "--stall needs a number of seconds" "$bin" --telnet --stall=-1
+refused "--stall needs a number of seconds" "$bin" --telnet --stall 1e12
 
 "$bin" --help | grep -q -- "--door FILE" || fail "--help does not tell of --door"
 

@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   program.send(bytes, wire);
   std::string got, reply;
   peer.fold_enter(false);
+  const char binary[] = {'\xff', '\xfb', '\x00'};  // IAC WILL BINARY: every byte its own
+  peer.receive(std::string_view(binary, 3), got, reply);
   peer.receive(wire, got, reply);
   if (got != bytes) fail("a peer did not read back what was sent");
   return 0;

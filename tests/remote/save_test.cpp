@@ -23,7 +23,9 @@ const std::string kHeader = "\r\n       \xCC\xCD\xCD\xCD\xCDThis article is Copy
 // The working directory is a fresh folder while the object lives, so a stray write shows.
 class InTempDir {
  public:
-  InTempDir() : home_(std::filesystem::current_path()) { std::filesystem::current_path(dir.path()); }
+  InTempDir() : home_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir.path());
+  }
   ~InTempDir() { std::filesystem::current_path(home_); }
   TempDir dir;
 
@@ -230,8 +232,9 @@ TEST(RemoteSave, TheSixtiethCharacterRingsTheCallersBell) {
 TEST(SaveRules, PlainFileNames) {
   for (const char* ok : {"a", "A.TXT", "x-y_z.1", "a..b", "99", "trailing."})
     EXPECT_TRUE(exporter::plain_file_name(ok)) << ok;
-  for (const std::string& bad : std::vector<std::string>{"", ".", "..", ".x", "a/b", "../a", "a b", "a\\b", "a:b", "a\x7f",
-                          std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`"})
+  for (const std::string& bad :
+       std::vector<std::string>{"", ".", "..", ".x", "a/b", "../a", "a b", "a\\b", "a:b", "a\x7f",
+                                std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`"})
     EXPECT_FALSE(exporter::plain_file_name(bad)) << bad;
 }
 
@@ -247,7 +250,8 @@ TEST(SaveRules, CallerFolders) {
                                          {"..", "caller-", true},
                                          {".hidden", "hidden-", true},
                                          {"", "guest", false},
-                                         {std::string(80, 'z'), std::string(40, 'z') + "-", true}}) {
+                                         {std::string(80, 'z'), std::string(40, 'z') + "-",
+                                          true}}) {
     std::string f = exporter::caller_folder(c.caller);
     EXPECT_EQ(f.substr(0, c.folder_start.size()), c.folder_start) << c.caller;
     EXPECT_EQ(f.size(), c.folder_start.size() + (c.tagged ? 8 : 0)) << f;
@@ -344,7 +348,7 @@ namespace {
 TEST(Door, AnAsciiCallerGetsPlainLines) {
   InTempDir cwd;
   cwd.dir.write("DOOR32.SYS", door32(0, 0, "Inkwell", 30, 0));
-  Caller call({"--door", "DOOR32.SYS", "/0"}, false);
+  Caller call({"--door", "DOOR32.SYS", "--idle", "0.01", "/0"}, false);
   bool closed = false;
   std::string got;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -352,6 +356,12 @@ TEST(Door, AnAsciiCallerGetsPlainLines) {
          std::chrono::steady_clock::now() < deadline)
     got += call.take(20, closed);
   EXPECT_NE(got.find("Keys:"), std::string::npos) << got;
+  // The idle notice is a line for them too.
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.find(remote::kIdleNotice) == std::string::npos && !closed &&
+         std::chrono::steady_clock::now() < deadline)
+    got += call.take(20, closed);
+  EXPECT_NE(got.find(remote::kIdleNotice), std::string::npos) << got;
   EXPECT_EQ(got.find('\x1B'), std::string::npos);  // no escape sequences
   for (char c : got) EXPECT_LT(static_cast<unsigned char>(c), 128) << "not 7-bit";
   call.send("i");

@@ -110,12 +110,22 @@ TEST(TelnetCodec, WindowSizeIsKept) {
 }
 
 TEST(TelnetCodec, EnterIsNotFoldedWhileATransfersBytesPass) {
-  remote::Telnet t;
-  t.greeting();
-  t.fold_enter(false);
+  const std::string bytes("\r\n\r\0\r\r\0\0", 8);
+  // In BINARY the transfer's bytes come exactly.
+  remote::Telnet binary;
+  binary.greeting();
+  binary.fold_enter(false);
   std::string data, reply;
-  t.receive(std::string("\r\n\r\0", 4), data, reply);
-  EXPECT_EQ(data, std::string("\r\n\r\0", 4));
+  binary.receive(iac({IAC, WILL, BINARY}), data, reply);
+  binary.receive(bytes, data, reply);
+  EXPECT_EQ(data, bytes);
+  // Outside it a caller sends CR as CR NUL: the NUL is the protocol's, the rest the transfer's.
+  remote::Telnet nvt;
+  nvt.greeting();
+  nvt.fold_enter(false);
+  data.clear();
+  nvt.receive(bytes, data, reply);
+  EXPECT_EQ(data, std::string("\r\n\r\r\r\0", 6));
 }
 
 // ---------------------------------------------------------------------------------------------

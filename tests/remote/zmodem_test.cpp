@@ -101,7 +101,9 @@ void save(Caller& call, const std::string& name) {
 
 class InTempDir {
  public:
-  InTempDir() : home_(std::filesystem::current_path()) { std::filesystem::current_path(dir.path()); }
+  InTempDir() : home_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir.path());
+  }
   ~InTempDir() { std::filesystem::current_path(home_); }
   caller::TempDir dir;
 
