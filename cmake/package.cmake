@@ -63,4 +63,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS lrzsz)
+# The PNG export loads libansilove when it runs, so shlibdeps cannot see it.
+if(QUILLPOST_PNG)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libansilove1)
+endif()
 include(CPack)

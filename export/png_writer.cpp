@@ -7,6 +7,7 @@
 
 #ifdef QUILLPOST_HAVE_ANSILOVE
 #include <ansilove.h>
+#include <dlfcn.h>
 #endif
 
 namespace exporter {
@@ -19,12 +20,61 @@ constexpr const char* kNotBuiltIn =
 
 #ifdef QUILLPOST_HAVE_ANSILOVE
 
-bool png_available() { return true; }
+namespace {
+
+// libansilove is loaded only when pictures are drawn: it brings the whole of libgd with it
+// (dozens of image libraries), which every reader's and every remote caller's process would
+// otherwise map at start-up for nothing.
+constexpr const char* kLibrary = "libansilove.so.1";
+
+struct Ansilove {
+  decltype(&ansilove_init) init = nullptr;
+  decltype(&ansilove_ansi) ansi = nullptr;
+  decltype(&ansilove_error) error = nullptr;
+  decltype(&ansilove_clean) clean = nullptr;
+  std::string failure;  // why it could not be loaded ("" when it was)
+};
+
+template <typename F>
+bool bind(void* handle, const char* name, F& fn) {
+  fn = reinterpret_cast<F>(::dlsym(handle, name));
+  return fn != nullptr;
+}
+
+// The library's functions, loaded on first use and kept for the run.
+const Ansilove& ansilove() {
+  static const Ansilove lib = [] {
+    Ansilove l;
+    void* handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = ::dlerror();
+      l.failure = std::string("cannot load ") + kLibrary + " (Debian: libansilove1)" +
+                  (why ? std::string(": ") + why : "");
+      return l;
+    }
+    if (!bind(handle, "ansilove_init", l.init) || !bind(handle, "ansilove_ansi", l.ansi) ||
+        !bind(handle, "ansilove_error", l.error) || !bind(handle, "ansilove_clean", l.clean))
+      l.failure = std::string(kLibrary) + " lacks the functions this program draws with";
+    return l;
+  }();
+  return lib;
+}
+
+}  // namespace
+
+bool png_available() { return ansilove().failure.empty(); }
+
+// Throws what keeps this run from drawing pictures, if anything does.
+void require_png() {
+  if (!png_available()) throw ExportError(ansilove().failure);
+}
 
 std::string png_of(const std::string& ansi) {
+  require_png();
+  const Ansilove& lib = ansilove();
   ansilove_ctx ctx;
   ansilove_options options;
-  if (ansilove_init(&ctx, &options) != 0) throw ExportError("cannot start libansilove");
+  if (lib.init(&ctx, &options) != 0) throw ExportError("cannot start libansilove");
   // The library reads the bytes where the context points and never writes them; maplen 0 says
   // there is no mapping of its own to undo.
   std::string bytes = ansi;
@@ -38,11 +88,11 @@ std::string png_of(const std::string& ansi) {
   // cell steady, in the phase in which it is visible.
   options.icecolors = false;
   std::string png;
-  bool ok = ansilove_ansi(&ctx, &options) == 0;
+  bool ok = lib.ansi(&ctx, &options) == 0;
   if (ok) png.assign(reinterpret_cast<const char*>(ctx.png.buffer), static_cast<size_t>(ctx.png.length));
-  std::string error = ok ? "" : ansilove_error(&ctx);
+  std::string error = ok ? "" : lib.error(&ctx);
   ctx.buffer = nullptr;
-  ansilove_clean(&ctx);
+  lib.clean(&ctx);
   if (!ok) throw ExportError("libansilove could not draw a screen: " + error);
   return png;
 }
@@ -51,12 +101,14 @@ std::string png_of(const std::string& ansi) {
 
 bool png_available() { return false; }
 
-std::string png_of(const std::string&) { throw ExportError(kNotBuiltIn); }
+void require_png() { throw ExportError(kNotBuiltIn); }
+
+std::string png_of(const std::string&) { require_png(); return {}; }
 
 #endif
 
 void write_png(const OutputDir& dir, const Tick& tick) {
-  if (!png_available()) throw ExportError(kNotBuiltIn);
+  require_png();
   Listing index;
   for (const IssuePage& page : issue_pages()) {
     for (size_t i = 0; i < page.screens.size(); ++i) {

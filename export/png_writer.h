@@ -9,7 +9,7 @@
 
 namespace exporter {
 
-// True when this build can write PNG pictures (it was built with libansilove).
+// True when this run can write PNG pictures: built with libansilove, and the library loads.
 bool png_available();
 
 // The PNG of one screen's ANSI bytes (as ansi_screen makes them for its .ans file). Throws ExportError when the
