@@ -18,6 +18,7 @@ namespace exporter {
 namespace {
 
 constexpr size_t kMaxFolderName = 40;
+constexpr const char* kGuest = "guest";
 
 std::string g_saved_path;
 
@@ -110,7 +111,7 @@ bool plain_file_name(std::string_view name) {
 }
 
 std::string caller_folder(std::string_view caller) {
-  if (caller.empty()) return "guest";
+  if (caller.empty()) return kGuest;
   std::string lowered(caller);
   for (char& c : lowered)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -120,7 +121,8 @@ std::string caller_folder(std::string_view caller) {
   size_t dots = folder.find_first_not_of('.');
   folder.erase(0, dots == std::string::npos ? folder.size() : dots);
   if (folder.size() > kMaxFolderName) folder.resize(kMaxFolderName);
-  if (folder != lowered) {
+  // "guest" is the folder of callers without a name; one who is called that gets their own.
+  if (folder != lowered || folder == kGuest) {
     char tag[16];
     std::snprintf(tag, sizeof tag, "%s%08x", folder.empty() ? "caller-" : "-", name_hash(caller));
     folder += tag;

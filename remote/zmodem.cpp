@@ -175,8 +175,13 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
         to_sz = -1;
       }
     }
-    // sz ends by itself on the caller's cancel; one that lingers is ended.
+    // sz ends by itself on the caller's cancel; one that lingers is ended. So is a transfer that
+    // outlasts the caller's time.
     if (cancelled && Clock::now() - cancelled_at > kGrace) break;
+    if (Clock::now() >= c.end) {
+      cancelled = true;
+      break;
+    }
   }
   if (to_sz >= 0) ::close(to_sz);
   if (from_sz >= 0) ::close(from_sz);

@@ -3,6 +3,7 @@
 // bytes to it, until it ends or the caller cancels.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -18,11 +19,13 @@ std::string find_sz();
 struct Connection {
   int in_fd = 0, out_fd = 1;
   std::shared_ptr<Telnet> telnet;  // null: bytes as they are
+  // The caller's time is up then: a transfer still going is ended (max(): never).
+  std::chrono::steady_clock::time_point end = std::chrono::steady_clock::time_point::max();
 };
 
 // Sends `path` to the caller with the sz at `sz`; returns when sz has ended (the transfer done,
-// failed or cancelled with Ctrl-X five times), when the caller hangs up, or when the program is
-// told to go. No shell: sz gets its arguments as a vector; it is never left running.
+// failed or cancelled with Ctrl-X five times), when the caller hangs up or their time is up, or
+// when the program is told to go. No shell: sz gets its arguments as a vector; it is never left running.
 void send_file(const std::string& sz, const Connection& connection, const std::string& path);
 
 }  // namespace remote

@@ -250,6 +250,7 @@ TEST(SaveRules, CallerFolders) {
                                          {"..", "caller-", true},
                                          {".hidden", "hidden-", true},
                                          {"", "guest", false},
+                                         {"Guest", "guest-", true},
                                          {std::string(80, 'z'), std::string(40, 'z') + "-",
                                           true}}) {
     std::string f = exporter::caller_folder(c.caller);

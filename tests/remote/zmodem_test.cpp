@@ -169,3 +169,28 @@ TEST(Zmodem, AHangUpDuringTheTransferEndsTheSessionAndSz) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Zmodem, TheCallersTimeEndsATransferStillGoing) {
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  std::vector<std::string> lines(52, "0");
+  lines[0] = "COM0:";
+  lines[9] = "Ray Okafor";
+  lines[17] = "4";  // seconds left
+  lines[19] = "GR";
+  std::string text;
+  for (auto& l : lines) text += l + "\r\n";
+  cwd.dir.write("DOOR.SYS", text);
+  Caller call({"--door", "DOOR.SYS", "--save-dir", "saves", "--zmodem"}, false);
+  save(call, "desk.txt");
+  // Nobody receives: sz would wait half a minute for a receiver; the caller's time ends it first.
+  EXPECT_TRUE(call.end_unread(20));
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no sz left behind
+}
+
+}  // namespace
