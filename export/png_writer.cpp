@@ -11,12 +11,6 @@
 #endif
 
 namespace exporter {
-namespace {
-
-constexpr const char* kNotBuiltIn =
-    "this quillpost was built without libansilove, so it cannot write PNG pictures";
-
-}  // namespace
 
 #ifdef QUILLPOST_HAVE_ANSILOVE
 
@@ -101,7 +95,9 @@ std::string png_of(const std::string& ansi) {
 
 bool png_available() { return false; }
 
-void require_png() { throw ExportError(kNotBuiltIn); }
+void require_png() {
+  throw ExportError("this quillpost was built without libansilove, so it cannot write PNG pictures");
+}
 
 std::string png_of(const std::string&) { require_png(); return {}; }
 
