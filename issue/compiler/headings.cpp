@@ -8,12 +8,6 @@
 namespace content {
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 bool blank(std::string_view s) { return trim(s).empty(); }
 
 // Text, as against an ornament such as "* * *" or "~ ~ ~".

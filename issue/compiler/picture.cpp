@@ -26,12 +26,6 @@ bool clears_before_drawing(std::string_view bytes) {
 // DOS colour number (0-7) to the ANSI colour index: the two orders differ in red and blue.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // A whole non-negative decimal number, or nothing.
 std::optional<int> parse_number(std::string_view s) {
   s = trim(s);

@@ -108,6 +108,12 @@ void check_line_widths(std::string_view where, const ArticleText& article, int a
                     std::to_string(allowed_width) + " characters, and it has none");
 }
 
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
 int page_line_count(std::string_view page) {
   if (page.starts_with(kClear)) page.remove_prefix(kClear.size());
   int lines = 0;

@@ -46,6 +46,9 @@ ArticleText cut_article(std::string_view where, std::string_view utf8, Diagnosti
 void check_line_widths(std::string_view where, const ArticleText& article, int allowed_width,
                        Diagnostics& diags);
 
+// `s` without the blanks at either end.
+std::string_view trim(std::string_view s);
+
 // The number of lines in a page: its LFs, plus one for a last line without LF.
 int page_line_count(std::string_view page);
 
