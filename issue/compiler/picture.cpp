@@ -80,11 +80,13 @@ class TagCompiler {
     bool blink = arg.ends_with("*");
     if (blink) arg.remove_suffix(1);
     size_t slash = arg.find('/');
-    auto fg = parse_number(arg.substr(0, slash));
-    auto bg = slash == std::string_view::npos ? std::nullopt : parse_number(arg.substr(slash + 1));
-    if (!fg || !bg || *fg > 15 || *bg > 7)
+    // -1 for a number missing or malformed (value_or also keeps GCC 12 from seeing an
+    // uninitialised optional where there is none).
+    int fg = parse_number(arg.substr(0, slash)).value_or(-1);
+    int bg = slash == std::string_view::npos ? -1 : parse_number(arg.substr(slash + 1)).value_or(-1);
+    if (fg < 0 || bg < 0 || fg > 15 || bg > 7)
       return fail("{c F/B} needs a foreground 0-15 and a background 0-7");
-    return sgr_for_attr(static_cast<uint8_t>(*fg | (*bg << 4) | (blink ? 0x80 : 0)));
+    return sgr_for_attr(static_cast<uint8_t>(fg | (bg << 4) | (blink ? 0x80 : 0)));
   }
 
   std::string raw_sgr(std::string_view arg) {
