@@ -276,7 +276,10 @@ struct Remote {
   std::shared_ptr<Protocol> protocol;
   Writer reply;
   std::shared_ptr<Watch> watch;
+  bool caller = false;  // a remote caller: the end of input means nobody is there any more
 };
+
+size_t g_typeahead_peak = 0;
 
 class FdKeySource : public KeySource {
  public:
@@ -290,7 +293,7 @@ class FdKeySource : public KeySource {
 
   bool key_waiting() override {
     end_if_output_lost();
-    pump(0);
+    pump(0);  // with the queue full, only a hang-up is looked for
     if (host_ && host_->too_small()) return false;  // held until the magazine can be seen
     return !queue_.empty();
   }
@@ -349,7 +352,13 @@ class FdKeySource : public KeySource {
       wait = wait < 0 ? left : std::min(wait, left);
     }
     if (eof_) return;
+    // A full queue is not added to: the rest waits in the connection (a caller who floods it is
+    // held back in their own send buffer). A remote caller's hang-up is still seen at once; a
+    // local input is left alone until there is room (what a pipe still holds counts).
+    const bool full = queue_.size() >= kTypeAheadKeys;
     pollfd fds[2] = {{fd_, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+    if (full && remote_.caller) fds[0].events = POLLRDHUP;
+    if (full && !remote_.caller) fds[0].fd = -1;
     int ready = ::poll(fds, g_signal_pipe[0] >= 0 ? 2 : 1, wait);
     if (ready < 0) {
       if (errno != EINTR) eof_ = true;
@@ -357,7 +366,10 @@ class FdKeySource : public KeySource {
       return;
     }
     if (ready > 0 && g_signal_pipe[0] >= 0 && (fds[1].revents & POLLIN)) handle_signals();
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) read_input();
+    constexpr short kHangUp = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
+    if (ready > 0 && full && (fds[0].revents & kHangUp)) caller_gone();
+    if (ready > 0 && !full && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+      read_input();
     if (decoder_.pending()) {
       auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
       if (held.count() >= escape_ms_) resolve_timeout();
@@ -379,9 +391,17 @@ class FdKeySource : public KeySource {
     }
   }
 
+  // A remote caller hung up: nobody will see what the keys typed ahead would draw, so the
+  // session ends now rather than after them.
+  void caller_gone() {
+    eof_ = true;
+    if (remote_.caller) program_exit(0, ExitReason::end_of_input);
+  }
+
   void read_input() {
+    // No more than the queue has room for (a held sequence may add its few bytes).
     char buf[4096];
-    ssize_t n = ::read(fd_, buf, sizeof buf);
+    ssize_t n = ::read(fd_, buf, std::min(sizeof buf, kTypeAheadKeys - queue_.size()));
     if (n > 0) {
       std::string_view bytes(buf, static_cast<size_t>(n));
       std::string data, reply;
@@ -396,8 +416,8 @@ class FdKeySource : public KeySource {
       last_byte_ = Clock::now();
       take(keys);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      // End of input, or the terminal hung up (EIO): what is held still counts.
-      eof_ = true;
+      // End of input, or the terminal hung up (EIO): what is held still counts, locally.
+      caller_gone();
       resolve_timeout();
     }
   }
@@ -420,6 +440,7 @@ class FdKeySource : public KeySource {
         queue_.push_back(keys[i]);
       }
     }
+    g_typeahead_peak = std::max(g_typeahead_peak, queue_.size());
   }
 
   int fd_;
@@ -561,6 +582,8 @@ std::unique_ptr<Output> make_stream_output(Writer write, bool bells) {
 
 bool ending() { return g_terminating || g_output_lost; }
 
+size_t typeahead_peak() { return g_typeahead_peak; }
+
 void write_fully(int fd, std::string_view bytes) { write_all(fd, bytes); }
 
 void open_host(const HostOptions& options) {
@@ -580,7 +603,8 @@ void open_host(const HostOptions& options) {
   Writer writer = [out_fd](std::string_view bytes) { write_all(out_fd, bytes); };
   // A remote caller's connection: writes that wait on the caller bounded, the protocol between
   // the bytes and the wire; and the session's clock, remote or not.
-  Remote link{nullptr, writer, options.watch};
+  Remote link{nullptr, writer, options.watch, options.remote};
+  g_typeahead_peak = 0;
   if (options.remote) {
     // A caller who stops reading must not hold the program in a write for ever.
     ::fcntl(out_fd, F_SETFL, ::fcntl(out_fd, F_GETFL) | O_NONBLOCK);

@@ -3,6 +3,7 @@
 // file descriptor, raw mode, signals, and putting the terminal back on every way out.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,14 @@ struct HostOptions {
 // True once the program is told to go (a terminating signal) or its reader is gone: a loop that
 // relays bytes outside the key source stops then.
 bool ending();
+
+// The most DOS key bytes the key source holds typed ahead before it stops reading its input
+// (a sequence held open can add its few bytes). Far above any typing: the menus discard
+// type-ahead anyway.
+inline constexpr size_t kTypeAheadKeys = 256;
+
+// The most key bytes held at once since open_host (for measures and tests).
+size_t typeahead_peak();
 
 // Writes all of `bytes` to `fd` as the output paths do: bounded by the stall limit of a remote
 // caller, nothing once the program is ending.
