@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "caller.h"
+#include "issue/content.h"
+#include "remote/limits.h"
 #include "remote/zmodem.h"
 
 namespace {
@@ -87,9 +89,8 @@ void relay(Caller& call, Rz& rz, double seconds) {
   }
 }
 
-// Opens the Editor's Desk and saves it as `name`.
-void save(Caller& call, const std::string& name) {
-  ASSERT_TRUE(call.to_page_one());
+// From Page One, opens the Editor's Desk and saves it as `name`.
+void save_from_page_one(Caller& call, const std::string& name) {
   call.send("e");
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("a");
@@ -97,6 +98,12 @@ void save(Caller& call, const std::string& name) {
   call.send(kF2);
   ASSERT_TRUE(call.wait_for("Save this article as :"));
   call.send(name + "\r");
+}
+
+// Passes the opening screens, then saves the Editor's Desk as `name`.
+void save(Caller& call, const std::string& name) {
+  ASSERT_TRUE(call.to_page_one());
+  save_from_page_one(call, name);
 }
 
 class InTempDir {
@@ -184,7 +191,14 @@ TEST(Zmodem, TheCallersTimeEndsATransferStillGoing) {
   for (auto& l : lines) text += l + "\r\n";
   cwd.dir.write("DOOR.SYS", text);
   Caller call({"--door", "DOOR.SYS", "--save-dir", "saves", "--zmodem"}, false);
-  save(call, "desk.txt");
+  // Under a minute left: the time line comes over the first screen at its first wait, in a write
+  // of its own or together with the screen; the key that passes the screen takes it away.
+  ASSERT_TRUE(call.wait_for(remote::kTimeNotice));
+  call.send(" ");
+  ASSERT_TRUE(call.wait_for_screen(issue::opening_screen_2));
+  call.send(" ");
+  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  save_from_page_one(call, "desk.txt");
   // Nobody receives: sz would wait half a minute for a receiver; the caller's time ends it first.
   EXPECT_TRUE(call.end_unread(20));
   caller::Result r = call.result();
