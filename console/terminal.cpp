@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@ int g_signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_terminating = 0;  // a terminating signal came: stop writing and leave
 bool g_output_lost = false;  // a write to the output failed: the reader is gone
 int g_stall_ms = -1;  // a write waiting this long without progress loses the reader (-1: never)
+int g_socket_out = -1;  // a remote caller's socket: written without waiting, its flags untouched
 
 // The signals that end the program, putting the terminal back first.
 constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -96,6 +99,10 @@ struct TtyModes {
   termios saved{};
   int host_fd = -1;  // the host terminal, whose SGR and cursor the last resort resets
   bool signals = false;  // our handlers are installed
+  // A remote caller's output made non-blocking: its file status flags as they were. They belong
+  // to the open file, shared with whoever handed it over (inetd, a board), so they go back.
+  int nonblock_fd = -1;
+  int saved_flags = 0;
 };
 
 TtyModes& tty() {
@@ -106,12 +113,15 @@ TtyModes& tty() {
 // Writes all of `data`. Once a terminating signal has come nothing more is written (so nothing
 // can block on a reader that does not read); once a write has failed (the reader gone, the
 // terminal hung up) nothing more is written and the key source ends the program.
-// A remote caller's descriptor is non-blocking, so a caller who stops reading is noticed: after
+// A remote caller's writes never wait (a socket is sent to without waiting, another descriptor is
+// made non-blocking), so a caller who stops reading is noticed: after
 // g_stall_ms without progress the reader counts as gone.
 void write_all(int fd, std::string_view data) {
   auto progress = std::chrono::steady_clock::now();
   while (!data.empty() && !g_terminating && !g_output_lost) {
-    ssize_t n = ::write(fd, data.data(), data.size());
+    ssize_t n = fd == g_socket_out
+                    ? ::send(fd, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                    : ::write(fd, data.data(), data.size());
     if (n > 0) {
       data.remove_prefix(static_cast<size_t>(n));
       progress = std::chrono::steady_clock::now();
@@ -142,6 +152,10 @@ void restore_modes(bool emergency) {
     // Waiting for the output to drain could wait for ever once the program is told to go.
     ::tcsetattr(t.in_fd, g_terminating || g_output_lost ? TCSANOW : TCSADRAIN, &t.saved);
     t.raw = false;
+  }
+  if (t.nonblock_fd >= 0) {
+    ::fcntl(t.nonblock_fd, F_SETFL, t.saved_flags);
+    t.nonblock_fd = -1;
   }
   if (t.signals) {
     uninstall_signals();
@@ -592,6 +606,7 @@ void open_host(const HostOptions& options) {
   bool in_tty = ::isatty(options.in_fd);
   g_output_lost = false;
   g_stall_ms = -1;
+  g_socket_out = -1;
   install_signals(host);
   tty().signals = true;
   arm_exit_hooks();
@@ -607,7 +622,14 @@ void open_host(const HostOptions& options) {
   g_typeahead_peak = 0;
   if (options.remote) {
     // A caller who stops reading must not hold the program in a write for ever.
-    ::fcntl(out_fd, F_SETFL, ::fcntl(out_fd, F_GETFL) | O_NONBLOCK);
+    struct stat st {};
+    if (::fstat(out_fd, &st) == 0 && S_ISSOCK(st.st_mode)) {
+      g_socket_out = out_fd;
+    } else if (int flags = ::fcntl(out_fd, F_GETFL); flags >= 0 && tty().nonblock_fd < 0) {
+      tty().nonblock_fd = out_fd;
+      tty().saved_flags = flags;
+      ::fcntl(out_fd, F_SETFL, flags | O_NONBLOCK);
+    }
     g_stall_ms = static_cast<int>(options.stall_seconds * 1000);
     if (std::shared_ptr<Protocol> protocol = options.protocol) {
       Writer raw = writer;
