@@ -209,6 +209,8 @@ int prepare(const Options& options, console::HostOptions& host) {
   policy.saves_allowed = !options.save_dir.empty();
   if (options.zmodem) {
     Connection connection{host.in_fd, host.out_fd, codec};
+    connection.idle = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(idle));
     if (time_left >= 0)
       connection.end = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/console.h"
 #include "remote/telnet.h"
 
 namespace remote {
@@ -25,6 +26,8 @@ constexpr char kCan = 0x18;       // Ctrl-X: five in a row cancel a transfer
 constexpr int kCancelRun = 5;
 constexpr auto kGrace = std::chrono::seconds(1);  // sz's time to end by itself after a cancel
 constexpr auto kFinish = std::chrono::seconds(5);  // and after it closed its output
+constexpr int kTick = 250;  // ms: how often the relay looks at its limits while nothing comes
+constexpr off_t kBytesASecond = 2048;  // the slowest a transfer is given time for
 
 // Waits for the child to end, ending it when it will not: SIGTERM after `grace`, then SIGKILL.
 void reap(pid_t pid, Clock::duration grace) {
@@ -123,11 +126,20 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
   int cans = 0;
   bool cancelled = false, caller_gone = false;
   Clock::time_point cancelled_at;
+  const Clock::time_point started = Clock::now();
+  Clock::time_point heard = started;  // the caller's last byte
+  Clock::time_point overall = Clock::time_point::max();
+  if (c.idle > Clock::duration::zero()) {
+    struct stat st{};
+    off_t size = ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+    overall = started + 2 * c.idle + std::chrono::seconds(size / kBytesASecond + 1);
+  }
+  bool time_up = false;
   char buf[8192];
   while (from_sz >= 0 && !console::ending()) {
     pollfd fds[3] = {{from_sz, POLLIN, 0}, {c.in_fd, POLLIN, 0}, {to_sz, POLLOUT, 0}};
     int n = for_sz.empty() || to_sz < 0 ? 2 : 3;
-    if (::poll(fds, static_cast<nfds_t>(n), 1000) < 0 && errno != EINTR) break;
+    if (::poll(fds, static_cast<nfds_t>(n), kTick) < 0 && errno != EINTR) break;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t got = ::read(from_sz, buf, sizeof buf);
       if (got > 0) {
@@ -145,6 +157,7 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t got = ::read(c.in_fd, buf, sizeof buf);
       if (got > 0) {
+        heard = Clock::now();
         std::string_view bytes(buf, static_cast<size_t>(got));
         std::string data, reply;
         if (c.telnet) {
@@ -178,15 +191,24 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
     // sz ends by itself on the caller's cancel; one that lingers is ended. So is a transfer that
     // outlasts the caller's time.
     if (cancelled && Clock::now() - cancelled_at > kGrace) break;
-    if (Clock::now() >= c.end) {
+    const Clock::time_point now = Clock::now();
+    if (now >= c.end) {
+      time_up = true;
+      break;
+    }
+    const bool silent = c.idle > Clock::duration::zero() && now - heard >= c.idle;
+    if (silent || now >= overall) {
       cancelled = true;
       break;
     }
   }
   if (to_sz >= 0) ::close(to_sz);
   if (from_sz >= 0) ::close(from_sz);
-  reap(pid, caller_gone || console::ending() || cancelled ? Clock::duration::zero() : kFinish);
+  const bool now_or_never = caller_gone || console::ending() || cancelled || time_up;
+  reap(pid, now_or_never ? Clock::duration::zero() : kFinish);
   if (c.telnet) c.telnet->fold_enter(true);
+  // The caller's time is up: the board takes them back now, as after the instant quit.
+  if (time_up) console::program_exit(0);
 }
 
 }  // namespace remote

@@ -21,11 +21,17 @@ struct Connection {
   std::shared_ptr<Telnet> telnet;  // null: bytes as they are
   // The caller's time is up then: a transfer still going is ended (max(): never).
   std::chrono::steady_clock::time_point end = std::chrono::steady_clock::time_point::max();
+  // The session's idle limit (zero: none). A transfer is ended, as a cancel is, when the caller
+  // sends nothing for that long (a receiver answers far sooner), and when the whole of it takes
+  // longer than twice that plus a second for every 2 KB of the file: bytes that only keep a
+  // stalled transfer open do not keep it for ever.
+  std::chrono::steady_clock::duration idle{};
 };
 
 // Sends `path` to the caller with the sz at `sz`; returns when sz has ended (the transfer done,
-// failed or cancelled with Ctrl-X five times), when the caller hangs up or their time is up, or
-// when the program is told to go. No shell: sz gets its arguments as a vector; it is never left running.
+// failed or cancelled with Ctrl-X five times or by the idle bounds above), when the caller hangs
+// up, or when the program is told to go. When the caller's time is up, sz is ended and so is the
+// session, as the instant quit ends it. No shell: sz gets its arguments as a vector; it is never left running.
 void send_file(const std::string& sz, const Connection& connection, const std::string& path);
 
 }  // namespace remote

@@ -89,8 +89,9 @@ void relay(Caller& call, Rz& rz, double seconds) {
   }
 }
 
-// From Page One, opens the Editor's Desk and saves it as `name`.
-void save_from_page_one(Caller& call, const std::string& name) {
+// Opens the Editor's Desk and saves it as `name`.
+void save(Caller& call, const std::string& name) {
+  ASSERT_TRUE(call.to_page_one());
   call.send("e");
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("a");
@@ -98,12 +99,6 @@ void save_from_page_one(Caller& call, const std::string& name) {
   call.send(kF2);
   ASSERT_TRUE(call.wait_for("Save this article as :"));
   call.send(name + "\r");
-}
-
-// Passes the opening screens, then saves the Editor's Desk as `name`.
-void save(Caller& call, const std::string& name) {
-  ASSERT_TRUE(call.to_page_one());
-  save_from_page_one(call, name);
 }
 
 class InTempDir {
@@ -179,32 +174,93 @@ TEST(Zmodem, AHangUpDuringTheTransferEndsTheSessionAndSz) {
 
 namespace {
 
+// Waits until the caller's screen is `text`'s everywhere but the row of the limits' notices.
+bool under_the_time_line(Caller& call, std::string_view text) {
+  const console::ScreenModel want = caller::screen_of(text);
+  for (int round = 0; round < 400; ++round) {
+    bool same = true;
+    for (int row = 1; row <= console::kRows && same; ++row)
+      for (int col = 1; col <= console::kCols && same; ++col)
+        same = row == 13 || call.screen().cell(row, col) == want.cell(row, col);
+    if (same) return true;
+    call.wait_for("never on screen", 0.025);
+  }
+  return false;
+}
+
 TEST(Zmodem, TheCallersTimeEndsATransferStillGoing) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   std::vector<std::string> lines(52, "0");
   lines[0] = "COM0:";
   lines[9] = "Ray Okafor";
-  lines[17] = "4";  // seconds left
+  lines[17] = "10";  // seconds left
   lines[19] = "GR";
   std::string text;
   for (auto& l : lines) text += l + "\r\n";
   cwd.dir.write("DOOR.SYS", text);
   Caller call({"--door", "DOOR.SYS", "--save-dir", "saves", "--zmodem"}, false);
-  // Under a minute left: the time line comes over the first screen at its first wait, in a write
-  // of its own or together with the screen; the key that passes the screen takes it away.
-  ASSERT_TRUE(call.wait_for(remote::kTimeNotice));
-  call.send(" ");
-  ASSERT_TRUE(call.wait_for_screen(issue::opening_screen_2));
-  call.send(" ");
-  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
-  save_from_page_one(call, "desk.txt");
+  // Less than a minute left: the time line is over every screen from the first, so the opening
+  // screens are told by everything but its row.
+  for (std::string_view screen : {issue::opening_screen_1, issue::opening_screen_2}) {
+    ASSERT_TRUE(under_the_time_line(call, screen));
+    call.send(" ");
+  }
+  ASSERT_TRUE(under_the_time_line(call, issue::page_one));
+  call.send("e");
+  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+  call.send("a");
+  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
+  call.send(kF2);
+  ASSERT_TRUE(call.wait_for("Save this article as :"));
+  call.send("desk.txt\r");
+  ASSERT_TRUE(call.wait_for("Saving this article"));
   // Nobody receives: sz would wait half a minute for a receiver; the caller's time ends it first.
   EXPECT_TRUE(call.end_unread(20));
   caller::Result r = call.result();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.reason, console::ExitReason::quit);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no sz left behind
+}
+
+}  // namespace
+
+namespace {
+
+// The idle limit bounds a transfer too: a caller who sends nothing, and one whose stray bytes
+// only keep a stalled transfer open, both get the first page back, and sz is ended.
+TEST(Zmodem, ASilentCallersTransferEndsAtTheIdleLimit) {
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.05"});
+  save(call, "desk.txt");
+  ASSERT_TRUE(call.wait_for("Saving this article"));
+  // sz on its own would wait half a minute for a receiver.
+  ASSERT_TRUE(call.wait_gone("Saving this article", 20));
+  EXPECT_TRUE(call.wait_for("<ESC>Quit this article"));
+  // Then the session's own idle rule: nobody there, the session ends.
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST(Zmodem, StrayBytesDoNotKeepATransferForEver) {
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.02"});
+  save(call, "desk.txt");
+  ASSERT_TRUE(call.wait_for("Saving this article"));
+  // A byte every 0.2 s, far inside the idle limit, for at most 40 s: the whole transfer is
+  // given twice the idle limit and a second for every 2 KB of the file.
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone && !call.ended(); ++i) {
+    call.send("x");
+    gone = call.wait_gone("Saving this article", 0.2);
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  call.hang_up();
 }
 
 }  // namespace
