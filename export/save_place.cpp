@@ -91,12 +91,13 @@ Refusal open_confined(const std::string& root, const std::string& folder,
   return Refusal::none;
 }
 
-// FNV-1a: a short, stable tag for a name that had to change.
-uint32_t name_hash(std::string_view s) {
-  uint32_t h = 2166136261u;
+// FNV-1a, 64 bits: a stable tag for a name that had to change, long enough that no two names
+// worth telling apart are found to share one.
+uint64_t name_hash(std::string_view s) {
+  uint64_t h = 14695981039346656037ull;
   for (char c : s) {
     h ^= static_cast<uint8_t>(c);
-    h *= 16777619u;
+    h *= 1099511628211ull;
   }
   return h;
 }
@@ -122,9 +123,12 @@ std::string caller_folder(std::string_view caller) {
   folder.erase(0, dots == std::string::npos ? folder.size() : dots);
   if (folder.size() > kMaxFolderName) folder.resize(kMaxFolderName);
   // "guest" is the folder of callers without a name; one who is called that gets their own.
+  // The tag follows a '+', which a name made safe never holds: a name left as it was can never
+  // be another's tagged folder.
   if (folder != lowered || folder == kGuest) {
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "%s%08x", folder.empty() ? "caller-" : "-", name_hash(caller));
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%s+%016llx", folder.empty() ? "caller" : "",
+                  static_cast<unsigned long long>(name_hash(caller)));
     folder += tag;
   }
   return folder;

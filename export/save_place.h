@@ -19,8 +19,9 @@ bool plain_file_name(std::string_view name);
 
 // The folder a caller's saves go into: their name in lower case with everything but letters,
 // digits, dot, dash and underscore made an underscore, no leading dot, at most 40 bytes; a name
-// that had to change carries a short hash of itself, so two callers never share a folder. No
-// name is "guest" (a caller named Guest gets a folder of their own).
+// that had to change carries a 64-bit hash of itself after a '+' (a byte no name left as it was
+// holds), so two callers never share a folder. No name is "guest" (a caller named Guest gets a
+// folder of their own).
 std::string caller_folder(std::string_view caller);
 
 // Opens save_file for the name the reader typed (CP437) as the session's policy allows, and

@@ -245,21 +245,33 @@ TEST(SaveRules, CallerFolders) {
   };
   for (const Case& c : std::vector<Case>{{"inkwell", "inkwell", false},
                                          {"Inkwell", "inkwell", false},
-                                         {"Della Harmon", "della_harmon-", true},
-                                         {"../../etc", "_.._etc-", true},
-                                         {"..", "caller-", true},
-                                         {".hidden", "hidden-", true},
+                                         {"Della Harmon", "della_harmon+", true},
+                                         {"../../etc", "_.._etc+", true},
+                                         {"..", "caller+", true},
+                                         {".hidden", "hidden+", true},
                                          {"", "guest", false},
-                                         {"Guest", "guest-", true},
-                                         {std::string(80, 'z'), std::string(40, 'z') + "-",
+                                         {"Guest", "guest+", true},
+                                         {std::string(80, 'z'), std::string(40, 'z') + "+",
                                           true}}) {
     std::string f = exporter::caller_folder(c.caller);
     EXPECT_EQ(f.substr(0, c.folder_start.size()), c.folder_start) << c.caller;
-    EXPECT_EQ(f.size(), c.folder_start.size() + (c.tagged ? 8 : 0)) << f;
-    EXPECT_TRUE(exporter::plain_file_name(f)) << f;
+    EXPECT_EQ(f.size(), c.folder_start.size() + (c.tagged ? 16 : 0)) << f;
+    // One plain path component: a name made safe, then perhaps the tag.
+    std::string untagged = f.substr(0, f.find('+'));
+    EXPECT_TRUE(exporter::plain_file_name(untagged)) << f;
+    EXPECT_EQ(f.find_first_not_of("0123456789abcdef", untagged.size() + 1), std::string::npos) << f;
   }
   // Names that differ only where they had to change still get folders of their own.
   EXPECT_NE(exporter::caller_folder("Bob!"), exporter::caller_folder("Bob?"));
+  // A handle that spells another caller's tagged folder does not get that folder, whichever way
+  // the tag is written.
+  const std::string sam = exporter::caller_folder("Sam Smith");
+  EXPECT_NE(exporter::caller_folder(sam), sam);
+  std::string dashed = sam;
+  dashed[dashed.find('+')] = '-';
+  EXPECT_NE(exporter::caller_folder(dashed), sam);
+  EXPECT_NE(exporter::caller_folder("Guest"), exporter::caller_folder(""));
+  EXPECT_NE(exporter::caller_folder("GUEST"), exporter::caller_folder(""));
 }
 
 // ---------------------------------------------------------------------------------------------
