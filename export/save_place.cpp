@@ -59,7 +59,8 @@ int count_files(int dir) {
 }
 
 // Opens `name` for writing inside the caller's folder under `root`: the folder is made if need
-// be, neither it nor the file may be a symbolic link, and the file must be a regular one.
+// be, neither it nor the file may be a symbolic link, and the file must be a regular one with no
+// other name.
 Refusal open_confined(const std::string& root, const std::string& folder,
                       const std::string& name) {
   int base = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -82,8 +83,9 @@ Refusal open_confined(const std::string& root, const std::string& folder,
                     O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   ::close(dir);
   if (fd < 0) return Refusal::cannot_open;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0 ||
-      ::fcntl(fd, F_SETFL, 0) != 0 || !save_file.open_fd(fd)) {
+  // A hard link planted in the folder would let the save overwrite the file it shares.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+      ::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0 || !save_file.open_fd(fd)) {
     ::close(fd);
     return Refusal::cannot_open;
   }

@@ -181,9 +181,12 @@ TEST(RemoteSave, ALinkInTheSaveFolderLeadsNowhere) {
   std::filesystem::create_directory("outside");
   cwd.dir.write("outside/target.txt", "keep me");
   std::filesystem::create_symlink(cwd.dir.path() + "/outside/target.txt", "saves/guest/link.txt");
+  cwd.dir.write("outside/hard.txt", "keep me too");
+  std::filesystem::create_hard_link("outside/hard.txt", "saves/guest/hard.txt");
   // Another caller's folder that is a link to somewhere else.
   std::filesystem::create_directory_symlink(cwd.dir.path() + "/outside", "saves/walt");
   for (auto [drop_alias, name] : {std::pair<const char*, const char*>{nullptr, "link.txt"},
+                                  std::pair<const char*, const char*>{nullptr, "hard.txt"},
                                   std::pair<const char*, const char*>{"Walt", "new.txt"}}) {
     std::vector<std::string> args = {"--telnet", "--save-dir", "saves"};
     if (drop_alias) {
@@ -201,6 +204,7 @@ TEST(RemoteSave, ALinkInTheSaveFolderLeadsNowhere) {
     call.hang_up();
   }
   EXPECT_EQ(caller::read_file("outside/target.txt"), "keep me");
+  EXPECT_EQ(caller::read_file("outside/hard.txt"), "keep me too");
   EXPECT_FALSE(caller::exists("outside/new.txt"));
 }
 
