@@ -93,26 +93,26 @@ int take_option(int argc, char** argv, int i, Options& options) {
     options.*o.field = std::string(value);
     return used;
   }
-  if (option_value(argc, argv, i, "--idle", value, used)) {
-    options.idle_minutes = parse_decimal(value);
-    if (options.idle_minutes <= 0 || options.idle_minutes > kMaxIdleMinutes) {
-      std::fprintf(stderr,
-                   "quillpost: --idle needs a number of minutes above 0 and at most %d, e.g. "
-                   "--idle 5 or 0.5\n",
-                   kMaxIdleMinutes);
+  // Options that take a length of time, in units of their own.
+  struct TimeOption {
+    const char* name;
+    double Options::*field;
+    const char* unit;
+    int most;
+    const char* example;
+  };
+  for (TimeOption o : {TimeOption{"--idle", &Options::idle_minutes, "minutes", kMaxIdleMinutes,
+                                  "--idle 5 or 0.5"},
+                       TimeOption{"--stall", &Options::stall_seconds, "seconds", kMaxStallSeconds,
+                                  "--stall 60"}}) {
+    if (!option_value(argc, argv, i, o.name, value, used)) continue;
+    double amount = parse_decimal(value);
+    if (amount <= 0 || amount > o.most) {
+      std::fprintf(stderr, "quillpost: %s needs a number of %s above 0 and at most %d, e.g. %s\n",
+                   o.name, o.unit, o.most, o.example);
       return -1;
     }
-    return used;
-  }
-  if (option_value(argc, argv, i, "--stall", value, used)) {
-    options.stall_seconds = parse_decimal(value);
-    if (options.stall_seconds <= 0 || options.stall_seconds > kMaxStallSeconds) {
-      std::fprintf(stderr,
-                   "quillpost: --stall needs a number of seconds above 0 and at most %d, e.g. "
-                   "--stall 60\n",
-                   kMaxStallSeconds);
-      return -1;
-    }
+    options.*o.field = amount;
     return used;
   }
   return 0;
