@@ -101,6 +101,17 @@ void save(Caller& call, const std::string& name) {
   call.send(name + "\r");
 }
 
+// Turns to the next page once the reader is back at the prompt. The prompt discards what was
+// typed before it waits, and the caller may see the page just before that: a key lost there is
+// sent again, until the next page shows `text`.
+bool next_page(Caller& call, std::string_view text) {
+  for (int tries = 0; tries < 5; ++tries) {
+    call.send("d");
+    if (call.wait_for(text, 2)) return true;
+  }
+  return false;
+}
+
 class InTempDir {
  public:
   InTempDir() : home_(std::filesystem::current_path()) {
@@ -130,8 +141,7 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   ASSERT_TRUE(call.wait_gone("Saving this article"));
   ASSERT_TRUE(call.wait_for("<ESC>Quit this article"));
   EXPECT_NE(call.screen().dump_text().find("by Della Harmon, Editor"), std::string::npos);
-  call.send("d");
-  EXPECT_TRUE(call.wait_for("--- The Year on the Boards ---"));
+  EXPECT_TRUE(next_page(call, "--- The Year on the Boards ---"));
   call.send("\x1B");
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("i");
@@ -148,8 +158,7 @@ TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
   ASSERT_TRUE(call.wait_gone("Saving this article", 20));
   ASSERT_TRUE(call.wait_for("<ESC>Quit this article"));
   EXPECT_NE(call.screen().dump_text().find("by Della Harmon, Editor"), std::string::npos);
-  call.send("d");
-  EXPECT_TRUE(call.wait_for("--- The Year on the Boards ---"));
+  EXPECT_TRUE(next_page(call, "--- The Year on the Boards ---"));
   call.send("\x1B");
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("i");
