@@ -188,16 +188,6 @@ std::string read_file(const std::string& path, bool* exists) {
   return data;
 }
 
-console::ScreenModel screen_of(std::string_view text) {
-  console::ScreenModel m;
-  for (char c : text) {
-    if (c == '\n') m.feed('\r');
-    m.feed(static_cast<uint8_t>(c));
-  }
-  m.feed(std::string_view("\r\n"));
-  return m;
-}
-
 ScratchDir::ScratchDir() {
   std::error_code ec;
   home_ = std::filesystem::current_path(ec).string();

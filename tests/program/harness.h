@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/plain.h"
 #include "console/screen_model.h"
+#include "../support/screen_of.h"
 
 namespace harness {
 
@@ -60,7 +61,7 @@ std::string as_sent(std::string_view text);
 std::string read_file(const std::string& path, bool* exists = nullptr);
 
 // The screen a fresh console shows after show_screen(text).
-console::ScreenModel screen_of(std::string_view text);
+using support::screen_of;
 
 // The navigation prompt under every article and bulletin page.
 inline const std::string kPrompt =

@@ -258,16 +258,6 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-console::ScreenModel screen_of(std::string_view text) {
-  console::ScreenModel m;
-  for (char c : text) {
-    if (c == '\n') m.feed('\r');
-    m.feed(static_cast<uint8_t>(c));
-  }
-  m.feed(std::string_view("\r\n"));
-  return m;
-}
-
 bool Caller::wait_for_screen(std::string_view text, double seconds) {
   console::ScreenModel want = screen_of(text);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/screen_model.h"
+#include "../support/screen_of.h"
 #include "console/terminal.h"
 #include "remote/session_setup.h"
 
@@ -56,7 +57,7 @@ std::string read_file(const std::string& path);
 bool exists(const std::string& path);
 
 // The screen a fresh console shows after show_screen(text).
-console::ScreenModel screen_of(std::string_view text);
+using support::screen_of;
 
 struct Result {
   int status = -1;
