@@ -49,10 +49,15 @@ fail() {
 start_pane() {
   local name=$1 cols=$2 rows=$3
   shift 3
-  tmx kill-session -t "$name" >/dev/null 2>&1
-  tmx new-session -d -s "$name" -x "$cols" -y "$rows" \
+  # A session of that name is replaced only once its successor runs: killing the server's last
+  # session makes the server exit, and a new-session sent while it exits fails with "server
+  # exited unexpectedly".
+  local fresh="$name-next"
+  tmx new-session -d -s "$fresh" -x "$cols" -y "$rows" \
     env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color XDG_STATE_HOME="$E2E_STATE" "$@"
-  tmx set-option -t "$name" remain-on-exit on >/dev/null
+  tmx set-option -t "$fresh" remain-on-exit on >/dev/null
+  tmx kill-session -t "=$name" >/dev/null 2>&1
+  tmx rename-session -t "=$fresh" "$name"
 }
 
 # Starts session NAME, COLS x ROWS, with an interactive shell whose prompt is "e2e$ ".
