@@ -56,45 +56,64 @@ void Telnet::send(std::string_view bytes, std::string& wire) {
   wire_ = nullptr;
 }
 
-void Telnet::NoCompression::filter(std::string_view in, std::string& out) {
+void Telnet::SubnegotiationGuard::filter(std::string_view in, std::string& out) {
   for (char c : in) step(static_cast<unsigned char>(c), out);
 }
 
-// Every byte goes through; only the option of a COMPRESS2 subnegotiation is changed to one
-// libtelnet does not act on, so its state stays in step with ours. The states follow libtelnet's:
-// IAC IAC is a data byte, WILL/WONT/DO/DONT take one option byte, IAC SE ends a subnegotiation,
-// and any other IAC inside one ends it and starts a command.
-void Telnet::NoCompression::step(unsigned char c, std::string& out) {
-  out += static_cast<char>(c);
+// The states follow libtelnet's: IAC IAC is a data byte, WILL/WONT/DO/DONT take one option byte,
+// IAC SE ends a subnegotiation, and any other IAC inside one ends it and starts a command. Outside
+// a subnegotiation every byte goes through; inside one, an IAC waits for the byte after it, so an
+// IAC IAC past the cut goes as a pair or not at all.
+void Telnet::SubnegotiationGuard::step(unsigned char c, std::string& out) {
+  auto put = [&out](unsigned char b) { out += static_cast<char>(b); };
   auto command = [this](unsigned char cmd) {
     state_ = cmd == kSb                                  ? State::sb_option
              : (cmd >= TELNET_WILL && cmd <= TELNET_DONT) ? State::option
                                                           : State::data;
+    body_ = 0;
   };
   switch (state_) {
     case State::data:
+      put(c);
       if (c == kIac) state_ = State::iac;
       break;
     case State::iac:
+      put(c);
       command(c);
       break;
     case State::option:
+      put(c);
       state_ = State::data;
       break;
     case State::sb_option:
-      if (c == TELNET_TELOPT_COMPRESS2) out.back() = static_cast<char>(kInert);
+      put(c == TELNET_TELOPT_COMPRESS2 ? kInert : c);
       state_ = State::sb;
       break;
     case State::sb:
-      if (c == kIac) state_ = State::sb_iac;
+      if (c == kIac) {
+        state_ = State::sb_iac;
+      } else if (body_ < kMaxBody) {
+        put(c);
+        ++body_;
+      }
       break;
     case State::sb_iac:
-      if (c == kSe)
+      if (c == kSe) {
+        put(kIac);
+        put(kSe);
         state_ = State::data;
-      else if (c == kIac)
+      } else if (c == kIac) {
+        if (body_ < kMaxBody) {
+          put(kIac);
+          put(kIac);
+          ++body_;
+        }
         state_ = State::sb;
-      else
+      } else {
+        put(kIac);
+        put(c);
         command(c);
+      }
       break;
   }
 }

@@ -34,25 +34,29 @@ class Telnet : public console::Protocol {
   int rows() const { return rows_; }
 
  private:
-  // libtelnet inflates everything after a peer's IAC SB COMPRESS2 IAC SE, agreed to or not, so
-  // a caller could turn a few bytes into megabytes of keys: that subnegotiation is made one of
-  // an option libtelnet only reports, before libtelnet sees it. A small lexer in step with
-  // libtelnet's own.
-  class NoCompression {
+  // Two things libtelnet would do with a caller's subnegotiation are kept from it by a small
+  // lexer in step with libtelnet's own, before libtelnet sees the bytes:
+  // - it inflates everything after IAC SB COMPRESS2 IAC SE, agreed to or not, so a caller could
+  //   turn a few bytes into megabytes of keys: that option is made one libtelnet only reports;
+  // - a body longer than its buffer (16 KB) ends the subnegotiation there and the rest of it
+  //   reads as keys: a body is cut to kMaxBody bytes (the program reads only the four of NAWS).
+  class SubnegotiationGuard {
    public:
+    static constexpr size_t kMaxBody = 512;
     void filter(std::string_view in, std::string& out);
 
    private:
     void step(unsigned char c, std::string& out);
     enum class State : unsigned char { data, iac, option, sb_option, sb, sb_iac };
     State state_ = State::data;
+    size_t body_ = 0;  // bytes of the current subnegotiation's body, IAC IAC counted once
   };
 
   static void on_event(telnet_t* t, telnet_event_t* ev, void* self);
   void event(telnet_event_t& ev);
   void take_data(std::string_view bytes);
 
-  NoCompression guard_;
+  SubnegotiationGuard guard_;
   telnet_t* telnet_ = nullptr;
   std::string* data_ = nullptr;  // where the current call's output goes
   std::string* wire_ = nullptr;
