@@ -23,6 +23,25 @@ constexpr int kMaxMinutes = 1'000'000;
 
 int seconds_of(int minutes) { return std::min(minutes, kMaxMinutes) * 60; }
 
+// A line of the file as a message may quote it: the board wrote the file, but a caller chose
+// some of its text, and a message goes to a sysop's terminal or log. Printable ASCII is kept
+// but for the backslash; every other byte is shown as \xNN.
+std::string quoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 // The lines of `text` (LF or CR LF ends), each without its end and trailing blanks.
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -111,7 +130,7 @@ class Reader {
 
   bool fail(size_t n, const char* what) {
     error_ = std::string(layout_.title) + " line " + std::to_string(n) + " should be " + what +
-             ", not \"" + std::string(text(n).substr(0, 40)) + "\"";
+             ", not \"" + quoted(text(n).substr(0, 40)) + "\"";
     return false;
   }
 

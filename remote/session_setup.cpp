@@ -132,10 +132,20 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
     return 2;
   }
   if (drop->telnet_socket()) {
-    if (::fcntl(drop->handle, F_GETFD) == -1) {
+    struct stat st {};
+    if (::fstat(drop->handle, &st) == -1) {
       std::fprintf(stderr,
                    "quillpost: the drop file %s names connection %d, which this program was not "
                    "given\n",
+                   path.c_str(), drop->handle);
+      return 2;
+    }
+    // A telnet connection is a socket; anything else under that number (a log the board left
+    // open, a terminal) would get the caller's screens and be read as their keys.
+    if (!S_ISSOCK(st.st_mode)) {
+      std::fprintf(stderr,
+                   "quillpost: the drop file %s names connection %d, which is not a network "
+                   "connection\n",
                    path.c_str(), drop->handle);
       return 2;
     }

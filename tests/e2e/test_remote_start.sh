@@ -31,6 +31,8 @@ refused "DOOR32.SYS line 1 should be the comm type" "$bin" --door "$work/DOOR32.
 refused "cannot use the drop file $work/none.sys: No such file" "$bin" --door "$work/none.sys"
 printf '2\r\n9\r\n0\r\nx\r\n1\r\nA B\r\nab\r\n1\r\n30\r\n1\r\n' >"$work/DOOR32.SYS"
 refused "names connection 9, which this program was not given" "$bin" --door "$work/DOOR32.SYS"
+refused "names connection 9, which is not a network connection" \
+  bash -c 'exec 9<"$1"; exec "${@:2}"' _ "$work/DOOR32.SYS" "$bin" --door "$work/DOOR32.SYS"
 refused "are for remote callers" "$bin" --save-dir "$work"
 refused "needs --save-dir" "$bin" --telnet --zmodem
 refused "not a folder this program can write in" "$bin" --telnet --save-dir "$work/missing"

@@ -164,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"door32_huge_number", "DOOR32.SYS",
                 file_of(with(door32(), [](auto& l) { l[8] = "99999999999999999999"; })),
                 "line 9"},
+        // The line is quoted with its control bytes shown, never sent as they are.
+        BadCase{"door32_escape_in_quote", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[8] = "\x1B]0;owned\x07\\"; })),
+                "not \"\\x1B]0;owned\\x07\\x5C\""},
         BadCase{"door_sys_cut_short", "DOOR.SYS", cut(door_sys(), 19), "DOOR.SYS is cut short"},
         BadCase{"door_sys_graphics_word", "DOOR.SYS",
                 file_of(with(door_sys(), [](auto& l) { l[19] = "COLOR"; })), "line 20"},
