@@ -47,8 +47,7 @@ void reap(pid_t pid, Clock::duration grace) {
 }
 
 // Starts sz for `path` with its standard input and output on pipes; -1 when it cannot start.
-pid_t start_sz(const std::string& sz, const std::string& path, const Connection& c, int& to_sz,
-               int& from_sz) {
+pid_t start_sz(const std::string& sz, const std::string& path, int& to_sz, int& from_sz) {
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -59,6 +58,13 @@ pid_t start_sz(const std::string& sz, const std::string& path, const Connection&
     ::close(in[1]);
     return -1;
   }
+  // sz gets no environment of ours but the search path: the board may have put in it what is
+  // none of a caller-driven program's business. Built before the fork, as the child may not
+  // allocate.
+  std::string path_entry = "PATH=";
+  const char* search = std::getenv("PATH");
+  path_entry += search ? search : "/usr/bin:/bin";
+  const char* envp[] = {path_entry.c_str(), nullptr};
   // Signals wait until the child has given up our handlers: a signal it caught with them would
   // reach our own signal pipe, which it shares until exec.
   sigset_t all, before;
@@ -69,18 +75,20 @@ pid_t start_sz(const std::string& sz, const std::string& path, const Connection&
     for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     // The child: the pipes as its standard input and output, nothing of ours on standard error
-    // (which may be the caller's connection), and the connection itself closed.
+    // (which may be the caller's connection), and no other descriptor: not the connection, nor
+    // any the board left open to the program.
     int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     if (null >= 0) ::dup2(null, 2);
-    for (int fd : {c.in_fd, c.out_fd})
-      if (fd > 2) ::close(fd);
+    if (::close_range(3, ~0U, 0) != 0) {
+      for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    }
     // From the file's own folder, so the caller is sent its name and nothing of the server's
     // folders.
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     const char* argv[] = {"sz", "--binary", "--quiet", "--", name.c_str(), nullptr};
-    ::execv(sz.c_str(), const_cast<char* const*>(argv));
+    ::execve(sz.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
     ::_exit(127);
   }
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
@@ -119,7 +127,7 @@ std::string find_sz() {
 
 void send_file(const std::string& sz, const Connection& c, const std::string& path) {
   int to_sz = -1, from_sz = -1;
-  pid_t pid = start_sz(sz, path, c, to_sz, from_sz);
+  pid_t pid = start_sz(sz, path, to_sz, from_sz);
   if (pid < 0) return;
   if (c.telnet) c.telnet->fold_enter(false);  // the caller's bytes are the transfer's now
   std::string for_sz;  // the caller's bytes sz has not taken yet

@@ -4,11 +4,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "caller.h"
 #include "issue/content.h"
@@ -270,6 +274,45 @@ TEST(Zmodem, StrayBytesDoNotKeepATransferForEver) {
   EXPECT_TRUE(gone);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   call.hang_up();
+}
+
+// sz runs with the caller's bytes, so it gets nothing of the program's but what it needs: no
+// descriptor past the three standard ones (the connection, one the board left open) and no
+// variable of the environment but PATH. A stand-in for sz, run the way sz is, reports what it
+// got; the file's name carries the descriptors to look for.
+TEST(Zmodem, SzGetsNoDescriptorAndNoEnvironmentOfTheProgram) {
+  caller::TempDir dir;
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  int boards = ::open("/dev/null", O_RDONLY);  // not close-on-exec, as a board's may be
+  ASSERT_GE(boards, 3);
+  const std::string sz = dir.path() + "/sz";
+  {
+    std::ofstream script(sz);
+    script << "#!/bin/sh\n"
+              "n=${4#fd-}; n=${n%.txt}\n"
+              "{ for fd in ${n%-*} ${n#*-}; do [ -e /proc/$$/fd/$fd ] && echo \"open $fd\"; done\n"
+              "  env; } >seen\n";
+  }
+  ::chmod(sz.c_str(), 0700);
+  const std::string file =
+      dir.path() + "/fd-" + std::to_string(pair[0]) + "-" + std::to_string(boards) + ".txt";
+  std::ofstream(file) << "x";
+  ::setenv("QUILLPOST_TEST_BOARD_SECRET", "s3cret", 1);
+
+  remote::Connection c;
+  c.in_fd = c.out_fd = pair[0];
+  remote::send_file(sz, c, file);
+  ::unsetenv("QUILLPOST_TEST_BOARD_SECRET");
+  ::close(boards);
+  ::close(pair[0]);
+  ::close(pair[1]);
+
+  std::ifstream in(dir.path() + "/seen");
+  std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(seen.find("PATH="), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("open "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("QUILLPOST_TEST_BOARD_SECRET"), std::string::npos) << seen;
 }
 
 }  // namespace
