@@ -176,18 +176,6 @@ std::string as_sent(std::string_view text) {
   return out;
 }
 
-std::string read_file(const std::string& path, bool* exists) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (exists) *exists = f != nullptr;
-  if (!f) return {};
-  std::string data;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  std::fclose(f);
-  return data;
-}
-
 ScratchDir::ScratchDir() {
   std::error_code ec;
   home_ = std::filesystem::current_path(ec).string();

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/plain.h"
 #include "console/screen_model.h"
+#include "../support/read_file.h"
 #include "../support/screen_of.h"
 
 namespace harness {
@@ -57,8 +58,7 @@ bool shows(const console::ScreenModel& frame, std::string_view text);
 // `text` as it leaves the program: every LF as CR LF.
 std::string as_sent(std::string_view text);
 
-// The whole content of a file ("" when it cannot be read); `exists` tells them apart.
-std::string read_file(const std::string& path, bool* exists = nullptr);
+using support::read_file;
 
 // The screen a fresh console shows after show_screen(text).
 using support::screen_of;

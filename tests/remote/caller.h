@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/screen_model.h"
+#include "../support/read_file.h"
 #include "../support/screen_of.h"
 #include "console/terminal.h"
 #include "remote/session_setup.h"
@@ -52,8 +53,7 @@ class TempDir {
   std::string path_;
 };
 
-// The whole content of a file ("" when it cannot be read).
-std::string read_file(const std::string& path);
+using support::read_file;
 bool exists(const std::string& path);
 
 // The screen a fresh console shows after show_screen(text).

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "caller.h"
 #include "issue/content.h"
@@ -308,8 +307,7 @@ TEST(Zmodem, SzGetsNoDescriptorAndNoEnvironmentOfTheProgram) {
   ::close(pair[0]);
   ::close(pair[1]);
 
-  std::ifstream in(dir.path() + "/seen");
-  std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string seen = caller::read_file(dir.path() + "/seen");
   ASSERT_NE(seen.find("PATH="), std::string::npos) << seen;
   EXPECT_EQ(seen.find("open "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("QUILLPOST_TEST_BOARD_SECRET"), std::string::npos) << seen;
