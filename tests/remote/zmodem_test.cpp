@@ -115,6 +115,18 @@ bool next_page(Caller& call, std::string_view text) {
   return false;
 }
 
+// After a transfer, done or not: the whole first page again, and the reader goes on to the next
+// page, back to the menu and out with status 0.
+void reader_goes_on(Caller& call) {
+  ASSERT_TRUE(call.wait_for("<ESC>Quit this article"));
+  EXPECT_NE(call.screen().dump_text().find("by Della Harmon, Editor"), std::string::npos);
+  EXPECT_TRUE(next_page(call, "--- The Year on the Boards ---"));
+  call.send("\x1B");
+  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
 class InTempDir {
  public:
   InTempDir() : home_(std::filesystem::current_path()) {
@@ -142,13 +154,7 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   EXPECT_TRUE(caller::read_file("inbox/desk.txt") == sent);
   // The whole first page again, the save box gone, and the reader goes on.
   ASSERT_TRUE(call.wait_gone("Saving this article"));
-  ASSERT_TRUE(call.wait_for("<ESC>Quit this article"));
-  EXPECT_NE(call.screen().dump_text().find("by Della Harmon, Editor"), std::string::npos);
-  EXPECT_TRUE(next_page(call, "--- The Year on the Boards ---"));
-  call.send("\x1B");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("i");
-  EXPECT_EQ(call.result().status, 0);
+  reader_goes_on(call);
 }
 
 TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
@@ -159,13 +165,7 @@ TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
   ASSERT_TRUE(call.wait_for("Saving this article"));
   call.send(std::string(5, '\x18') + std::string(5, '\b'));
   ASSERT_TRUE(call.wait_gone("Saving this article", 20));
-  ASSERT_TRUE(call.wait_for("<ESC>Quit this article"));
-  EXPECT_NE(call.screen().dump_text().find("by Della Harmon, Editor"), std::string::npos);
-  EXPECT_TRUE(next_page(call, "--- The Year on the Boards ---"));
-  call.send("\x1B");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("i");
-  EXPECT_EQ(call.result().status, 0);
+  reader_goes_on(call);
 }
 
 TEST(Zmodem, AHangUpDuringTheTransferEndsTheSessionAndSz) {
@@ -181,10 +181,6 @@ TEST(Zmodem, AHangUpDuringTheTransferEndsTheSessionAndSz) {
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
 }
-
-}  // namespace
-
-namespace {
 
 // Waits until the caller's screen is `text`'s everywhere but the row of the limits' notices.
 bool under_the_time_line(Caller& call, std::string_view text) {
@@ -234,10 +230,6 @@ TEST(Zmodem, TheCallersTimeEndsATransferStillGoing) {
   EXPECT_EQ(r.reason, console::ExitReason::quit);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no sz left behind
 }
-
-}  // namespace
-
-namespace {
 
 // The idle limit bounds a transfer too: a caller who sends nothing, and one whose stray bytes
 // only keep a stalled transfer open, both get the first page back, and sz is ended.
