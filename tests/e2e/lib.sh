@@ -28,7 +28,15 @@ e2e_init() {
 
 e2e_cleanup() {
   [ -n "$E2E_SOCKET" ] && tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
-  [ -n "${E2E_STATE:-}" ] && rm -rf "$E2E_STATE"
+  if [ -n "${E2E_STATE:-}" ]; then
+    # A program in a pane keeps its position as the hang-up of kill-server ends it, which may be
+    # after the kill-server returns: the private state folder goes once no process has it.
+    local end=$((SECONDS + 5))
+    while [ $SECONDS -lt $end ] && grep -qsF -- "XDG_STATE_HOME=$E2E_STATE" /proc/[0-9]*/environ; do
+      sleep 0.05
+    done
+    rm -rf "$E2E_STATE"
+  fi
   return 0
 }
 

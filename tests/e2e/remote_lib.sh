@@ -98,3 +98,22 @@ expect_only_saves() {
   stray=$(find "$folder" \( -path "$saves" -o -path "$saves/*" \) -prune -o ! -type d -print)
   [ -z "$stray" ] || fail "$what: files outside the save folder: $stray"
 }
+
+# Scratch folders for a run: the program runs in $dir/run and saves under $dir/saves; the test's
+# own files go in $work. When the script ends, `stop_all` ends the listener, the script's own
+# helper process (HELPER_PID) and anything still running from $dir, then the folders go (kept
+# with KEEP=1). Call it after e2e_init, if any, and it leaves the script in $dir/run.
+HELPER_PID=""
+remote_scratch() {
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
+  mkdir "$dir/run" "$dir/saves"
+  trap 'stop_all; e2e_cleanup; [ -n "${KEEP:-}" ] || rm -rf "$dir" "$work"' EXIT
+  cd "$dir/run" || exit 1
+}
+stop_all() {
+  [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null
+  [ -n "$SERVE_PID" ] && kill -KILL "$SERVE_PID" 2>/dev/null
+  for p in $(leftovers "$dir"); do kill -KILL "$p" 2>/dev/null; done
+  return 0
+}

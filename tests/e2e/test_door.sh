@@ -16,12 +16,8 @@ require_remote
 need_telnet
 
 e2e_init door
-# The program runs in $dir/run and saves under $dir/saves; the board's files are in $board.
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-board=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-mkdir "$dir/run" "$dir/saves"
-trap '[ -n "$SERVE_PID" ] && kill "$SERVE_PID" 2>/dev/null; e2e_cleanup; [ -n "${KEEP:-}" ] || rm -rf "$dir" "$board"' EXIT
-cd "$dir/run" || exit 1
+remote_scratch
+board=$work  # the board's own files
 
 cat >"$board/door.sh" <<DOOR
 #!/bin/bash

@@ -13,19 +13,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e_binary "$@"
 require_remote
 
-# The program runs in $dir/run and saves under $dir/saves; the test's own files are in $work.
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-mkdir "$dir/run" "$dir/saves"
-READER=""
-stop_all() {
-  [ -n "$READER" ] && kill "$READER" 2>/dev/null
-  [ -n "$SERVE_PID" ] && kill -KILL "$SERVE_PID" 2>/dev/null
-  for p in $(leftovers "$dir"); do kill -KILL "$p" 2>/dev/null; done
-  return 0
-}
-trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$dir" "$work"' EXIT
-cd "$dir/run" || exit 1
+remote_scratch
 
 # Serves one call with the program and the options given.
 serve_one() {
@@ -33,19 +21,19 @@ serve_one() {
 }
 
 # Opens a bash connection to the listener on descriptor CALL, its output copied to FILE by a
-# background reader (READER).
+# background reader (HELPER_PID).
 CALL=""
 call_open() {
   local file=$1
   exec {CALL}<>"/dev/tcp/127.0.0.1/$SERVE_PORT" || { fail "could not connect"; return 1; }
   cat <&"$CALL" >"$file" &
-  READER=$!
+  HELPER_PID=$!
 }
 
 # Hangs up: the reader and the descriptor closed, so the connection is closed.
 call_close() {
-  [ -n "$READER" ] && kill "$READER" 2>/dev/null && wait "$READER" 2>/dev/null
-  READER=""
+  [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null && wait "$HELPER_PID" 2>/dev/null
+  HELPER_PID=""
   exec {CALL}>&-
 }
 
@@ -141,8 +129,8 @@ if serve_one --idle 0.05; then
     # Three seconds of waiting for a key: a busy loop would burn them all.
     [ $((after - before)) -lt 50 ] || fail "idle: the program used $((after - before)) ticks of CPU while waiting"
     expect_clean_end "a silent caller" 15
-    wait "$READER" 2>/dev/null  # the program closed the connection: the reader has its end
-    READER=""
+    wait "$HELPER_PID" 2>/dev/null  # the program closed the connection: the reader has its end
+    HELPER_PID=""
   fi
   exec {CALL}>&- 2>/dev/null
 fi

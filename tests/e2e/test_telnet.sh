@@ -12,15 +12,12 @@ require_remote
 need_telnet
 
 e2e_init telnet
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-mkdir "$dir/run" "$dir/saves"
+remote_scratch
+# The listener stops as a sysop stops it; the calls it started must end by themselves.
 stop() {
   [ -n "$SERVE_PID" ] && kill "$SERVE_PID" 2>/dev/null && wait "$SERVE_PID" 2>/dev/null
   SERVE_PID=""
 }
-trap 'stop; e2e_cleanup; [ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
-
-cd "$dir/run" || exit 1
 SERVE_FORK=1 serve "EXEC:$bin --telnet --save-dir $dir/saves" || e2e_finish
 
 start_shell caller 80 25 || e2e_finish

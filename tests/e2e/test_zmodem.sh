@@ -14,18 +14,8 @@ require_remote
 need_telnet
 command -v rz >/dev/null && command -v sz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-mkdir "$dir/run" "$dir/saves" "$work/inbox"
-CALLER=""
-stop_all() {
-  [ -n "$CALLER" ] && kill "$CALLER" 2>/dev/null
-  [ -n "$SERVE_PID" ] && kill -KILL "$SERVE_PID" 2>/dev/null
-  for p in $(leftovers "$dir"); do kill -KILL "$p" 2>/dev/null; done
-  return 0
-}
-trap 'stop_all; [ -n "${KEEP:-}" ] || rm -rf "$dir" "$work"' EXIT
-cd "$dir/run" || exit 1
+remote_scratch
+mkdir "$work/inbox"
 
 serve "EXEC:$bin --telnet --save-dir $dir/saves --zmodem" || e2e_finish
 program=$SERVE_PID
@@ -63,12 +53,12 @@ echo $? >"$log.status"
 CALLER
 timeout 90 socat "EXEC:telnet -8 -E 127.0.0.1 $SERVE_PORT,pty,raw,echo=0" \
   "EXEC:bash $work/caller.sh $work/screens.log $work/inbox" 2>"$work/socat.err" &
-CALLER=$!
+HELPER_PID=$!
 
 # socat's own status says nothing here: the program's first page, drawn again after the
 # transfer, meets a caller's side that has already closed.
-wait_gone "$CALLER" 60
-CALLER=""
+wait_gone "$HELPER_PID" 60
+HELPER_PID=""
 rz_status=$(cat "$work/screens.log.status" 2>/dev/null)
 [ "$rz_status" = 0 ] \
   || fail "rz ended with status ${rz_status:-none}: $(cat "$work/socat.err" "$work/screens.log.rz" 2>/dev/null | tail -5)"
