@@ -1,10 +1,14 @@
 // Writing files atomically: folders made, files replaced, nothing half-written, nothing left over.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "export/export.h"
@@ -40,6 +44,29 @@ std::vector<std::string> files_under(const fs::path& root) {
     if (e.is_regular_file()) out.push_back(fs::relative(e.path(), root).string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// Runs `body` in a child process whose standard error goes to `err`; returns the wait status.
+int in_child(const std::string& err, const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, 2) < 0) std::_Exit(99);
+    std::_Exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// True when every .ans file under `root` ends with its SAUCE record.
+bool every_ans_whole(const fs::path& root) {
+  for (const auto& name : files_under(root)) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ans") != 0) continue;
+    std::string bytes = slurp((root / name).string());
+    if (bytes.size() < 128 || bytes.compare(bytes.size() - 128, 7, "SAUCE00") != 0) return false;
+  }
+  return true;
 }
 
 TEST(OutputDir, MakesTheFoldersAndReplacesOnlyItsOwnFiles) {
@@ -117,6 +144,26 @@ TEST(Export, AFolderThatCannotBeMadeIsStatusOneWithAMessage) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err.rfind("quillpost: cannot make the folder ", 0), 0u) << err;
   EXPECT_EQ(err.back(), '\n');
+}
+
+TEST(Export, AFileSizeLimitIsAWriteErrorWithStatusOne) {
+  // As a full disk: a clear message and status 1, not a signal that ends the export part way
+  // through a file.
+  Scratch s;
+  int status = in_child(s / "err", [&] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit small{16384, 16384};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    return exporter::export_issue("ans", s / "issue", false);
+  });
+  std::string err = slurp(s / "err");
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err.rfind("quillpost: cannot write " + (s / "issue/"), 0), 0u) << err;
+  EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+  for (const auto& name : files_under(s.path))
+    EXPECT_EQ(name.find(".quillpost-"), std::string::npos) << name;
+  EXPECT_TRUE(every_ans_whole(s.path));
 }
 
 TEST(Export, KnowsItsFormats) {
