@@ -113,7 +113,7 @@ void OutputDir::write(const std::string& relative, std::string_view bytes) const
 }
 
 void remove_temporary_on_signals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_signal);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, on_signal);
   // A file past the size limit (ulimit -f) is then a failed write, reported and cleaned up as a
   // full disk is, rather than a signal that ends the export with half a file left behind.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -43,8 +43,8 @@ class OutputDir {
   std::string root_;
 };
 
-// Removes the temporary file being written when SIGINT, SIGTERM or SIGHUP ends the export, and
-// makes a file past the size limit a write error instead of SIGXFSZ.
+// Removes the temporary file being written when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
+// export, and makes a file past the size limit a write error instead of SIGXFSZ.
 void remove_temporary_on_signals();
 
 }  // namespace exporter

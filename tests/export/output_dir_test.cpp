@@ -135,6 +135,47 @@ TEST(OutputDir, AFailedWriteLeavesNeitherHalfAFileNorATemporaryOne) {
   EXPECT_EQ(files_under(s.path), std::vector<std::string>{"page.ans"});
 }
 
+struct SignalCase {
+  const char* name;
+  int sig;
+};
+
+class EndedBySignal : public testing::TestWithParam<SignalCase> {};
+
+// Killed while it writes, the export leaves no temporary file, and still ends by that signal.
+TEST_P(EndedBySignal, LeavesNoTemporaryFile) {
+  Scratch s;
+  const int sig = GetParam().sig;
+  const std::string big(8 << 20, 'x');
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    exporter::remove_temporary_on_signals();
+    exporter::OutputDir dir(s.path.string());
+    for (;;) dir.write("big.ans", big);
+  }
+  // Wait (a bounded while) for a temporary file: the child is then in the middle of a write.
+  auto temporary = [&] {
+    for (const auto& e : fs::directory_iterator(s.path))
+      if (e.path().filename().string().rfind(".quillpost-", 0) == 0) return true;
+    return false;
+  };
+  bool seen = false;
+  for (int i = 0; i < 10000 && !(seen = temporary()); ++i) ::usleep(1000);
+  ::kill(pid, sig);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(seen) << "the child never wrote";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+  for (const auto& name : files_under(s.path)) EXPECT_EQ(name.find(".quillpost-"), std::string::npos) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, EndedBySignal,
+                         testing::Values(SignalCase{"interrupt", SIGINT}, SignalCase{"terminate", SIGTERM},
+                                         SignalCase{"hang_up", SIGHUP}, SignalCase{"quit", SIGQUIT}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(Export, AFolderThatCannotBeMadeIsStatusOneWithAMessage) {
   Scratch s;
   std::ofstream(s / "plain") << "x";
