@@ -46,6 +46,7 @@ bool known_format(std::string_view format) {
 
 int export_issue(std::string_view format, const std::string& dir, bool progress) {
   remove_temporary_on_signals();
+  bool line_open = false;  // a progress line is on the terminal, not yet ended
   try {
     OutputDir root(dir);
     for (const Format& f : kFormats) {
@@ -55,15 +56,17 @@ int export_issue(std::string_view format, const std::string& dir, bool progress)
       const char* unit = f.per_article ? "articles" : "screens";
       Tick tick = [&] {
         ++done;
-        if (progress)
-          std::fprintf(stderr, "\rquillpost: %-4s %zu/%zu %s", std::string(f.name).c_str(), done,
-                       total, unit);
+        if (!progress) return;
+        std::fprintf(stderr, "\rquillpost: %-4s %zu/%zu %s", std::string(f.name).c_str(), done,
+                     total, unit);
+        line_open = true;
       };
       f.write(out, tick);
-      if (progress) std::fputs("\n", stderr);
+      if (line_open) std::fputs("\n", stderr);
+      line_open = false;
     }
   } catch (const ExportError& e) {
-    if (progress) std::fputs("\n", stderr);
+    if (line_open) std::fputs("\n", stderr);
     std::fprintf(stderr, "quillpost: %s\n", e.what());
     return 1;
   }

@@ -179,12 +179,15 @@ INSTANTIATE_TEST_SUITE_P(Export, EndedBySignal,
 TEST(Export, AFolderThatCannotBeMadeIsStatusOneWithAMessage) {
   Scratch s;
   std::ofstream(s / "plain") << "x";
-  testing::internal::CaptureStderr();
-  int status = exporter::export_issue("text", s / "plain/issue", false);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(err.rfind("quillpost: cannot make the folder ", 0), 0u) << err;
-  EXPECT_EQ(err.back(), '\n');
+  // With the progress line asked for too: no progress line was begun, so none is ended.
+  for (bool progress : {false, true}) {
+    testing::internal::CaptureStderr();
+    int status = exporter::export_issue("text", s / "plain/issue", progress);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.rfind("quillpost: cannot make the folder ", 0), 0u) << progress << ": " << err;
+    EXPECT_EQ(err.back(), '\n');
+  }
 }
 
 TEST(Export, AFileSizeLimitIsAWriteErrorWithStatusOne) {
