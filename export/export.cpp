@@ -48,6 +48,9 @@ int export_issue(std::string_view format, const std::string& dir, bool progress)
   remove_temporary_on_signals();
   bool line_open = false;  // a progress line is on the terminal, not yet ended
   try {
+    // Without the library nothing is written: not a folder made for nothing, nor "all" stopping
+    // part way with the formats after the pictures never written.
+    if (format == "png" || format == "all") require_png();
     OutputDir root(dir);
     for (const Format& f : kFormats) {
       if (format != "all" && format != f.name) continue;

@@ -58,7 +58,6 @@ const Ansilove& ansilove() {
 
 bool png_available() { return ansilove().failure.empty(); }
 
-// Throws what keeps this run from drawing pictures, if anything does.
 void require_png() {
   if (!png_available()) throw ExportError(ansilove().failure);
 }

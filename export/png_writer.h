@@ -12,6 +12,9 @@ namespace exporter {
 // True when this run can write PNG pictures: built with libansilove, and the library loads.
 bool png_available();
 
+// Throws ExportError saying what keeps this run from drawing pictures, if anything does.
+void require_png();
+
 // The PNG of one screen's ANSI bytes (as ansi_screen makes them for its .ans file). Throws ExportError when the
 // library fails.
 std::string png_of(const std::string& ansi);

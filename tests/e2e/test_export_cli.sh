@@ -30,6 +30,19 @@ status=$?
 grep -q "^quillpost: cannot make the folder $work/plain: " "$work/err" || fail "message: $(cat "$work/err")"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "more than one line on stderr: $(cat "$work/err")"
 
+# --- pictures without libansilove (a library of that name that does not load): status 1, the
+# reason, and nothing written, not even by "all" for the formats that need no library -----------
+touch "$work/libansilove.so.1"
+for format in png all; do
+  LD_LIBRARY_PATH="$work" "$bin" --export "$format" "$work/nolib-$format" >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$format without libansilove: status $status, not 1"
+  grep -q "^quillpost: cannot load libansilove.so.1 (Debian: libansilove1)" "$work/err" \
+    || fail "$format without libansilove: message: $(cat "$work/err")"
+  [ -e "$work/nolib-$format" ] && fail "$format without libansilove: made $(find "$work/nolib-$format" | head -3)"
+done
+rm "$work/libansilove.so.1"
+
 # --- a second export replaces our files and leaves the reader's own alone -------------------
 mkdir -p "$work/issue"
 echo "mine" >"$work/issue/notes.txt"
