@@ -80,6 +80,7 @@ void install_signals(bool winch) {
   sa.sa_handler = on_alarm;
   ::sigaction(SIGALRM, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as a failed write
+  ::signal(SIGXFSZ, SIG_IGN);  // a save past the file size limit is a failed save, not the end
 }
 
 // Once the terminal is given back, signals do what they did before the magazine started.

@@ -76,6 +76,31 @@ else
   fail "F2 and Enter did not write $dir/letter.txt"
 fi
 
+# A save past the file size limit (ulimit -f) is a failed save the reader is told of, not the
+# end of the program with the terminal left raw.
+start_shell limited 80 25 || e2e_finish
+type_line limited "cd '$dir' && (ulimit -f 1; exec '$bin'); echo status=\$?"
+wait_for limited 'Press any key' || e2e_finish
+send_and_wait limited x
+wait_for limited 'No charge may be made' || e2e_finish
+send_and_wait limited x
+wait_for limited '<A>nnouncements' || e2e_finish
+send_and_wait limited e
+wait_for limited "From the Editor's Desk" || e2e_finish
+send_and_wait limited a
+wait_for limited 'by Della Harmon' || e2e_finish
+send_and_wait limited F2
+wait_for limited 'Save this article as :'
+tmx send-keys -t limited -l 'big.txt'
+wait_for limited 'big\.txt'
+send_and_wait limited Enter
+wait_for limited 'could not write big\.txt'
+# As after any failed save, a key leaves the article for its menu.
+send_and_wait limited x
+wait_for limited '<R>eturn to PageOne'
+tmx send-keys -t limited i
+wait_for limited 'status=[0-9]+' && { screen_of limited | grep -q 'status=0' || fail "a save past the size limit: $(screen_of limited | grep status=)"; }
+
 # ESC leaves the article (wait for the screen to change so it is not read as Alt+key).
 send_and_wait read Escape
 wait_for read '<R>eturn to PageOne'
