@@ -143,11 +143,27 @@ void write_all(int fd, std::string_view data) {
   }
 }
 
+// The terminal's own colours and a visible cursor, as finish() ends with.
+constexpr std::string_view kGiveBack = "\x1B[0m\x1B[?25h";
+
+// After a terminating signal nothing is written that could block, but the terminal should not
+// keep the magazine's last colours (or a cursor hidden mid-frame) for the shell: the few bytes
+// go out when the output has room for them at once.
+void give_back_if_room(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT))
+    [[maybe_unused]] ssize_t n = ::write(fd, kGiveBack.data(), kGiveBack.size());
+}
+
 // Gives the terminal back: termios as it was. With `emergency`, also the SGR reset and visible
-// cursor that finish() would have sent (for std::exit and std::terminate).
+// cursor that finish() would have sent (for std::exit and std::terminate); after a terminating
+// signal, which finish() writes nothing for, those bytes where they cannot block.
 void restore_modes(bool emergency) {
   TtyModes& t = tty();
-  if (emergency && t.host_fd >= 0) write_all(t.host_fd, "\x1B[0m\x1B[?25h");
+  if (t.host_fd >= 0 && g_terminating && !g_output_lost)
+    give_back_if_room(t.host_fd);
+  else if (emergency && t.host_fd >= 0)
+    write_all(t.host_fd, kGiveBack);
   t.host_fd = -1;
   if (t.raw) {
     // Waiting for the output to drain could wait for ever once the program is told to go.

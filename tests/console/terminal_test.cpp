@@ -337,4 +337,44 @@ TEST(TerminalSignals, EveryTerminatingSignalGivesTheTerminalBack) {
   }
 }
 
+// What the terminal was sent until it had nothing more to give.
+std::string drain(int fd) {
+  std::string out;
+  char buf[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 100) == 1 && (p.revents & POLLIN)) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+// A terminating signal stops the drawing, but the terminal still gets its own colours and its
+// cursor back, so that what the shell prints next is not in the magazine's last colours.
+TEST(TerminalSignals, TheTerminalGetsItsColoursAndCursorBack) {
+  const char* term = std::getenv("TERM");
+  const std::string saved_term = term ? term : "";
+  ::setenv("TERM", "xterm", 1);
+  for (int sig : {SIGTERM, SIGHUP}) {
+    Pty pty;
+    console::HostOptions options;
+    options.in_fd = options.out_fd = pty.slave;
+    console::open_host(options);
+    console::show_screen("\x1B[2J\x1B[1;33;44mQuillpost Magazine");
+    console::show_now();
+    ::raise(sig);
+    auto e = exit_of_read();
+    console::uninstall();
+    EXPECT_TRUE(e.has_value()) << sig;
+    const std::string sent = drain(pty.master);
+    EXPECT_NE(sent.find("Quillpost Magazine"), std::string::npos) << sig;
+    EXPECT_TRUE(sent.ends_with("\x1B[0m\x1B[?25h")) << sig << testing::PrintToString(sent);
+  }
+  if (term)
+    ::setenv("TERM", saved_term.c_str(), 1);
+  else
+    ::unsetenv("TERM");
+}
+
 }  // namespace
