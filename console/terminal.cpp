@@ -39,9 +39,13 @@ int g_socket_out = -1;  // a remote caller's socket: written without waiting, it
 // The signals that end the program, putting the terminal back first.
 constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
+// Signals the key source acts on without ending: a new size, a stop from outside (Ctrl-Z is a
+// key here, so only `kill -TSTP` sends it) and the continue after a stop.
+bool is_passing(int sig) { return sig == SIGWINCH || sig == SIGTSTP || sig == SIGCONT; }
+
 void on_signal(int sig) {
   int saved = errno;
-  if (sig != SIGWINCH) {
+  if (!is_passing(sig)) {
     g_terminating = sig;
     // A write that began just before this signal would not see it and could block for ever on
     // a reader that never reads: the alarm interrupts it.
@@ -77,6 +81,7 @@ void install_signals(bool winch) {
   g_terminating = 0;
   for (int sig : kTerminatingSignals) ::sigaction(sig, &sa, nullptr);
   if (winch) ::sigaction(SIGWINCH, &sa, nullptr);
+  for (int sig : {SIGTSTP, SIGCONT}) ::sigaction(sig, &sa, nullptr);
   sa.sa_handler = on_alarm;
   ::sigaction(SIGALRM, &sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as a failed write
@@ -87,7 +92,7 @@ void install_signals(bool winch) {
 void uninstall_signals() {
   ::alarm(0);
   for (int sig : kTerminatingSignals) ::signal(sig, SIG_DFL);
-  for (int sig : {SIGWINCH, SIGALRM}) ::signal(sig, SIG_DFL);
+  for (int sig : {SIGWINCH, SIGALRM, SIGTSTP, SIGCONT}) ::signal(sig, SIG_DFL);
 }
 
 // ============================================================================================
@@ -98,6 +103,7 @@ struct TtyModes {
   bool raw = false;
   int in_fd = -1;
   termios saved{};
+  termios raw_modes{};  // what enter_raw_mode set, to set again after a stop
   int host_fd = -1;  // the host terminal, whose SGR and cursor the last resort resets
   bool signals = false;  // our handlers are installed
   // A remote caller's output made non-blocking: its file status flags as they were. They belong
@@ -200,7 +206,31 @@ void enter_raw_mode(int fd) {
   if (::tcsetattr(fd, TCSANOW, &raw) == 0) {
     t.raw = true;
     t.in_fd = fd;
+    t.raw_modes = raw;
   }
+}
+
+// Stopped from outside: the terminal goes back to the shell as it was (modes, colours, a visible
+// cursor, the cursor below the screen for the shell's "Stopped"), then the program stops. It
+// returns once continued, with raw mode set again (see resume_terminal).
+void suspend_terminal() {
+  TtyModes& t = tty();
+  if (t.host_fd >= 0) write_all(t.host_fd, "\x1B[0m\x1B[?25h\x1B[999;1H\r\n");
+  if (t.raw) ::tcsetattr(t.in_fd, TCSADRAIN, &t.saved);
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// Continued after a stop (ours, or `kill -STOP` that no program sees): the shell may have set
+// the terminal's modes back to its own, so raw mode is set again.
+void resume_terminal() {
+  TtyModes& t = tty();
+  if (t.raw) ::tcsetattr(t.in_fd, TCSANOW, &t.raw_modes);
 }
 
 void arm_exit_hooks() {
@@ -415,6 +445,10 @@ class FdKeySource : public KeySource {
         int sig = sigs[i];
         if (sig == SIGWINCH) {
           if (host_) host_->resized();
+        } else if (sig == SIGTSTP || sig == SIGCONT) {
+          if (sig == SIGTSTP) suspend_terminal();
+          resume_terminal();
+          if (host_) host_->resized();  // what the shell wrote meanwhile goes: all is drawn again
         } else {
           program_exit(128 + sig, ExitReason::signal);
         }

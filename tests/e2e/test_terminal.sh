@@ -83,6 +83,27 @@ for signal_status in TERM:143 QUIT:131; do
   fi
 done
 
+# --- stopped from outside (kill -TSTP) and brought back with fg: the shell gets its terminal
+# back meanwhile, and the magazine draws itself again and takes keys as before -----------------
+if run_from_shell stopped; then
+  shell_pid=$(tmx display-message -p -t stopped '#{pane_pid}')
+  magazine_pid=$(ps -o pid= --ppid "$shell_pid" | tr -d ' ' | head -n 1)
+  kill -TSTP "$magazine_pid"
+  if wait_for stopped 'Stopped'; then
+    check_restored stopped "stopped by SIGTSTP"
+    type_line stopped "fg"
+    if wait_for stopped '<A>nnouncements'; then
+      screen_of stopped | grep -q 'Stopped\|icanon' && fail "after fg: the shell's lines are still on the screen"
+      send_and_wait stopped e
+      wait_for stopped "From the Editor's Desk" || fail "after fg: a key did not open the menu"
+      # The stop ended the shell's command list, so fg's status says how the magazine ended.
+      send_and_wait stopped i
+      type_line stopped "echo fg-status=\$?"
+      wait_for stopped 'fg-status=0'
+    fi
+  fi
+fi
+
 # --- standard input closed: it ends at once, the terminal as it was -----------------------------
 if start_shell closedin 80 25; then
   type_line closedin "clear; $bin /0 <&- >/dev/null; echo status=\$?"
