@@ -68,8 +68,8 @@ void draw_field(const std::string& query) {
 }
 
 void draw_keys(bool choosing, size_t hits) {
-  std::string last(1, static_cast<char>('A' + hits - 1));
-  box_row(kKeysRow, choosing ? " <A>-<" + last + "> read that page    Backspace: search again    ESC: close"
+  std::string keys = hits == 1 ? "<A>" : "<A>-<" + std::string(1, static_cast<char>('A' + hits - 1)) + ">";
+  box_row(kKeysRow, choosing ? " " + keys + " read that page    Backspace: search again    ESC: close"
                              : " Enter: search    Backspace: rub out    ESC: close");
 }
 

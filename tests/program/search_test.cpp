@@ -117,6 +117,22 @@ TEST(SearchWindow, AHitLeftWithPgDnPastItsLastPageComesBackToTheMenu) {
   EXPECT_TRUE(harness::shows_page(r.frames[8], issue::writers_block.items[0].article->pages[0]));
 }
 
+TEST(SearchWindow, OneHitIsOneKey) {
+  // A word of the issue found on one page only.
+  std::string word;
+  for (int i = 0; i < issue::search_index.word_count && word.empty(); ++i) {
+    const issue::SearchWord& w = issue::search_index.words[i];
+    std::string text(w.text, w.length);
+    if (w.count == 1 && w.length >= 6 && reader::search(issue::search_index, text, 12).total == 1)
+      word = text;
+  }
+  ASSERT_FALSE(word.empty());
+  auto r = harness::run_from_page_one({kF3, word, kEnter, kEsc, "x"});
+  ASSERT_GE(r.frames.size(), 4u);
+  EXPECT_TRUE(screen_holds(r.frames[3], " <A> read that page "));
+  EXPECT_FALSE(screen_holds(r.frames[3], "<A>-<A>"));
+}
+
 TEST(SearchWindow, NoHitSaysSoAndTheLineStaysOpen) {
   auto r = harness::run_from_page_one({kF3, "quixotic zeppelin", kEnter, kBackspace, kEsc, "x"});
   ASSERT_GE(r.frames.size(), 6u);
