@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--baud" || arg.substr(0, 7) == "--baud=") {
-      std::string_view value = arg.size() > 7 ? arg.substr(7) : (i + 1 < argc ? argv[++i] : "");
+      std::string_view value = arg != "--baud" ? arg.substr(7) : (i + 1 < argc ? argv[++i] : "");
       baud = parse_baud(value);
       if (baud == 0) {
         std::fprintf(stderr,
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--colors" || arg.substr(0, 9) == "--colors=") {
-      std::string_view value = arg.size() > 9 ? arg.substr(9) : (i + 1 < argc ? argv[++i] : "");
+      std::string_view value = arg != "--colors" ? arg.substr(9) : (i + 1 < argc ? argv[++i] : "");
       host.colors = parse_colors(value);
       if (host.colors == console::ColorDepth::guess) {
         std::fputs("quillpost: --colors needs 16, 256, 24bit or none, e.g. --colors 256\n", stderr);

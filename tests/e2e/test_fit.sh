@@ -133,10 +133,16 @@ if wait_for forced '<A>nnouncements'; then
   colours_of forced | grep -q '38;5;' && fail "--colors 16: 256-colour SGR sent"
 fi
 
-# A --colors value it does not know: a message naming the values, status 2, nothing drawn.
-message=$("$bin" --colors 12 </dev/null 2>&1 >/dev/null)
-status=$?
-[ "$status" -eq 2 ] || fail "--colors 12: status $status, not 2"
-grep -q -- '--colors needs 16, 256, 24bit or none' <<<"$message" || fail "--colors 12: message '$message'"
+# A --colors value it does not know, or none after the "=" (the next argument is not taken for
+# it): a message naming the values, status 2, nothing drawn.
+for args in "--colors 12" "--colors= 256" "--baud= 2400"; do
+  message=$("$bin" $args </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -eq 2 ] || fail "$args: status $status, not 2"
+  option=${args%% *}
+  grep -q -- "${option%=} needs" <<<"$message" || fail "$args: message '$message'"
+done
+grep -q -- '--colors needs 16, 256, 24bit or none' <<<"$("$bin" --colors 12 </dev/null 2>&1 >/dev/null)" \
+  || fail "--colors 12: the message does not name the values"
 
 e2e_finish
