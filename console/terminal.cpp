@@ -702,7 +702,8 @@ void open_host(const HostOptions& options) {
                  (tty_out && !plain::utf8_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                                  std::getenv("LANG")));
     install(make_plain_output(writer, {ascii, !tty_out}),
-            std::make_unique<FdKeySource>(options.in_fd, tty_out ? KeyInput::utf8 : KeyInput::cp437,
+            std::make_unique<FdKeySource>(options.in_fd,
+                                          tty_out || in_tty ? KeyInput::utf8 : KeyInput::cp437,
                                           escape_ms, nullptr, std::move(link)));
   } else if (host) {
     tty().host_fd = out_fd;
