@@ -150,16 +150,27 @@ std::string host_sgr(const Profile& p, int from, uint8_t to) {
 
 // No colour: bold (1, off 22) for a bright foreground, reverse (7, off 27) for a coloured
 // background, blink (5, off 25).
+// Without colour, brightness is the weight of the letters: bold (1) for the bright colours, faint
+// (2) for dark grey, the colour of greyed-out entries, which bold would make stand out more than
+// the live ones; 0 for the rest.
+int weight_of(int attr) {
+  int fg = attr & 0x0F;
+  return fg == 0x08 ? 2 : bright_of(fg) ? 1 : 0;
+}
+
 std::string mono_sgr(int from, uint8_t to) {
   std::string params;
   if (from < 0) {
     add(params, 0);
-    if (bright_of(to)) add(params, 1);
+    if (weight_of(to) != 0) add(params, weight_of(to));
     if (reverse_of(to)) add(params, 7);
     if (blink_of(to)) add(params, 5);
     return params;
   }
-  if (bright_of(from) != bright_of(to)) add(params, bright_of(to) ? 1 : 22);
+  if (weight_of(from) != weight_of(to)) {
+    if (weight_of(from) != 0) add(params, 22);  // ends bold and faint alike
+    if (weight_of(to) != 0) add(params, weight_of(to));
+  }
   if (reverse_of(from) != reverse_of(to)) add(params, reverse_of(to) ? 7 : 27);
   if (blink_of(from) != blink_of(to)) add(params, blink_of(to) ? 5 : 25);
   return params;
@@ -190,13 +201,14 @@ std::string stream_sgr(int from, uint8_t to) {
 constexpr bool blank_glyph(uint8_t ch) { return ch == ' ' || ch == 0; }
 
 // A number for how a cell's attribute shows on a host terminal: cells with the same glyph look
-// the same when it matches. A blank shows only its background; without colour only bold,
-// reverse and blink show.
+// the same when it matches. A blank shows only its background; without colour only the weight
+// (bold, faint), reverse and blink show.
 int host_look(const Profile& p, const Cell& c) {
   const int a = c.attr;
   if (p.palette == Palette::mono) {
-    if (blank_glyph(c.ch)) return reverse_of(a) ? 0x70 | (a & 0x08) : 0;
-    return (a & 0x88) | (reverse_of(a) ? 0x70 : 0);
+    const int weight = weight_of(a) << 8;
+    if (blank_glyph(c.ch)) return reverse_of(a) ? 0x70 | weight : 0;
+    return (a & 0x80) | weight | (reverse_of(a) ? 0x70 : 0);
   }
   return blank_glyph(c.ch) ? a & 0x70 : a;
 }

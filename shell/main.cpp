@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "             the place is kept in $XDG_STATE_HOME/quillpost/position\n"
     "             (~/.local/state/quillpost/position when XDG_STATE_HOME is unset)\n"
     "  --colors N the terminal's colours: 16, 256 (the fixed part of its palette, which\n"
-    "             themes leave alone), 24bit, or none (bold and reverse only); given,\n"
+    "             themes leave alone), 24bit, or none (bold, faint, reverse); given,\n"
     "             it overrides the guess from NO_COLOR, COLORTERM and TERM\n"
     "  --export FORMAT DIR\n"
     "             write the whole issue into DIR (made if missing) and exit. FORMAT:\n"

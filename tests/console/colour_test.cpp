@@ -110,6 +110,12 @@ const std::vector<SgrCase> kSgr = {
     {"mono_background_is_reverse", Palette::mono, -1, 0x30, "0;7"},
     {"mono_all_three", Palette::mono, -1, 0x9E, "0;1;7;5"},
     {"mono_bold_off", Palette::mono, 0x0F, 0x07, "22"},
+    // Dark grey (greyed-out entries) is faint, never bold.
+    {"mono_dark_grey_is_faint", Palette::mono, -1, 0x08, "0;2"},
+    {"mono_dark_grey_to_white_is_bold", Palette::mono, 0x08, 0x0F, "22;1"},
+    {"mono_white_to_dark_grey_is_faint", Palette::mono, 0x0F, 0x08, "22;2"},
+    {"mono_faint_off", Palette::mono, 0x08, 0x07, "22"},
+    {"mono_faint_on", Palette::mono, 0x07, 0x78, "2;7"},
     {"mono_reverse_off", Palette::mono, 0x1F, 0x0F, "27"},
     {"mono_colour_change_shows_nothing", Palette::mono, 0x07, 0x02, ""},
     {"mono_bright_colour_change_shows_nothing", Palette::mono, 0x0E, 0x0B, ""},
@@ -138,8 +144,8 @@ TEST(PaletteSgr, MonoNeverSendsAColour) {
         if (end == std::string::npos) end = params.size();
         const std::string n = params.substr(start, end - start);
         if (!n.empty()) {
-          ASSERT_TRUE(n == "0" || n == "1" || n == "22" || n == "7" || n == "27" || n == "5" ||
-                      n == "25")
+          ASSERT_TRUE(n == "0" || n == "1" || n == "2" || n == "22" || n == "7" || n == "27" ||
+                      n == "5" || n == "25")
               << from << " to " << to << ": " << params;
         }
         start = end + 1;

@@ -24,7 +24,7 @@ inline constexpr int kErased = -3;  // the foreground of a cell an erase blanked
 struct TermCell {
   char32_t glyph = U' ';
   int fg = -1, bg = -1;  // -1: the terminal's own colour
-  bool blink = false, bold = false, reverse = false;
+  bool blink = false, bold = false, reverse = false, faint = false;
 };
 
 class MiniXterm {
@@ -175,9 +175,10 @@ class MiniXterm {
       int v = p[i];
       if (v == 0) {
         fg_ = bg_ = -1;
-        blink_ = bold_ = reverse_ = false;
+        blink_ = bold_ = reverse_ = faint_ = false;
       } else if (v == 1) bold_ = true;
-      else if (v == 22) bold_ = false;
+      else if (v == 2) faint_ = true;
+      else if (v == 22) bold_ = faint_ = false;
       else if (v == 7) reverse_ = true;
       else if (v == 27) reverse_ = false;
       else if (v == 5) blink_ = true;
@@ -205,7 +206,7 @@ class MiniXterm {
       wrap_ = false;
     }
     cells_[static_cast<size_t>((row_ - 1) * cols_ + (col_ - 1))] =
-        TermCell{cp, fg_, bg_, blink_, bold_, reverse_};
+        TermCell{cp, fg_, bg_, blink_, bold_, reverse_, faint_};
     if (col_ == cols_) {
       wrap_ = true;
     } else {
@@ -218,7 +219,7 @@ class MiniXterm {
   int row_ = 1, col_ = 1;
   bool wrap_ = false;
   int fg_ = -1, bg_ = -1;
-  bool blink_ = false, bold_ = false, reverse_ = false;
+  bool blink_ = false, bold_ = false, reverse_ = false, faint_ = false;
 };
 
 // Where a cell is shown: the model placed at (top, left), less row `left_out` (0: none).
@@ -229,7 +230,13 @@ struct Placement {
 
 // Where the terminal differs from the model as placed; empty when it shows it. A blank (space or
 // NUL) shows only its background, whatever its foreground; with `mono` no colour may show at all,
-// a bright foreground must be bold and a coloured background reverse (a full block: a black one).
+// a bright foreground must be bold (dark grey faint) and a coloured background reverse (a full
+// block: a black one).
+inline bool weight_shows(const TermCell& got, uint8_t attr) {
+  const int fg = attr & 15;
+  return got.bold == (fg > 8) && got.faint == (fg == 8);
+}
+
 inline std::string differences(const MiniXterm& t, const console::ScreenModel& m,
                                Placement at = {}, bool mono = false) {
   std::string out;
@@ -246,9 +253,9 @@ inline std::string differences(const MiniXterm& t, const console::ScreenModel& m
       bool same;
       if (mono) {
         same = got.fg < 0 && got.bg < 0 && got.reverse == (bg != 0) &&
-               (blank ? got.glyph == U' ' && (bg == 0 || got.bold == ((want.attr & 8) != 0))
+               (blank ? got.glyph == U' ' && (bg == 0 || weight_shows(got, want.attr))
                       : got.glyph == console::cp437_to_unicode(want.ch) &&
-                            got.bold == ((want.attr & 8) != 0) &&
+                            weight_shows(got, want.attr) &&
                             got.blink == ((want.attr & 0x80) != 0));
       } else if (blank) {
         same = got.glyph == U' ' && got.bg == bg;
