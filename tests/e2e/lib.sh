@@ -93,6 +93,17 @@ wait_for() {
   fail "timed out waiting for /$pattern/ in $name"
 }
 
+# Waits until FILE holds a line matching the extended regex (at most E2E_DEADLINE_SECONDS); on
+# timeout fails with the file's tail.
+wait_in_file() {
+  local file=$1 pattern=$2 end=$((SECONDS + E2E_DEADLINE_SECONDS))
+  while [ $SECONDS -lt $end ]; do
+    grep -aqE -- "$pattern" "$file" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "timed out waiting for /$pattern/ in $file: $(tail -c 300 "$file" 2>/dev/null)"
+}
+
 # Sends tmux key names to the pane and waits until its screen has changed.
 send_and_wait() {
   local name=$1

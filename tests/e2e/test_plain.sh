@@ -117,22 +117,14 @@ fi
 
 # Keys from the terminal, lines into a file (as for a speech program reading a pipe): the keys
 # are the terminal's UTF-8, so an accented letter typed into the search is one letter.
-wait_file() {
-  local file=$1 text=$2 end=$((SECONDS + E2E_DEADLINE_SECONDS))
-  while [ $SECONDS -lt $end ]; do
-    grep -qF -- "$text" "$file" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "timed out waiting for '$text' in $file: $(tail -c 300 "$file" 2>/dev/null)"
-}
 type_line plain "clear; '$bin' --plain >'$dir/spoken.out'; echo status=\$?"
-wait_file "$dir/spoken.out" 'Press any key to begin' && tmx send-keys -t plain x
-wait_file "$dir/spoken.out" 'No charge may be made' && tmx send-keys -t plain x
-if wait_file "$dir/spoken.out" 'Keys: A N B E F H R S V W Q'; then
+wait_in_file "$dir/spoken.out" 'Press any key to begin' && tmx send-keys -t plain x
+wait_in_file "$dir/spoken.out" 'No charge may be made' && tmx send-keys -t plain x
+if wait_in_file "$dir/spoken.out" 'Keys: A N B E F H R S V W Q'; then
   tmx send-keys -t plain F3
-  wait_file "$dir/spoken.out" 'Search Quillpost Magazine'
+  wait_in_file "$dir/spoken.out" 'Search Quillpost Magazine'
   tmx send-keys -t plain -l 'café'
-  wait_file "$dir/spoken.out" 'café'
+  wait_in_file "$dir/spoken.out" 'café'
   LC_ALL=C grep -q $'\xc3\x83' "$dir/spoken.out" && fail "keys from a terminal were read as CP437: $(tail -c 100 "$dir/spoken.out")"
   tmx send-keys -t plain Escape
   sleep 0.3

@@ -37,16 +37,6 @@ call_close() {
   exec {CALL}>&-
 }
 
-# Waits until FILE holds a line matching PATTERN (at most E2E_DEADLINE_SECONDS).
-wait_output() {
-  local file=$1 pattern=$2 end=$((SECONDS + E2E_DEADLINE_SECONDS))
-  while [ $SECONDS -lt $end ]; do
-    grep -aqE -- "$pattern" "$file" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "the caller never received /$pattern/"
-}
-
 # Presses KEY every half second until FILE holds PATTERN (at most 20 times): the opening screens
 # take a key while they draw to finish drawing, and the next to go on.
 press_until() {
@@ -124,7 +114,7 @@ if serve_one --idle 0.05; then
   if press_until "$out" x 'nnouncements'; then
     pid=$SERVE_PID
     before=$(cpu_ticks "$pid")
-    wait_output "$out" '[Ss]till there'
+    wait_in_file "$out" '[Ss]till there'
     after=$(cpu_ticks "$pid")
     # Three seconds of waiting for a key: a busy loop would burn them all.
     [ $((after - before)) -lt 50 ] || fail "idle: the program used $((after - before)) ticks of CPU while waiting"
