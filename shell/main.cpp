@@ -24,9 +24,9 @@ constexpr const char* kUsage =
     "       quillpost --export FORMAT DIR\n"
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
-    "  /0         start at Page One: no opening screens, only the last closing screen,\n"
-    "             and the function and cursor keys (F1 help, F2 save, F3 search, F4,\n"
-    "             PgUp, PgDn, Home, End) switched off\n"
+    "  /0         as the first argument other than the options: start at Page One,\n"
+    "             no opening screens, only the last closing screen, and the function\n"
+    "             and cursor keys (F1, F2, F3, F4, PgUp, PgDn, Home, End) switched off\n"
     "  --cp437    write the screens as CP437 ANSI bytes, as for an ANSI-BBS terminal or a\n"
     "             door, even when standard output is a terminal\n"
     "  --plain    plain lines of text for screen readers and braille displays: no cursor\n"
@@ -44,7 +44,7 @@ constexpr const char* kUsage =
     "             it overrides the guess from NO_COLOR, COLORTERM and TERM\n"
     "  --export FORMAT DIR\n"
     "             write the whole issue into DIR (made if missing) and exit. FORMAT:\n"
-    "             text  the 25 articles, each the very file F2 saves (CP437, CR LF)\n"
+    "             text  the 25 articles, each the very file F2 saves (CP437, CR CR LF)\n"
     "             utf8  the same texts in UTF-8 with LF line ends\n"
     "             ans   every screen as ANSI art with a SAUCE record, and FILE_ID.DIZ\n"
     "             png   every screen as a picture of the VGA text screen\n"
@@ -55,12 +55,13 @@ constexpr const char* kUsageEnd =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "Other arguments are ignored.\n"
-    "The screen needs a terminal of 80x25; on one of 24 rows a blank row is left out.\n"
+    "The screen needs at least 80x24; on a terminal of 24 rows a blank row is left out.\n"
     "\n"
-    "Keys: the highlighted letter of a menu entry opens it; in an article D/PgDn, U/PgUp,\n"
-    "B/Home, L/End page, ESC leaves, F1 shows help, F2 saves the article as a text file.\n"
+    "Keys: the highlighted letter of a menu entry opens it; R or ESC goes back from a\n"
+    "section menu; in an article D/PgDn, U/PgUp, B/Home, L/End page, ESC leaves; F1 shows\n"
+    "help, F2 saves the article as a text file.\n"
     "F3 searches the whole issue; F4 on Page One goes back to the kept page.\n"
-    "Q quits with the closing screens, I quits at once.\n";
+    "Q quits with the closing screens, I (or Ctrl-C) quits at once.\n";
 
 constexpr int kMinBaud = 50, kMaxBaud = 1000000;
 
