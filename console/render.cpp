@@ -148,8 +148,6 @@ std::string host_sgr(const Profile& p, int from, uint8_t to) {
   return params;
 }
 
-// No colour: bold (1, off 22) for a bright foreground, reverse (7, off 27) for a coloured
-// background, blink (5, off 25).
 // Without colour, brightness is the weight of the letters: bold (1) for the bright colours, faint
 // (2) for dark grey, the colour of greyed-out entries, which bold would make stand out more than
 // the live ones; 0 for the rest.
@@ -158,6 +156,8 @@ int weight_of(int attr) {
   return fg == 0x08 ? 2 : bright_of(fg) ? 1 : 0;
 }
 
+// No colour: the weight (1 or 2, off 22), reverse (7, off 27) for a coloured background, blink
+// (5, off 25).
 std::string mono_sgr(int from, uint8_t to) {
   std::string params;
   if (from < 0) {

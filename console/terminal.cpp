@@ -58,6 +58,15 @@ void on_signal(int sig) {
 
 void on_alarm(int) {}  // only there to interrupt a blocked write
 
+// Our handler for `sig`: no SA_RESTART, so a blocked write or poll comes back with EINTR.
+void catch_signal(int sig, void (*handler)(int) = on_signal) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(sig, &sa, nullptr);
+}
+
 void install_signals(bool winch) {
   if (g_signal_pipe[0] < 0) {
     if (::pipe(g_signal_pipe) != 0) return;
@@ -73,17 +82,11 @@ void install_signals(bool winch) {
       ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_signal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a blocked write or poll comes back with EINTR
   g_terminating = 0;
-  for (int sig : kTerminatingSignals) ::sigaction(sig, &sa, nullptr);
-  if (winch) ::sigaction(SIGWINCH, &sa, nullptr);
-  for (int sig : {SIGTSTP, SIGCONT}) ::sigaction(sig, &sa, nullptr);
-  sa.sa_handler = on_alarm;
-  ::sigaction(SIGALRM, &sa, nullptr);
+  for (int sig : kTerminatingSignals) catch_signal(sig);
+  if (winch) catch_signal(SIGWINCH);
+  for (int sig : {SIGTSTP, SIGCONT}) catch_signal(sig);
+  catch_signal(SIGALRM, on_alarm);
   ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as a failed write
   ::signal(SIGXFSZ, SIG_IGN);  // a save past the file size limit is a failed save, not the end
 }
@@ -215,15 +218,11 @@ void enter_raw_mode(int fd) {
 // returns once continued, with raw mode set again (see resume_terminal).
 void suspend_terminal() {
   TtyModes& t = tty();
-  if (t.host_fd >= 0) write_all(t.host_fd, "\x1B[0m\x1B[?25h\x1B[999;1H\r\n");
+  if (t.host_fd >= 0) write_all(t.host_fd, std::string(kGiveBack) + "\x1B[999;1H\r\n");
   if (t.raw) ::tcsetattr(t.in_fd, TCSADRAIN, &t.saved);
   ::signal(SIGTSTP, SIG_DFL);
   ::raise(SIGTSTP);
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_signal;
-  sigemptyset(&sa.sa_mask);
-  ::sigaction(SIGTSTP, &sa, nullptr);
+  catch_signal(SIGTSTP);
 }
 
 // Continued after a stop (ours, or `kill -STOP` that no program sees): the shell may have set

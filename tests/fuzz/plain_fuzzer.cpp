@@ -10,12 +10,11 @@
 
 #include "console/plain.h"
 #include "console/screen_model.h"
+#include "fuzz_input.h"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::check;
 
 // The bytes one output path may write.
 void check_bytes(std::string_view out, bool ascii) {

@@ -15,28 +15,13 @@
 #include <vector>
 
 #include "console/screen_model.h"
+#include "fuzz_input.h"
 #include "console/terminal.h"
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  size_t at = 0;
-
-  bool done() const { return at >= size; }
-  uint8_t byte() { return at < size ? data[at++] : 0; }
-  std::string_view run(size_t n) {
-    n = std::min(n, size - std::min(at, size));
-    std::string_view s(reinterpret_cast<const char*>(data + at), n);
-    at += n;
-    return s;
-  }
-};
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::check;
+using fuzz::Reader;
 
 const console::TerminalSize kSizes[] = {{80, 24}, {80, 25}, {81, 24}, {100, 30}, {79, 25}, {80, 26}};
 const console::render::Palette kPalettes[] = {

@@ -92,9 +92,8 @@ void relay(Caller& call, Rz& rz, double seconds) {
   }
 }
 
-// Opens the Editor's Desk and saves it as `name`.
-void save(Caller& call, const std::string& name) {
-  ASSERT_TRUE(call.to_page_one());
+// From Page One, opens the Editor's Desk and saves it as `name`.
+void save_from_page_one(Caller& call, const std::string& name) {
   call.send("e");
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("a");
@@ -102,6 +101,12 @@ void save(Caller& call, const std::string& name) {
   call.send(kF2);
   ASSERT_TRUE(call.wait_for("Save this article as :"));
   call.send(name + "\r");
+}
+
+// Opens the Editor's Desk and saves it as `name`.
+void save(Caller& call, const std::string& name) {
+  ASSERT_TRUE(call.to_page_one());
+  save_from_page_one(call, name);
 }
 
 // Turns to the next page once the reader is back at the prompt. The prompt discards what was
@@ -215,13 +220,7 @@ TEST(Zmodem, TheCallersTimeEndsATransferStillGoing) {
     call.send(" ");
   }
   ASSERT_TRUE(under_the_time_line(call, issue::page_one));
-  call.send("e");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("a");
-  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-  call.send(kF2);
-  ASSERT_TRUE(call.wait_for("Save this article as :"));
-  call.send("desk.txt\r");
+  save_from_page_one(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   // Nobody receives: sz would wait half a minute for a receiver; the caller's time ends it first.
   EXPECT_TRUE(call.end_unread(20));
