@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/dos.h"
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
@@ -11,7 +12,9 @@
 namespace reader {
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+using console::dos::kBackspace;
+using console::dos::kEnter;
+using console::dos::kEsc;
 
 // The window: columns 2 to 79, rows 4 to 22. The box fills its first 18 rows; the 19th only
 // takes the cursor when the last row wraps, so nothing scrolls.
