@@ -1,10 +1,10 @@
 // F3: the search window over the screen, and reading a page it found.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "console/console.h"
 #include "console/dos.h"
+#include "console/pop_up.h"
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
@@ -183,7 +183,7 @@ void search_window() {
     return;
   }
   Depth depth;
-  const auto screen = std::make_unique<console::ScreenModel>(console::save_screen());
+  console::PopUp cover{console::PopUp::WholeScreen{}};  // a hit read from it covers it all
   const Place place = here();
   Found found;
   int picked = run_window(found);
@@ -195,7 +195,7 @@ void search_window() {
     else
       read_article(*page.article, page.page);
   }
-  console::restore_screen(*screen);
+  cover.put_back();
   return_to(place);
 }
 
