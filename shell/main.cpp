@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
     }
     args.push_back(arg);
   }
-  if (int failed = remote::prepare(remote_options, host); failed != 0) return failed;
+  remote::Call call;
+  if (int failed = remote::prepare(remote_options, host, call); failed != 0) return failed;
   int status = 0;
   try {
     console::open_host(host);
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
     shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
+    call.ended(&e);
   }
   // Every way out comes through here, signals included: keep the reading position for next time.
   std::string kept = reader::keep_position();
