@@ -62,7 +62,8 @@ const char* const kUsage =
     "             DORINFO1.DEF): the caller's name, time left and terminal; a DOOR32.SYS\n"
     "             telnet handle is the connection\n"
     "  --save-dir DIR let remote callers save articles, each in a folder of their own\n"
-    "             under DIR (without it a remote session offers no saves)\n"
+    "             under DIR (without it a remote session offers no saves); for a local\n"
+    "             reader (an SSH login), saves go only there, under DIR/guest\n"
     "  --zmodem   send each save to the remote caller by ZMODEM (needs sz from lrzsz)\n"
     "  --idle MINUTES  a caller idle this long is asked whether they are still there, and\n"
     "             after as long again the session ends (default 5 for remote callers)\n"
@@ -167,9 +168,8 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
 // Checks the save options against each other and the machine; finds sz for --zmodem. Returns 0,
 // or 2 after saying what is wrong.
 int check_saves(const Options& options, bool remote, std::string& sz) {
-  if (!remote && (!options.save_dir.empty() || options.zmodem)) {
-    std::fputs("quillpost: --save-dir and --zmodem are for remote callers (--telnet or --door)\n",
-               stderr);
+  if (!remote && options.zmodem) {
+    std::fputs("quillpost: --zmodem is for remote callers (--telnet or --door)\n", stderr);
     return 2;
   }
   if (options.zmodem && options.save_dir.empty()) {
@@ -246,7 +246,11 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
     host.watch = call.limits;
   }
   if (!remote) {
-    session::set_policy({});  // a local reader's
+    // A local reader's; one given a save folder (an SSH login, whose home is not theirs to
+    // write in) saves only there, as a guest caller does.
+    session::Policy local;
+    local.save_dir = options.save_dir;
+    session::set_policy(std::move(local));
     return 0;
   }
   host.remote = true;

@@ -40,7 +40,8 @@ printf '2\r\n9\r\n0\r\nx\r\n1\r\nA B\r\nab\r\n1\r\n30\r\n1\r\n' >"$work/DOOR32.S
 refused "names connection 9, which this program was not given" "$bin" --door "$work/DOOR32.SYS"
 refused "names connection 9, which is not a network connection" \
   bash -c 'exec 9<"$1"; exec "${@:2}"' _ "$work/DOOR32.SYS" "$bin" --door "$work/DOOR32.SYS"
-refused "are for remote callers" "$bin" --save-dir "$work"
+refused "is for remote callers" "$bin" --zmodem --save-dir "$work"
+refused "is for remote callers" "$bin" --log "$work/log"
 REFUSED_TOLD=$told refused "needs --save-dir" "$bin" --telnet --zmodem
 REFUSED_TOLD=$told refused "not a folder this program can write in" "$bin" --telnet --save-dir "$work/missing"
 REFUSED_TOLD=$told refused "needs sz, which is not installed" env PATH=/nonexistent "$bin" --telnet --zmodem --save-dir "$work"
