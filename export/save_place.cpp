@@ -12,7 +12,7 @@
 
 #include "console/cp437.h"
 #include "export/saved_article.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace exporter {
 namespace {

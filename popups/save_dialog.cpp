@@ -7,7 +7,7 @@
 #include "console/dos.h"
 #include "export/save_place.h"
 #include "export/saved_article.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace popups {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "export/output_dir.h"
 #include "issue/section_menu.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace reader {
 namespace {

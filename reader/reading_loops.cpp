@@ -5,7 +5,7 @@
 #include "popups/save_dialog.h"
 #include "reader/position.h"
 #include "reader/reading.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace reader {
 namespace {

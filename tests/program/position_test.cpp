@@ -13,7 +13,7 @@
 #include "harness.h"
 #include "issue/content.h"
 #include "reader/position.h"
-#include "shell/session.h"
+#include "session/policy.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The session's policy record.
-#include "shell/session.h"
+#include "session/policy.h"
 
 #include <utility>
 
