@@ -14,6 +14,7 @@
 #include "console/terminal.h"
 #include "issue/content.h"
 #include "issue/section_menu.h"
+#include "issue/sections.h"
 
 namespace {
 

@@ -53,20 +53,8 @@ extern const Screen closing_screen_2;
 extern const Screen closing_screen_3;
 inline constexpr const char* attribute_reset = "\x1B[0;m";
 
-// Bulletins.
-extern const Article announcements;
-extern const Article newsstand_news;
-
-// Sections.
-extern const Section bbs_newsstand_ads;
-extern const Section editors_corner;
-extern const Section fillers_travel;
-extern const Section fillers_travel_submenu;
-extern const Section humor_and_fun;
-extern const Section roundabout;
-extern const Section some_reviews;
-extern const Section views_and_news;
-extern const Section writers_block;
+// The bulletins and sections are declared by their IDs in the generated issue/sections.h, which
+// the catalogue drives; the program reaches them through Page One's entries.
 
 // Page One's entries in screen order (Quit and the unlisted instant quit are not entries).
 extern const PageOneEntry page_one_entries[];

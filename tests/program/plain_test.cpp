@@ -9,6 +9,7 @@
 #include "harness.h"
 #include "issue/content.h"
 #include "issue/section_menu.h"
+#include "issue/sections.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "harness.h"
 #include "issue/content.h"
 #include "issue/section_menu.h"
+#include "issue/sections.h"
 #include "reader/reading.h"
 #include "shell/shell.h"
 

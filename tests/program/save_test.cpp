@@ -6,6 +6,7 @@
 #include "harness.h"
 #include "issue/content.h"
 #include "issue/section_menu.h"
+#include "issue/sections.h"
 
 namespace {
 
