@@ -77,9 +77,9 @@ class Builder {
   std::string frame_words(const Section* s) {
     std::string magazine = "Quillpost Magazine, " + cat_.volume + ".";
     if (!s) return utf8_to_cp437("Page One of " + magazine, "catalogue.txt", 0, diags_);
-    std::string where = "Page One of " + magazine;
-    if (const Section* parent = cat_.section(s->parent)) where = parent->name + ", on " + where;
-    return utf8_to_cp437(s->name + ", on " + where, "catalogue.txt", s->line, diags_);
+    const Section* parent = cat_.section(s->parent);
+    std::string where = parent ? "under " + parent->name + "." : "on Page One of " + magazine;
+    return utf8_to_cp437(s->name + ", " + where, "catalogue.txt", s->line, diags_);
   }
 
   // An article file converted and checked once, however many items show it.
