@@ -116,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"tab", "a\tb", false},
                     NameCase{"backslash", "..\\x", false},
                     NameCase{"cp437_letter", "caf\x82", false},
-                    NameCase{"star", "*", false}, NameCase{"tilde", "~", false}),
+                    NameCase{"star", "*", false}, NameCase{"tilde", "~", false},
+                    // sz would read "-" as its standard input, "-x" as an option.
+                    NameCase{"dash", "-", false}, NameCase{"leading_dash", "-rf", false},
+                    NameCase{"dash_inside", "a-", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct EnterCase {
@@ -238,7 +241,8 @@ TEST(SaveRules, PlainFileNames) {
     EXPECT_TRUE(exporter::plain_file_name(ok)) << ok;
   for (const std::string& bad :
        std::vector<std::string>{"", ".", "..", ".x", "a/b", "../a", "a b", "a\\b", "a:b", "a\x7f",
-                                std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`"})
+                                std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`", "-",
+                                "-x", "--help"})
     EXPECT_FALSE(exporter::plain_file_name(bad)) << bad;
 }
 
