@@ -62,7 +62,7 @@ def until(text):
         if not chunk:
             sys.exit("the program ended early; got %r" % got[-80:])
         got += chunk
-until(b"\xff\xfd\x1f")  # DO NAWS, the end of the greeting
+until(b"\xff\xfd\x1f")  # DO NAWS, in the greeting
 a.sendall(bytes([255, 253, 3, 255, 251, 31, 255, 250, 31, 0, 80, 0, 25, 255, 240]))
 until(b"uit")  # Page One's last entry
 time.sleep(0.3)
