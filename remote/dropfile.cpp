@@ -128,6 +128,12 @@ class Reader {
     return true;
   }
 
+  // Line `n` as a number, 0 when the file has no such line or it is not a number.
+  int optional_num(size_t n) const {
+    if (n > lines_.size()) return 0;
+    return number(text(n)).value_or(0);
+  }
+
   bool fail(size_t n, const char* what) {
     error_ = std::string(layout_.title) + " line " + std::to_string(n) + " should be " + what +
              ", not \"" + quoted(text(n).substr(0, 40)) + "\"";
@@ -152,6 +158,7 @@ bool read_door32(Reader& r, DropFile& d) {
   d.alias = r.text(7);
   d.seconds_left = seconds_of(minutes);
   d.ansi = emulation != 0;
+  d.node = r.optional_num(11);
   return true;
 }
 
@@ -167,6 +174,7 @@ bool read_door_sys(Reader& r, DropFile& d) {
   d.real_name = r.text(10);
   d.seconds_left = seconds > 0 ? std::min(seconds, seconds_of(kMaxMinutes)) : seconds_of(minutes);
   d.ansi = graphics == "gr" || graphics == "rip";
+  d.node = r.optional_num(4);
   return true;
 }
 

@@ -56,7 +56,12 @@ void Limits::act() {
   bool idle_on = idle_ != Clock::duration::zero();
   bool time_up = has_end_ && now >= end_;
   bool gone = idle_on && shown_ == Notice::idle && now >= last_key_ + 2 * idle_;
-  if (time_up || gone) console::program_exit(0);
+  if (time_up || gone) {
+    // One line to say why, in the last frame the output sends as the program ends.
+    ended_ = time_up ? Ended::time_up : Ended::idle;
+    show(time_up ? kTimeGoodbye : kIdleGoodbye);
+    console::program_exit(0);
+  }
   if (has_end_ && !time_told_ && now >= end_ - kTimeWarning) {
     time_told_ = true;
     show(kTimeNotice);

@@ -14,6 +14,10 @@ namespace remote {
 // What a caller is told.
 inline constexpr const char* kIdleNotice = "Are you still there? Hit any key to continue reading.";
 inline constexpr const char* kTimeNotice = "One minute of your time online is left.";
+// What a caller is told as the session ends: gone idle, or out of time.
+inline constexpr const char* kIdleGoodbye =
+    "Still no key, so this call ends. Thank you for reading Quillpost Magazine.";
+inline constexpr const char* kTimeGoodbye = "Time is up. Thank you for reading Quillpost Magazine.";
 
 class Limits : public console::Watch {
  public:
@@ -24,6 +28,10 @@ class Limits : public console::Watch {
   int due_ms() override;
   void act() override;
   bool key() override;
+
+  // Whether the limits ended the session, and which.
+  enum class Ended : uint8_t { no, idle, time_up };
+  Ended ended() const { return ended_; }
 
  private:
   // A one-line pop-up over the screen, and what it covered.
@@ -36,6 +44,7 @@ class Limits : public console::Watch {
   Clock::time_point end_;      // the caller's time is up
   bool time_told_ = false;
   enum class Notice : uint8_t { none, idle, time } shown_ = Notice::none;
+  Ended ended_ = Ended::no;
 
   // The pop-up's place and what it covered: cells, window, pen and cursor.
   int left_ = 0, right_ = 0;

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
-    "                 [--stall SECONDS] [other options]\n"
+    "                 [--stall SECONDS] [--log WHERE] [other options]\n"
     "       quillpost --export FORMAT DIR\n"
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
     }
     args.push_back(arg);
   }
-  if (int failed = remote::prepare(remote_options, host); failed != 0) return failed;
+  remote::Call call;
+  if (int failed = remote::prepare(remote_options, host, call); failed != 0) return failed;
   int status = 0;
   try {
     console::open_host(host);
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
     shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
+    call.ended(&e);
   }
   // Every way out comes through here, signals included: keep the reading position for next time.
   std::string kept = reader::keep_position();

@@ -2,10 +2,13 @@
 // files a board can leave behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "remote/dropfile.h"
+#include "../support/read_file.h"
 
 namespace {
 
@@ -192,6 +195,56 @@ TEST(DropFileOnDisk, AFolderIsNoDropFile) {
   std::string error;
   EXPECT_FALSE(remote::read_drop_file("/tmp", error).has_value());
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// The samples shipped for sysops: each parses, all three naming the same call, and the README
+// beside them names every line of each.
+TEST(SampleDropFiles, ParseAsTheirReadmeSays) {
+  const char* root = std::getenv("QP_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  const std::string dir = std::string(root) + "/dist/examples/";
+  struct Sample {
+    const char* name;
+    DropKind kind;
+    const char* caller;
+    int seconds_left, node;
+    size_t lines;
+  };
+  const std::string readme = support::read_file(dir + "README");
+  for (const Sample& s : {Sample{"DOOR32.SYS", DropKind::door32_sys, "Inkwell", 2700, 3, 11},
+                          Sample{"DOOR.SYS", DropKind::door_sys, "Della Harmon", 2700, 3, 52},
+                          Sample{"DORINFO1.DEF", DropKind::dorinfo_def, "DELLA HARMON", 2700, 0,
+                                 13}}) {
+    SCOPED_TRACE(s.name);
+    std::string error;
+    auto d = remote::read_drop_file(dir + s.name, error);
+    ASSERT_TRUE(d.has_value()) << error;
+    EXPECT_EQ(d->kind, s.kind);
+    EXPECT_EQ(d->caller(), s.caller);
+    EXPECT_EQ(d->seconds_left, s.seconds_left);
+    EXPECT_EQ(d->node, s.node);
+    EXPECT_TRUE(d->ansi);
+    // As boards write them: CR LF after every line, no comments.
+    const std::string text = support::read_file(dir + s.name);
+    size_t ends = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+      ++ends;
+    EXPECT_EQ(ends, s.lines);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    // The README's section for the file lists lines 1 to the last, in order.
+    size_t at = readme.find(std::string(s.name) + " (" + std::to_string(s.lines) + " lines)");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t n = 1; n <= s.lines; ++n) {
+      char label[8];
+      std::snprintf(label, sizeof label, "\n%2zu ", n);
+      at = readme.find(label, at);
+      ASSERT_NE(at, std::string::npos) << "line " << n;
+    }
+  }
 }
 
 }  // namespace
