@@ -14,7 +14,6 @@
 #include "console/terminal.h"
 #include "issue/content.h"
 #include "issue/section_menu.h"
-#include "issue/sections.h"
 
 namespace {
 

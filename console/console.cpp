@@ -24,6 +24,7 @@ struct State {
   bool windows_dirty = false;
   int pace_bps = 0;  // 0: as fast as the output takes it
   Sleep sleep = nullptr;
+  Describe describe;  // the magazine's notes on its screens
 };
 
 // Sleeps for `seconds`.
@@ -115,7 +116,14 @@ void show_text(std::string_view text) {
   }
 }
 
+void set_describe(Describe describe) { state().describe = std::move(describe); }
+
+void aside(std::string_view line) {
+  if (State& s = state(); s.out) s.out->aside(line);
+}
+
 void show_screen(std::string_view text) {
+  if (State& s = state(); s.out && s.describe) s.out->note(s.describe(text));
   show_text(text);
   show_text("\n");
 }

@@ -249,6 +249,7 @@ void ScreenModel::dispatch_csi(uint8_t final_byte) {
         fill(1, 1, kCols * kRows, Cell{' ', stream_attr_});
         row_ = 1;
         col_ = 1;
+        ++clears_;
       }
       break;
     case 'm':  // SGR - select graphic rendition; an empty parameter is 0
@@ -452,9 +453,10 @@ std::string ScreenModel::dump_attrs() const {
 }
 
 void ScreenModel::restore(const ScreenModel& saved) {
-  unsigned bells = bells_;
+  unsigned bells = bells_, clears = clears_;
   *this = saved;
   bells_ = bells;
+  clears_ = clears;
 }
 
 }  // namespace console

@@ -49,7 +49,8 @@ const char* author_of(PageKind kind) {
 }  // namespace
 
 std::string ansi_screen(const console::ScreenModel& screen) {
-  std::string out = "\x1B[0m\x1B[2J";
+  // The home too: `cat` in a terminal like xterm, which keeps the cursor on a clear.
+  std::string out = "\x1B[0m\x1B[2J\x1B[H";
   int pen = console::kDefaultAttr;
   for (int row = 1; row <= console::kRows; ++row) {
     int width = console::kCols;

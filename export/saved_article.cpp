@@ -2,8 +2,10 @@
 #include "export/saved_article.h"
 
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "console/dos.h"
 
@@ -18,7 +20,9 @@ const std::string_view header =
     "\315\315\315\315\271\n\n";
 
 TextFile::~TextFile() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  if (finish_) finish_(false);
+  std::fclose(file_);
 }
 
 bool TextFile::open(const std::string& path) {
@@ -28,10 +32,11 @@ bool TextFile::open(const std::string& path) {
   return file_ != nullptr;
 }
 
-bool TextFile::open_fd(int fd) {
+bool TextFile::open_fd(int fd, std::function<bool(bool)> finish) {
   if (file_) close();
   file_ = ::fdopen(fd, "wb");
   failed_ = false;
+  if (file_) finish_ = std::move(finish);
   return file_ != nullptr;
 }
 
@@ -49,6 +54,13 @@ void TextFile::write(std::string_view bytes) {
 bool TextFile::close() {
   if (!file_) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  if (auto finish = std::exchange(finish_, {})) {
+    // A file that replaces another must be on the disk before it does (a full disk may only tell
+    // when the blocks are allocated), and is put in place while still open (and so still locked
+    // as one being written).
+    ok = ok && ::fdatasync(::fileno(file_)) == 0;
+    ok = finish(ok);
+  }
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   failed_ = false;

@@ -53,11 +53,15 @@ extern const Screen closing_screen_2;
 extern const Screen closing_screen_3;
 inline constexpr const char* attribute_reset = "\x1B[0;m";
 
-// The bulletins and sections are declared by their IDs in the generated issue/sections.h, which
-// the catalogue drives; the program reaches them through Page One's entries.
-
 // Page One's entries in screen order (Quit and the unlisted instant quit are not entries).
 extern const PageOneEntry page_one_entries[];
 extern const int page_one_entry_count;
 
 }  // namespace issue
+
+// The bulletins and sections by their IDs, declared by the generated issue/sections.h, so that
+// adding one is an edit of the catalogue alone (the program reaches them through Page One's
+// entries). The content compiler, which writes that header, builds without it.
+#if __has_include("issue/sections.h")
+#include "issue/sections.h"
+#endif

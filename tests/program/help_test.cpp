@@ -5,7 +5,6 @@
 
 #include "harness.h"
 #include "issue/content.h"
-#include "issue/sections.h"
 #include "popups/help.h"
 #include "shell/shell.h"
 

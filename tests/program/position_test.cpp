@@ -12,7 +12,6 @@
 
 #include "harness.h"
 #include "issue/content.h"
-#include "issue/sections.h"
 #include "reader/position.h"
 #include "session/policy.h"
 #include "shell/shell.h"

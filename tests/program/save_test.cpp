@@ -6,7 +6,6 @@
 #include "harness.h"
 #include "issue/content.h"
 #include "issue/section_menu.h"
-#include "issue/sections.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "harness.h"
 #include "issue/content.h"
 #include "issue/search_index.h"
-#include "issue/sections.h"
 #include "reader/position.h"
 #include "reader/search.h"
 

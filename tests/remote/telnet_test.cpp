@@ -10,7 +10,6 @@
 
 #include "caller.h"
 #include "issue/content.h"
-#include "issue/sections.h"
 #include "remote/telnet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
