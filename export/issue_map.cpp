@@ -4,11 +4,14 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "console/dos.h"
 #include "export/saved_article.h"
 #include "reader/reading.h"
 
 namespace exporter {
 namespace {
+
+using console::dos::text_mode;
 
 // Two-digit numbers keep the files in reading order when sorted by name.
 std::string two_digits(int n) {

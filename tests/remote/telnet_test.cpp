@@ -327,12 +327,26 @@ INSTANTIATE_TEST_SUITE_P(
                                                           std::string(1, 59)}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A line of text that stands on the given page (the first long one), so the wait does not depend
+// on where the writing breaks its pages.
+std::string line_on(issue::Screen page) {
+  std::string text = support::screen_of(page).dump_text();
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string row = text.substr(start, end - start);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (row.size() > 40 && row.find_first_not_of("=-") != std::string::npos) return row;
+  }
+  return {};
+}
+
 TEST(TelnetScreens, TheCallerGetsTheByteStreamsBytesExactly) {
   // The same keys once over telnet and once as a bare byte stream: the same bytes, once the
   // protocol is taken out.
+  const issue::Article& desk = *issue::editors_corner.items[0].article;
   std::vector<std::string> keys = {"e", "a", "d", "d", "\x1BOP"};
   std::vector<std::string> waits = {"eturn to PageOne", "by Della Harmon, Editor",
-                                    "The Year on the Boards", "on the far side of the county",
+                                    line_on(desk.pages[1]), line_on(desk.pages[2]),
                                     "Quillpost Help!"};
   auto session = [&](bool telnet) {
     caller::Caller call(telnet ? std::vector<std::string>{"--telnet"} : std::vector<std::string>{},
