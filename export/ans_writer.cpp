@@ -40,9 +40,14 @@ std::string full_sgr(uint8_t attr) {
 // A cell that looks like an untouched one: a blank on black.
 bool blank(const console::Cell& c) { return (c.ch == ' ' || c.ch == 0) && (c.attr & 0x70) == 0; }
 
-// Who made a page: the art desk for the pictures, the editor for the written pages.
-const char* author_of(PageKind kind) {
-  return kind == PageKind::article ? "Della Harmon" : "Walt Brennan";
+// The magazine's editor, credited with the written pages that name no writer of their own.
+constexpr const char* kEditor = "Della Harmon";
+
+// Who made a page: an article's writer as its byline names them, the editor for the articles
+// that are the magazine's own, the art desk for the pictures.
+std::string author_of(const IssuePage& page) {
+  if (page.kind != PageKind::article) return "Walt Brennan";
+  return page.writer.empty() ? kEditor : page.writer;
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ SauceFields sauce_for(const IssuePage& page, size_t screen, uint32_t file_size) 
     if (f.title.size() + of.size() > 35) f.title.resize(35 - of.size());
     f.title += of;
   }
-  f.author = author_of(page.kind);
+  f.author = author_of(page);
   f.group = "Quillpost Magazine";
   f.date = "19931201";
   f.file_size = file_size;

@@ -84,6 +84,7 @@ class Walker {
   int add_article(PageKind kind, const std::string& folder, const std::string& stem,
                   const std::string& where, const issue::Article& a, int back) {
     IssuePage p{kind, folder, stem, a.title, where, {}, {}, back, -1, &a};
+    if (kind == PageKind::article) p.writer = byline_writer(a);
     for (int16_t i = 0; i < a.count; ++i) p.screens.push_back(shown_page(a.pages[i]));
     return add(std::move(p));
   }
@@ -135,6 +136,36 @@ const Walker& walked() {
 }
 
 }  // namespace
+
+std::string byline_writer(const issue::Article& article) {
+  // The title block: the title, the byline, a rule; a byline further down is the text's own.
+  constexpr int kTitleLines = 4;
+  std::string_view text = article.pages[0];
+  int lines = 0;
+  for (size_t start = 0; start < text.size() && lines < kTitleLines; ++lines) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    for (size_t at = line.find("by "); at != std::string_view::npos; at = line.find("by ", at + 1)) {
+      if (at > 0 && line[at - 1] != ' ') continue;
+      // Words that begin with a capital, up to the first that does not or a comma or "(".
+      std::string name;
+      size_t i = at + 3;
+      while (i < line.size()) {
+        size_t word_end = line.find_first_of(" ,(", i);
+        if (word_end == std::string_view::npos) word_end = line.size();
+        std::string_view word = line.substr(i, word_end - i);
+        if (word.empty() || !std::isupper(static_cast<unsigned char>(word[0]))) break;
+        name += (name.empty() ? "" : " ") + std::string(word);
+        if (word_end >= line.size() || line[word_end] != ' ') break;
+        i = word_end + 1;
+      }
+      return name;
+    }
+  }
+  return "";
+}
 
 const std::vector<IssuePage>& issue_pages() { return walked().pages; }
 

@@ -35,11 +35,18 @@ struct IssuePage {
   int back = -1;              // the page R, ESC or any key returns to (-1: none)
   int next = -1;              // fixed screens: the one a key shows next
   const issue::Article* article = nullptr;  // articles and bulletins
+  std::string writer = {};  // articles: the name in the byline under the title (CP437), or ""
 };
 
 // Every page in reading order: the opening screens, Page One, the bulletins, each section (its
 // menu, then its items in key order, a submenu's items after the submenu), the closing screens.
 const std::vector<IssuePage>& issue_pages();
+
+// The name an article's byline gives under its title ("by Ray Okafor", "compiled by Sam
+// Kettering, with help ...", "by Marty Szabo (\"Nightclerk\")"): the capitalised words after the
+// first "by" of its first lines, up to a comma or a parenthesis; "" when no byline names a
+// person ("gathered by the Quillpost staff").
+std::string byline_writer(const issue::Article& article);
 
 // The index of Page One in issue_pages().
 int page_one_index();

@@ -36,7 +36,7 @@ for f in "${ans[@]}"; do
 done
 
 sauce=$(ansilove -s "$work/ans/03-editors-corner/02-long-night-of-the-nodes-p07.ans")
-for want in "Title: The Long Night of the Nodes 7/30" "Author: Della Harmon" \
+for want in "Title: The Long Night of the Nodes 7/30" "Author: Ray Okafor" \
     "Group: Quillpost Magazine" "Date: 19931201" "Datatype: 1" "Filetype: 1" \
     "Flags: 0b00000100" "Tinfo1: 80" "Tinfo2: 25" "Tinfos: IBM VGA"; do
   grep -qF "$want" <<<"$sauce" || fail "ansilove -s does not show '$want':"$'\n'"$sauce"
