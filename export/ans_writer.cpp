@@ -94,20 +94,28 @@ std::string ans_file(const std::string& ansi, const SauceFields& fields) {
   return ansi + '\x1A' + sauce_record(fields);
 }
 
-void write_ans(const OutputDir& dir, const Tick& tick) {
-  Listing index;
-  size_t screens = 0;
+std::vector<PackFile> pack_files(const Tick& tick) {
+  std::vector<PackFile> files;
   for (const IssuePage& page : issue_pages()) {
     for (size_t i = 0; i < page.screens.size(); ++i) {
       std::string ansi = ansi_screen(render(page.screens[i]));
-      std::string name = page.folder + "/" + screen_stem(page, i) + ".ans";
-      dir.write(name, ans_file(ansi, sauce_for(page, i, static_cast<uint32_t>(ansi.size()))));
-      index.add(name, describe(page, static_cast<int>(i)));
-      ++screens;
+      files.push_back({page.folder + "/" + screen_stem(page, i) + ".ans",
+                       describe(page, static_cast<int>(i)),
+                       ans_file(ansi, sauce_for(page, i, static_cast<uint32_t>(ansi.size())))});
       tick();
     }
   }
-  dir.write("FILE_ID.DIZ", file_id_diz(screens));
+  return files;
+}
+
+void write_ans(const OutputDir& dir, const Tick& tick) {
+  Listing index;
+  std::vector<PackFile> files = pack_files(tick);
+  for (const PackFile& f : files) {
+    dir.write(f.name, f.bytes);
+    index.add(f.name, f.description);
+  }
+  dir.write("FILE_ID.DIZ", file_id_diz(files.size()));
   dir.write("index.txt", index.text(true));
 }
 

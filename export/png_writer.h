@@ -15,11 +15,22 @@ bool png_available();
 // Throws ExportError saying what keeps this run from drawing pictures, if anything does.
 void require_png();
 
-// The PNG of one screen's ANSI bytes (as ansi_screen makes them for its .ans file). Throws ExportError when the
-// library fails.
-std::string png_of(const std::string& ansi);
+// What a picture says about itself in PNG text chunks (Latin-1 there; given here in CP437).
+struct PngText {
+  std::string title, author, description;
+};
 
-// Writes every screen as FOLDER/STEM.png, with an index.txt.
-void write_png(const OutputDir& dir, const Tick& tick);
+// The PNG of one screen's ANSI bytes (as ansi_screen makes them for its .ans file), `scale`
+// times the VGA's 720x400 (1 or 2), with `text` in tEXt chunks. Touches nothing shared but the
+// library's functions, loaded once, so screens may be drawn on several threads at once. Throws
+// ExportError when the library fails.
+std::string png_of(const std::string& ansi, int scale = 1, const PngText& text = {});
+
+// `png` with a tEXt chunk of `keyword` and `latin1` after its header chunk.
+std::string with_text_chunk(const std::string& png, const std::string& keyword,
+                            const std::string& latin1);
+
+// Writes every screen as FOLDER/STEM.png, `scale` times 720x400, with an index.txt.
+void write_png(const OutputDir& dir, const Tick& tick, int scale = 1);
 
 }  // namespace exporter
