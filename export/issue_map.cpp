@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "export/ans_writer.h"
 #include "export/saved_article.h"
+#include "export/window_screens.h"
 #include "reader/reading.h"
 
 namespace exporter {
@@ -67,6 +69,11 @@ class Walker {
       previous = p;
     }
     pages[page_one].keys = entries;
+
+    std::string windows = two_digits(section_number + 2) + "-windows";
+    for (WindowScreen& w : window_screens())
+      add({PageKind::window, windows, w.stem, w.title, "Windows", {ansi_screen(w.screen)}, {},
+           -1, -1, nullptr});
   }
 
  private:

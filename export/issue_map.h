@@ -11,7 +11,8 @@
 
 namespace exporter {
 
-enum class PageKind { opening, page_one, bulletin, menu, single_screen, article, closing };
+// `window`: a pop-up over the screen it is called from (help, search, save, notices).
+enum class PageKind { opening, page_one, bulletin, menu, single_screen, article, closing, window };
 
 // A key on a page's screen and the page it leads to.
 struct KeyLink {
@@ -39,7 +40,8 @@ struct IssuePage {
 };
 
 // Every page in reading order: the opening screens, Page One, the bulletins, each section (its
-// menu, then its items in key order, a submenu's items after the submenu), the closing screens.
+// menu, then its items in key order, a submenu's items after the submenu), the closing screens,
+// the pop-up windows.
 const std::vector<IssuePage>& issue_pages();
 
 // The name an article's byline gives under its title ("by Ray Okafor", "compiled by Sam
