@@ -332,7 +332,9 @@ void write_html(const OutputDir& dir, const Tick& tick) {
   Edition edition(pages);
   dir.write("quillpost.css", html_style());
   for (size_t i = 0; i < pages.size(); ++i) {
-    dir.write(path_of(pages[i]), edition.page(static_cast<int>(i)));
+    // A pop-up is shown in the gallery, over the page it is called from.
+    if (pages[i].kind != PageKind::window)
+      dir.write(path_of(pages[i]), edition.page(static_cast<int>(i)));
     for (size_t s = 0; s < pages[i].screens.size(); ++s) tick();
   }
 }
