@@ -94,14 +94,18 @@ std::string ans_file(const std::string& ansi, const SauceFields& fields) {
   return ansi + '\x1A' + sauce_record(fields);
 }
 
+PackFile pack_file(const IssuePage& page, size_t screen) {
+  std::string ansi = ansi_screen(render(page.screens[screen]));
+  return {page.folder + "/" + screen_stem(page, screen) + ".ans",
+          describe(page, static_cast<int>(screen)),
+          ans_file(ansi, sauce_for(page, screen, static_cast<uint32_t>(ansi.size())))};
+}
+
 std::vector<PackFile> pack_files(const Tick& tick) {
   std::vector<PackFile> files;
   for (const IssuePage& page : issue_pages()) {
     for (size_t i = 0; i < page.screens.size(); ++i) {
-      std::string ansi = ansi_screen(render(page.screens[i]));
-      files.push_back({page.folder + "/" + screen_stem(page, i) + ".ans",
-                       describe(page, static_cast<int>(i)),
-                       ans_file(ansi, sauce_for(page, i, static_cast<uint32_t>(ansi.size())))});
+      files.push_back(pack_file(page, i));
       tick();
     }
   }

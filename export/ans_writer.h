@@ -35,6 +35,9 @@ struct PackFile {
   std::string bytes;        // the whole file, SAUCE included
 };
 
+// The .ans file of screen `screen` of `page`.
+PackFile pack_file(const IssuePage& page, size_t screen);
+
 // Every .ans file of the pack in reading order, `tick` called after each.
 std::vector<PackFile> pack_files(const Tick& tick);
 

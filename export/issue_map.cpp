@@ -71,9 +71,16 @@ class Walker {
     pages[page_one].keys = entries;
 
     std::string windows = two_digits(section_number + 2) + "-windows";
-    for (WindowScreen& w : window_screens())
-      add({PageKind::window, windows, w.stem, w.title, "Windows", {ansi_screen(w.screen)}, {},
-           -1, -1, nullptr});
+    for (WindowScreen& w : window_screens()) {
+      int under = page_one;
+      for (size_t i = 0; w.over && i < pages.size(); ++i)
+        if (pages[i].article == w.over) {
+          under = static_cast<int>(i);
+          break;
+        }
+      add({PageKind::window, windows, w.stem, w.title, "Windows", {ansi_screen(w.screen)},
+           {nullptr}, {}, under, -1, nullptr});
+    }
   }
 
  private:
@@ -85,14 +92,17 @@ class Walker {
   int add_fixed(PageKind kind, const std::string& folder, const std::string& stem,
                 const std::string& title, issue::Screen s) {
     return add({kind, folder, stem, title, kind == PageKind::closing ? "Closing" : "Opening",
-                {shown_screen(s)}, {}, -1, -1, nullptr});
+                {shown_screen(s)}, {s}, {}, -1, -1, nullptr});
   }
 
   int add_article(PageKind kind, const std::string& folder, const std::string& stem,
                   const std::string& where, const issue::Article& a, int back) {
-    IssuePage p{kind, folder, stem, a.title, where, {}, {}, back, -1, &a};
+    IssuePage p{kind, folder, stem, a.title, where, {}, {}, {}, back, -1, &a};
     if (kind == PageKind::article) p.writer = byline_writer(a);
-    for (int16_t i = 0; i < a.count; ++i) p.screens.push_back(shown_page(a.pages[i]));
+    for (int16_t i = 0; i < a.count; ++i) {
+      p.screens.push_back(shown_page(a.pages[i]));
+      p.sources.push_back(a.pages[i]);
+    }
     return add(std::move(p));
   }
 
@@ -101,7 +111,7 @@ class Walker {
                   int back) {
     std::string where = s.name;
     int menu = add({PageKind::menu, folder, prefix + "00-menu", where, where,
-                    {shown_screen(s.menu)}, {}, back, -1, nullptr});
+                    {shown_screen(s.menu)}, {s.menu}, {}, back, -1, nullptr});
     std::vector<KeyLink> keys;
     for (int i = 0; i < s.item_count; ++i) {
       const issue::MenuItem& it = s.items[i];
@@ -114,7 +124,7 @@ class Walker {
           break;
         case issue::ItemKind::single_screen:
           target = add({PageKind::single_screen, folder, number + "-" + slug(it.title),
-                        it.title, where, {shown_screen(it.screen)}, {}, menu, -1,
+                        it.title, where, {shown_screen(it.screen)}, {it.screen}, {}, menu, -1,
                         nullptr});
           break;
         case issue::ItemKind::submenu: {

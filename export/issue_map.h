@@ -32,8 +32,9 @@ struct IssuePage {
   // program waits for a key: the screen, the LF that shows it, and under a page the prompt;
   // every LF already sent as CR LF.
   std::vector<std::string> screens;
+  std::vector<issue::Screen> sources;  // the issue's screen behind each (nullptr: a pop-up's)
   std::vector<KeyLink> keys;  // menus and Page One: the entries and items, in table order
-  int back = -1;              // the page R, ESC or any key returns to (-1: none)
+  int back = -1;  // the page R, ESC or any key returns to (-1: none); a pop-up: the page under it
   int next = -1;              // fixed screens: the one a key shows next
   const issue::Article* article = nullptr;  // articles and bulletins
   std::string writer = {};  // articles: the name in the byline under the title (CP437), or ""

@@ -169,15 +169,19 @@ std::string png_of(const std::string&, int, const PngText&) { require_png(); ret
 
 #endif
 
+std::string screen_png(const IssuePage& page, size_t screen, int scale) {
+  SauceFields sauce = sauce_for(page, screen, 0);
+  PngText text{sauce.title, sauce.author, describe(page, static_cast<int>(screen))};
+  return png_of(ansi_screen(render(page.screens[screen])), scale, text);
+}
+
 void write_png(const OutputDir& dir, const Tick& tick, int scale) {
   require_png();
   Listing index;
   for (const IssuePage& page : issue_pages()) {
     for (size_t i = 0; i < page.screens.size(); ++i) {
       std::string name = page.folder + "/" + screen_stem(page, i) + ".png";
-      SauceFields sauce = sauce_for(page, i, 0);
-      PngText text{sauce.title, sauce.author, describe(page, static_cast<int>(i))};
-      dir.write(name, png_of(ansi_screen(render(page.screens[i])), scale, text));
+      dir.write(name, screen_png(page, i, scale));
       index.add(name, utf8_of(describe(page, static_cast<int>(i))));
       tick();
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "export/issue_map.h"
 #include "export/output_dir.h"
 
 namespace exporter {
@@ -29,6 +30,9 @@ std::string png_of(const std::string& ansi, int scale = 1, const PngText& text =
 // `png` with a tEXt chunk of `keyword` and `latin1` after its header chunk.
 std::string with_text_chunk(const std::string& png, const std::string& keyword,
                             const std::string& latin1);
+
+// The picture of screen `screen` of `page`, with its SAUCE title and author and its description.
+std::string screen_png(const IssuePage& page, size_t screen, int scale = 1);
 
 // Writes every screen as FOLDER/STEM.png, `scale` times 720x400, with an index.txt.
 void write_png(const OutputDir& dir, const Tick& tick, int scale = 1);

@@ -68,13 +68,9 @@ console::ScreenModel drawn(std::string_view under, std::string keys, size_t wait
 // What the reader sees when the program waits on Page One, and on the first page of the long
 // article with its prompt (the screens the reader calls the windows from).
 std::string page_one() { return text_mode(std::string(issue::page_one) + "\n"); }
-std::string article_page() {
-  const issue::Article& a = *issue::editors_corner.items[1].article;
+const issue::Article* long_article() { return issue::editors_corner.items[1].article; }
+std::string first_page(const issue::Article& a) {
   return text_mode(std::string(a.pages[0]) + "\n" + std::string(reader::kPagePrompt));
-}
-std::string bulletin_page() {
-  return text_mode(std::string(issue::announcements.pages[0]) + "\n" +
-                   std::string(reader::kPagePrompt));
 }
 
 // A caller's notice: the limits' own pop-up, as their clock brings it.
@@ -88,24 +84,27 @@ void notice() {
 }  // namespace
 
 std::vector<WindowScreen> window_screens() {
-  std::string page = article_page();
+  const issue::Article* article = long_article();
+  const issue::Article* bulletin = &issue::announcements;
+  std::string page = first_page(*article);
   std::vector<WindowScreen> out;
   // F1 is the zero byte's scan code 59 (the zero itself the caller has read); ESC closes.
   const std::string f1 = {static_cast<char>(popups::kF1), kEsc};
   out.push_back({"01-help-page-one", "Help over Page One",
-                 drawn(page_one(), f1, 1, [] { popups::extended_key(1); })});
+                 drawn(page_one(), f1, 1, [] { popups::extended_key(1); }), nullptr});
   out.push_back({"02-help-reading", "Help while reading",
-                 drawn(page, f1, 1, [] { popups::extended_key(2); })});
+                 drawn(page, f1, 1, [] { popups::extended_key(2); }), article});
   out.push_back({"03-search", "Search (F3) and its hits",
-                 drawn(page, std::string("modem\r") + kEsc, 6, reader::search_window)});
+                 drawn(page, std::string("modem\r") + kEsc, 6, reader::search_window), article});
   out.push_back({"04-save-dialog", "Save this article (F2)",
-                 drawn(page, std::string("NODES.TXT") + kEsc, 9, [] { popups::save_dialog(); })});
+                 drawn(page, std::string("NODES.TXT") + kEsc, 9, [] { popups::save_dialog(); }),
+                 article});
   out.push_back({"05-save-notice", "Bulletins cannot be saved",
-                 drawn(bulletin_page(), " ", 0, popups::save_notice)});
+                 drawn(first_page(*bulletin), " ", 0, popups::save_notice), bulletin});
   out.push_back({"06-idle-notice", "Idle notice to a caller",
-                 drawn(page, "", kAtEnd, notice<true>)});
+                 drawn(page, "", kAtEnd, notice<true>), article});
   out.push_back({"07-time-notice", "One minute left, to a caller",
-                 drawn(page, "", kAtEnd, notice<false>)});
+                 drawn(page, "", kAtEnd, notice<false>), article});
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/screen_model.h"
+#include "issue/content.h"
 
 namespace exporter {
 
@@ -15,6 +16,7 @@ struct WindowScreen {
   std::string stem;   // "01-help-page-one"
   std::string title;  // CP437, "Help over Page One"
   console::ScreenModel screen;
+  const issue::Article* over;  // the article or bulletin it is called from; nullptr: Page One
 };
 
 // Every pop-up window over its screen, in the order a reader meets them.
