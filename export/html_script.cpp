@@ -127,6 +127,12 @@ constexpr const char* kSearch = R"JS(// Quillpost Magazine, Vol.3 No.12: the sea
              chars.slice(last.end, to).join("") + (to < chars.length ? "\u2026" : ""));
     return p;
   }
+  // The matching alone, for whoever wants to check it against the program's.
+  window.QP_SEARCH = function (query) {
+    var found = search(query);
+    return found.together.concat(found.apart);
+  };
+  if (typeof document === "undefined") return;
   function show(query) {
     var list = document.getElementById("hits"), status = document.getElementById("status");
     list.textContent = "";
