@@ -28,7 +28,7 @@ void BM_SearchAndExcerpts(benchmark::State& state) {
   for (auto _ : state) {
     reader::Found found = reader::search(issue::search_index, "modem", 12);
     for (const reader::Hit& h : found.hits)
-      benchmark::DoNotOptimize(reader::excerpt(issue::search_index.pages[h.page], h, 24).text);
+      benchmark::DoNotOptimize(reader::excerpt(issue::search_index.text_at(issue::search_index.pages[h.page].text), h, 24).text);
   }
 }
 BENCHMARK(BM_SearchAndExcerpts)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 # Install rules and the Debian package (`cpack -G DEB` or `ninja package` in the build tree):
 # the binary, the compressed manual page, the systemd units (installed, never enabled), the
-# copyright file and the changelog.
+# copyright file, the changelog and the sample drop files.
 
 # Directories and files as Debian expects them, whatever the builder's umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -32,6 +32,10 @@ install(TARGETS quillpost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${qp_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 PERMISSIONS ${qp_file_perms})
 install(FILES ${PROJECT_SOURCE_DIR}/dist/debian/copyright ${qp_changelog_gz}
   DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${qp_file_perms})
+# Sample drop files for sysops trying the door, and what each line of them is.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/examples/README ${PROJECT_SOURCE_DIR}/dist/examples/DOOR32.SYS
+  ${PROJECT_SOURCE_DIR}/dist/examples/DOOR.SYS ${PROJECT_SOURCE_DIR}/dist/examples/DORINFO1.DEF
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples PERMISSIONS ${qp_file_perms})
 install(CODE "set(QP_UNIT_SOURCE \"${PROJECT_SOURCE_DIR}/dist/systemd\")
 set(QP_UNIT_STAGE \"${PROJECT_BINARY_DIR}/dist\")")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_units.cmake)

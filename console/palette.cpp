@@ -1,7 +1,7 @@
 // Which colours the host terminal is sent, and whether it erases in them.
 #include <string_view>
 
-#include "console/terminal.h"
+#include "console/output_choice.h"
 
 namespace console {
 namespace {

@@ -3,13 +3,14 @@
 
 #include <cstdio>
 
+#include "console/dos.h"
 #include "export/listing.h"
 
 namespace exporter {
 namespace {
 
-// ANSI colour numbers of the DOS colours 0-7 (DOS counts blue first, ANSI red first).
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using console::dos::kAnsiColour;
+using console::dos::kLineEnd;
 
 // The byte a cell is stored as: the few bytes a viewer or DOS's TYPE acts on instead of drawing
 // (BEL, BS, TAB, LF, CR, the end-of-file byte, ESC) become a look-alike; NUL a blank.
@@ -53,7 +54,8 @@ std::string author_of(const IssuePage& page) {
 }  // namespace
 
 std::string ansi_screen(const console::ScreenModel& screen) {
-  std::string out = "\x1B[0m\x1B[2J";
+  // The home too: `cat` in a terminal like xterm, which keeps the cursor on a clear.
+  std::string out = "\x1B[0m\x1B[2J\x1B[H";
   int pen = console::kDefaultAttr;
   for (int row = 1; row <= console::kRows; ++row) {
     int width = console::kCols;
@@ -67,7 +69,7 @@ std::string ansi_screen(const console::ScreenModel& screen) {
       }
       out += static_cast<char>(stored_byte(c.ch));
     }
-    if (width < console::kCols && row < console::kRows) out += "\r\n";
+    if (width < console::kCols && row < console::kRows) out += kLineEnd;
   }
   if (pen != console::kDefaultAttr) out += "\x1B[0m";
   return out;
@@ -135,7 +137,7 @@ std::string file_id_diz(size_t screens) {
       " 80x25, SAUCE.   Free: pass it on!",
   };
   std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
+  for (const std::string& line : lines) (out += line) += kLineEnd;
   return out;
 }
 

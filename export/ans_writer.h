@@ -13,10 +13,10 @@
 
 namespace exporter {
 
-// The screen as CP437 bytes: an attribute reset and clear, then row by row every cell up to the
-// last one that shows something, a full SGR wherever the colours change, CR LF after every row
-// shorter than 80 columns (a full row wraps by itself). Row 25 always draws its first cell, so a
-// viewer shows all 25 rows.
+// The screen as CP437 bytes: an attribute reset, a clear and a home, then row by row every cell up
+// to the last one that shows something, a full SGR wherever the colours change, CR LF after every
+// row shorter than 80 columns (a full row wraps by itself). Row 25 always draws its first cell, so
+// a viewer shows all 25 rows.
 std::string ansi_screen(const console::ScreenModel& screen);
 
 // The SAUCE fields for screen `screen` of `page`, describing `file_size` bytes of ANSI.

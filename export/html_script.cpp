@@ -203,7 +203,7 @@ std::string search_index_script(const issue::SearchIndex& index, const std::vect
   out += "},\n\"words\": [";
   for (int i = 0; i < index.word_count; ++i) {
     const issue::SearchWord& w = index.words[i];
-    out += (i ? "," : "") + js_string(utf8_of({w.text, w.length}));
+    out += (i ? "," : "") + js_string(utf8_of(index.word(w)));
     if (i % 16 == 15) out += "\n";
   }
   out += "],\n\"pages\": [\n";
@@ -212,8 +212,9 @@ std::string search_index_script(const issue::SearchIndex& index, const std::vect
     size_t n = static_cast<size_t>(p);
     out += "{\"h\": " + js_string(n < hrefs.size() ? hrefs[n] : "") +
            ", \"t\": " + js_string(n < labels.size() ? labels[n] : "") + ", \"w\": [";
-    for (int i = 0; i < page.word_count; ++i) out += (i ? "," : "") + std::to_string(page.words[i]);
-    out += "], \"x\": " + js_string(utf8_of(page.text)) + "}" +
+    const uint16_t* words = index.words_of(page);
+    for (int i = 0; i < page.word_count; ++i) out += (i ? "," : "") + std::to_string(words[i]);
+    out += "], \"x\": " + js_string(utf8_of(index.text_at(page.text))) + "}" +
            (p + 1 < index.page_count ? ",\n" : "\n");
   }
   return out + "]};\n";

@@ -300,10 +300,12 @@ class Edition {
     for (int n = 0; n < index.page_count; ++n) {
       const issue::SearchPage& sp = index.pages[n];
       const IssuePage* found = nullptr;
+      const issue::Article* article = &index.article_of(sp);
+      std::string_view section = index.text_at(sp.section);
       for (const IssuePage& p : pages_) {
-        if (p.article != sp.article) continue;
-        if (!found || p.where == sp.section) found = &p;
-        if (p.where == sp.section) break;
+        if (p.article != article) continue;
+        if (!found || p.where == section) found = &p;
+        if (p.where == section) break;
       }
       hrefs.push_back(found ? path_of(*found) + "#p" + std::to_string(sp.page + 1) : "index.html");
       labels.push_back(found ? utf8_of(describe(*found, sp.page)) : "");

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "console/dos.h"
 #include "export/ans_writer.h"
 #include "export/saved_article.h"
 #include "export/window_screens.h"
@@ -11,6 +12,8 @@
 
 namespace exporter {
 namespace {
+
+using console::dos::text_mode;
 
 // Two-digit numbers keep the files in reading order when sorted by name.
 std::string two_digits(int n) {

@@ -9,7 +9,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "export/output_dir.h"
-#include "export/saved_article.h"
+#include "console/dos.h"
 #include "issue/content.h"
 #include "popups/help.h"
 #include "popups/save_dialog.h"
@@ -67,10 +67,10 @@ console::ScreenModel drawn(std::string_view under, std::string keys, size_t wait
 
 // What the reader sees when the program waits on Page One, and on the first page of the long
 // article with its prompt (the screens the reader calls the windows from).
-std::string page_one() { return text_mode(std::string(issue::page_one) + "\n"); }
+std::string page_one() { return console::dos::text_mode(std::string(issue::page_one) + "\n"); }
 const issue::Article* long_article() { return issue::editors_corner.items[1].article; }
 std::string first_page(const issue::Article& a) {
-  return text_mode(std::string(a.pages[0]) + "\n" + std::string(reader::kPagePrompt));
+  return console::dos::text_mode(std::string(a.pages[0]) + "\n" + std::string(reader::kPagePrompt));
 }
 
 // A caller's notice: the limits' own pop-up, as their clock brings it.

@@ -11,22 +11,26 @@
 
 namespace issue {
 
+// The tables hold no pointers of their own: a page's texts and word list and a word's spelling
+// are offsets into the index's two pools, and a page's article a number in its list of articles,
+// so the loader has nothing to patch in them at start-up.
+
 // One searchable page.
 struct SearchPage {
-  const Article* article;
+  uint16_t article;      // into SearchIndex::articles
   int16_t page;          // 0-based
   bool bulletin;         // read with read_bulletin rather than read_article
-  const char* section;   // the section's name, or the bulletin's title (CP437)
-  const char* title;     // the article's title (CP437)
-  const char* text;      // the visible text: rows joined, art and runs of blanks as one space
-  const uint16_t* words; // the page's words in order, as indexes into SearchIndex::words
-  int word_count;
+  uint32_t section;      // the section's name, or the bulletin's title (CP437): into `strings`
+  uint32_t title;        // the article's title (CP437): into `strings`
+  uint32_t text;         // the visible text: rows joined, art and runs of blanks as one space
+  uint32_t words;        // the page's words in order, from page_words[words], as indexes into
+  int word_count;        // SearchIndex::words
 };
 
 // One distinct word of the issue, folded; the words are sorted by their bytes, so the words that
 // begin with a given prefix are neighbours.
 struct SearchWord {
-  const char* text;
+  uint32_t text;  // into `strings`
   uint16_t length;
   uint32_t first;  // its pages: postings[first] .. postings[first + count - 1], ascending
   uint16_t count;
@@ -38,6 +42,14 @@ struct SearchIndex {
   const SearchWord* words;
   int word_count;
   const uint16_t* postings;  // page indexes
+  const char* strings;       // NUL-terminated texts, one after the other
+  const uint16_t* page_words;
+  const Article* const* articles;
+
+  const char* text_at(uint32_t at) const { return strings + at; }
+  std::string_view word(const SearchWord& w) const { return {strings + w.text, w.length}; }
+  const uint16_t* words_of(const SearchPage& p) const { return page_words + p.words; }
+  const Article& article_of(const SearchPage& p) const { return *articles[p.article]; }
 };
 
 // The issue's index (generated).

@@ -55,6 +55,23 @@ int page_of(std::string_view line) {
   return n;
 }
 
+// The text of the regular file at `path`, at most a little over kMaxFileBytes; "" when there is none.
+std::string file_text(const std::string& path) {
+  std::string text;
+  if (path.empty()) return text;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[kMaxFileBytes + 1];
+    ssize_t n;
+    while (text.size() <= kMaxFileBytes && (n = ::read(fd, buf, sizeof buf)) > 0)
+      text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
 }  // namespace
 
 void at_page_one() { g_here = {PlaceKind::page_one, nullptr, nullptr, 0}; }
@@ -144,25 +161,13 @@ std::string position_path() {
   return "";
 }
 
-std::optional<Place> read_position(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  std::string text;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char buf[kMaxFileBytes + 1];
-    ssize_t n;
-    while (text.size() <= kMaxFileBytes && (n = ::read(fd, buf, sizeof buf)) > 0)
-      text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return parse_position(text);
-}
+std::optional<Place> read_position(const std::string& path) { return parse_position(file_text(path)); }
 
 std::string write_position(const std::string& path, const Place& place) {
   std::string text = format_position(place);
-  if (text.empty()) return "";
+  // A file that already says this is left alone: most runs end where they started, and a rewrite
+  // costs two syncs.
+  if (text.empty() || file_text(path) == text) return "";
   size_t slash = path.find_last_of('/');
   try {
     // A state folder made here is private to the user, as state folders are.

@@ -64,7 +64,8 @@ std::string position_path();
 // The place kept in the file at `path`; nothing when it is missing, unreadable or not valid.
 std::optional<Place> read_position(const std::string& path);
 // Writes `place` to `path` through a temporary file in the same folder (made if needed), synced
-// and renamed over the old one, so the file is never half written. "" or what went wrong.
+// and renamed over the old one, so the file is never half written; a file that already holds
+// exactly that text is not touched. "" or what went wrong.
 std::string write_position(const std::string& path, const Place& place);
 
 // --- once a run --------------------------------------------------------------------------------

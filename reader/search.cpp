@@ -15,15 +15,13 @@ struct WordRange {
   bool holds(uint16_t id) const { return id >= lo && id < hi; }
 };
 
-std::string_view word_of(const issue::SearchWord& w) { return {w.text, w.length}; }
-
 WordRange words_beginning(const issue::SearchIndex& index, std::string_view prefix) {
   const issue::SearchWord* begin = index.words;
   const issue::SearchWord* end = index.words + index.word_count;
   const issue::SearchWord* lo = std::partition_point(
-      begin, end, [&](const issue::SearchWord& w) { return word_of(w) < prefix; });
+      begin, end, [&](const issue::SearchWord& w) { return index.word(w) < prefix; });
   const issue::SearchWord* hi = std::partition_point(
-      lo, end, [&](const issue::SearchWord& w) { return word_of(w).starts_with(prefix); });
+      lo, end, [&](const issue::SearchWord& w) { return index.word(w).starts_with(prefix); });
   return {static_cast<uint32_t>(lo - begin), static_cast<uint32_t>(hi - begin)};
 }
 
@@ -41,23 +39,26 @@ std::vector<std::string> query_words(std::string_view query) {
 
 // Where on the page the words stand together in order (a word number), or -1. The scan looks
 // for the rarest word (`anchor`) and checks its neighbours only where it stands.
-int phrase_at(const issue::SearchPage& page, const std::vector<WordRange>& ranges, size_t anchor) {
+int phrase_at(const issue::SearchIndex& index, const issue::SearchPage& page,
+              const std::vector<WordRange>& ranges, size_t anchor) {
+  const uint16_t* words = index.words_of(page);
   int n = static_cast<int>(ranges.size());
   int a = static_cast<int>(anchor);
   const WordRange& rare = ranges[anchor];
   for (int i = a; i + (n - a) <= page.word_count; ++i) {
-    if (!rare.holds(page.words[i])) continue;
+    if (!rare.holds(words[i])) continue;
     int k = 0;
-    while (k < n && ranges[static_cast<size_t>(k)].holds(page.words[i - a + k])) ++k;
+    while (k < n && ranges[static_cast<size_t>(k)].holds(words[i - a + k])) ++k;
     if (k == n) return i - a;
   }
   return -1;
 }
 
 // The first word of the page in `range`.
-int first_of(const issue::SearchPage& page, const WordRange& range) {
+int first_of(const issue::SearchIndex& index, const issue::SearchPage& page, const WordRange& range) {
+  const uint16_t* words = index.words_of(page);
   for (int i = 0; i < page.word_count; ++i)
-    if (range.holds(page.words[i])) return i;
+    if (range.holds(words[i])) return i;
   return 0;
 }
 
@@ -103,14 +104,14 @@ Found search(const issue::SearchIndex& index, std::string_view query, size_t lim
     const issue::SearchPage& page = index.pages[p];
     if (ranges.size() == 1) {
       // One word always stands together with itself; only the hits shown need its place.
-      if (found.hits.size() < limit) found.hits.push_back({p, true, first_of(page, ranges[0]), 1});
+      if (found.hits.size() < limit) found.hits.push_back({p, true, first_of(index, page, ranges[0]), 1});
       continue;
     }
-    int at = phrase_at(page, ranges, anchor);
+    int at = phrase_at(index, page, ranges, anchor);
     if (at >= 0) {
       if (found.hits.size() < limit) found.hits.push_back({p, true, at, static_cast<int>(ranges.size())});
     } else if (apart.size() < limit) {
-      apart.push_back({p, false, first_of(page, ranges[0]), 1});
+      apart.push_back({p, false, first_of(index, page, ranges[0]), 1});
     }
   }
   for (const Hit& h : apart) {
@@ -120,8 +121,7 @@ Found search(const issue::SearchIndex& index, std::string_view query, size_t lim
   return found;
 }
 
-Excerpt excerpt(const issue::SearchPage& page, const Hit& hit, size_t width) {
-  std::string_view text = page.text;
+Excerpt excerpt(std::string_view text, const Hit& hit, size_t width) {
   size_t at = 0, end = 0;
   int n = 0;
   issue::for_each_word(text, [&](size_t offset, size_t length) {

@@ -31,13 +31,13 @@ struct Found {
 // the issue's order.
 Found search(const issue::SearchIndex& index, std::string_view query, size_t limit);
 
-// A few words of the page's text from just before the hit, at most `width` bytes, cut at blanks;
+// A few words of a page's visible text from just before the hit, at most `width` bytes, cut at blanks;
 // text[mark, mark_end) is what matched.
 struct Excerpt {
   std::string text;
   size_t mark = 0, mark_end = 0;
 };
-Excerpt excerpt(const issue::SearchPage& page, const Hit& hit, size_t width);
+Excerpt excerpt(std::string_view text, const Hit& hit, size_t width);
 
 // F3: the search window over the screen. A hit's letter reads that page in its reading loop;
 // afterwards, or on ESC, the screen, the cursor and the reading position are put back as they

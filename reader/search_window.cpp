@@ -1,9 +1,10 @@
 // F3: the search window over the screen, and reading a page it found.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "console/console.h"
+#include "console/dos.h"
+#include "console/pop_up.h"
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
@@ -11,7 +12,9 @@
 namespace reader {
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+using console::dos::kBackspace;
+using console::dos::kEnter;
+using console::dos::kEsc;
 
 // The window: columns 2 to 79, rows 4 to 22. The box fills its first 18 rows; the 19th only
 // takes the cursor when the last row wraps, so nothing scrolls.
@@ -73,7 +76,8 @@ void draw_keys(bool choosing, size_t hits) {
                              : " Enter: search    Backspace: rub out    ESC: close");
 }
 
-void draw_hit(int n, const issue::SearchPage& page, const Hit& hit) {
+void draw_hit(int n, const issue::SearchIndex& index, const Hit& hit) {
+  const issue::SearchPage& page = index.pages[hit.page];
   int row = kFirstHitRow + n;
   box_row(row, "");
   console::window_goto(2, row);
@@ -82,10 +86,11 @@ void draw_hit(int n, const issue::SearchPage& page, const Hit& hit) {
   console::window_write(std::string(1, static_cast<char>('A' + n)));
   pen(kText, kBackground);
   std::string page_number = "page " + std::to_string(page.page + 1);
-  console::window_write("> " + fit(page.section, kSectionWidth) + " " + fit(page.title, kTitleWidth) +
+  console::window_write("> " + fit(index.text_at(page.section), kSectionWidth) + " " +
+                        fit(index.text_at(page.title), kTitleWidth) +
                         " " + fit(page_number, 7) + " ");
   // The words that matched stand out in the keys' colour.
-  Excerpt e = excerpt(page, hit, kExcerptWidth);
+  Excerpt e = excerpt(index.text_at(page.text), hit, kExcerptWidth);
   console::window_write(e.text.substr(0, e.mark));
   pen(kKeyColor, kBackground);
   console::window_write(e.text.substr(e.mark, e.mark_end - e.mark));
@@ -146,7 +151,7 @@ int run_window(Found& found) {
       clear_hits();
       box_row(kStatusRow, summary(found));
       for (size_t n = 0; n < found.hits.size(); ++n)
-        draw_hit(static_cast<int>(n), index.pages[found.hits[n].page], found.hits[n]);
+        draw_hit(static_cast<int>(n), index, found.hits[n]);
       choosing = !found.hits.empty();
       draw_keys(choosing, found.hits.size());
     } else if (key >= 32 && key != 127 && key != 255) {
@@ -180,7 +185,7 @@ void search_window() {
     return;
   }
   Depth depth;
-  const auto screen = std::make_unique<console::ScreenModel>(console::save_screen());
+  console::PopUp cover{console::PopUp::WholeScreen{}};  // a hit read from it covers it all
   const Place place = here();
   Found found;
   int picked = run_window(found);
@@ -188,11 +193,11 @@ void search_window() {
     const issue::SearchPage& page = issue::search_index.pages[found.hits[static_cast<size_t>(picked)].page];
     console::set_window(1, 1, 80, 25);
     if (page.bulletin)
-      read_bulletin(*page.article, page.page);
+      read_bulletin(issue::search_index.article_of(page), page.page);
     else
-      read_article(*page.article, page.page);
+      read_article(issue::search_index.article_of(page), page.page);
   }
-  console::restore_screen(*screen);
+  cover.put_back();
   return_to(place);
 }
 

@@ -20,6 +20,7 @@ struct DropFile {
   std::string alias;      // the handle the caller is known by on the board ("" when none)
   int seconds_left = -1;  // the caller's time on the board (-1: not told)
   bool ansi = true;       // false: an ASCII-only terminal
+  int node = 0;           // the board's node the caller is on (0: not told)
 
   // The name the caller goes by: the alias, else the real name.
   const std::string& caller() const { return alias.empty() ? real_name : alias; }

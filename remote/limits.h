@@ -5,8 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
+#include "console/pop_up.h"
 #include "console/terminal.h"
 
 namespace remote {
@@ -14,16 +15,26 @@ namespace remote {
 // What a caller is told.
 inline constexpr const char* kIdleNotice = "Are you still there? Hit any key to continue reading.";
 inline constexpr const char* kTimeNotice = "One minute of your time online is left.";
+// What a caller is told as the session ends: gone idle, or out of time.
+inline constexpr const char* kIdleGoodbye =
+    "Still no key, so this call ends. Thank you for reading Quillpost Magazine.";
+inline constexpr const char* kTimeGoodbye = "Time is up. Thank you for reading Quillpost Magazine.";
 
 class Limits : public console::Watch {
  public:
   using Clock = std::chrono::steady_clock;
   // `idle_seconds` <= 0: no idle limit; `time_left_seconds` < 0: no time limit.
   Limits(double idle_seconds, double time_left_seconds);
+  // A notice still up when the session ends stays where the caller saw it.
+  ~Limits() override;
 
   int due_ms() override;
   void act() override;
   bool key() override;
+
+  // Whether the limits ended the session, and which.
+  enum class Ended : uint8_t { no, idle, time_up };
+  Ended ended() const { return ended_; }
 
  private:
   // A one-line pop-up over the screen, and what it covered.
@@ -36,13 +47,8 @@ class Limits : public console::Watch {
   Clock::time_point end_;      // the caller's time is up
   bool time_told_ = false;
   enum class Notice : uint8_t { none, idle, time } shown_ = Notice::none;
-
-  // The pop-up's place and what it covered: cells, window, pen and cursor.
-  int left_ = 0, right_ = 0;
-  std::vector<uint8_t> covered_;
-  console::Rect window_;
-  uint8_t attr_ = 0;
-  int row_ = 1, col_ = 1;
+  Ended ended_ = Ended::no;
+  std::optional<console::PopUp> notice_;  // what the notice covers, while it is up
 };
 
 }  // namespace remote

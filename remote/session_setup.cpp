@@ -2,15 +2,18 @@
 #include "remote/session_setup.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "console/console.h"
+#include "remote/caller_log.h"
 #include "remote/dropfile.h"
 #include "remote/limits.h"
 #include "remote/telnet.h"
@@ -59,7 +62,8 @@ const char* const kUsage =
     "             DORINFO1.DEF): the caller's name, time left and terminal; a DOOR32.SYS\n"
     "             telnet handle is the connection\n"
     "  --save-dir DIR let remote callers save articles, each in a folder of their own\n"
-    "             under DIR (without it a remote session offers no saves)\n"
+    "             under DIR (without it a remote session offers no saves); for a local\n"
+    "             reader (an SSH login), saves go only there, under DIR/guest\n"
     "  --zmodem   send each save to the remote caller by ZMODEM (needs sz from lrzsz)\n"
     "  --idle MINUTES  a caller idle this long is asked whether they are still there, and\n"
     "             after as long again the session ends (default 5 for remote callers)\n"
@@ -84,7 +88,8 @@ int take_option(int argc, char** argv, int i, Options& options) {
     std::string Options::*field;
   };
   for (PathOption o : {PathOption{"--door", &Options::door_file},
-                       PathOption{"--save-dir", &Options::save_dir}}) {
+                       PathOption{"--save-dir", &Options::save_dir},
+                       PathOption{"--log", &Options::log}}) {
     if (!option_value(argc, argv, i, o.name, value, used)) continue;
     if (value.empty()) {
       std::fprintf(stderr, "quillpost: %s needs a path\n", o.name);
@@ -120,10 +125,22 @@ int take_option(int argc, char** argv, int i, Options& options) {
 
 namespace {
 
+// The socket `fd` is a stream connected to a peer: not listening, not a datagram socket.
+bool connected_stream(int fd) {
+  int type = 0, listening = 0;
+  socklen_t size = sizeof type;
+  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) return false;
+  size = sizeof listening;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return false;
+  sockaddr_storage peer{};
+  socklen_t peer_size = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) == 0;
+}
+
 // Reads the drop file into the connection, the caller's time and the policy's caller. Returns 0,
 // or 2 after saying what is wrong.
 int take_drop_file(const std::string& path, console::HostOptions& host, bool& telnet,
-                   double& time_left, session::Policy& policy) {
+                   double& time_left, session::Policy& policy, int& node) {
   std::string error;
   std::optional<DropFile> drop = read_drop_file(path, error);
   if (!drop) {
@@ -140,12 +157,13 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
                    path.c_str(), drop->handle);
       return 2;
     }
-    // A telnet connection is a socket; anything else under that number (a log the board left
-    // open, a terminal) would get the caller's screens and be read as their keys.
-    if (!S_ISSOCK(st.st_mode)) {
+    // A telnet connection is a connected stream socket; anything else under that number (a log
+    // the board left open, a terminal, its listening socket, a datagram socket) would get the
+    // caller's screens and be read as their keys, or end the door at once.
+    if (!S_ISSOCK(st.st_mode) || !connected_stream(drop->handle)) {
       std::fprintf(stderr,
                    "quillpost: the drop file %s names connection %d, which is not a network "
-                   "connection\n",
+                   "connection to a caller\n",
                    path.c_str(), drop->handle);
       return 2;
     }
@@ -156,15 +174,15 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
   if (!drop->ansi) host.plain = host.ascii = true;
   time_left = drop->seconds_left;
   policy.caller = drop->caller();
+  node = drop->node;
   return 0;
 }
 
 // Checks the save options against each other and the machine; finds sz for --zmodem. Returns 0,
 // or 2 after saying what is wrong.
 int check_saves(const Options& options, bool remote, std::string& sz) {
-  if (!remote && (!options.save_dir.empty() || options.zmodem)) {
-    std::fputs("quillpost: --save-dir and --zmodem are for remote callers (--telnet or --door)\n",
-               stderr);
+  if (!remote && options.zmodem) {
+    std::fputs("quillpost: --zmodem is for remote callers (--telnet or --door)\n", stderr);
     return 2;
   }
   if (options.zmodem && options.save_dir.empty()) {
@@ -187,24 +205,65 @@ int check_saves(const Options& options, bool remote, std::string& sz) {
   return 0;
 }
 
+// Opens the caller log the options name: syslog by default for a remote caller, nothing for a
+// local reader. Returns 0, or 2 after saying what is wrong.
+int open_log(const Options& options, bool remote, Call& call) {
+  if (!remote && !options.log.empty()) {
+    std::fputs("quillpost: --log is for remote callers (--telnet or --door)\n", stderr);
+    return 2;
+  }
+  if (!remote) return 0;
+  std::string error;
+  call.log = CallerLog::open(options.log.empty() ? "syslog" : options.log, error);
+  if (call.log) return 0;
+  std::fprintf(stderr, "quillpost: cannot open the log %s: %s\n", options.log.c_str(),
+               error.c_str());
+  return 2;
+}
+
+// What a caller whose session cannot start is told, as the connection closes.
+constexpr std::string_view kCannotStart =
+    "\r\nQuillpost Magazine cannot start just now. Please tell the sysop.\r\n";
+
+// A remote session that cannot start: the caller gets one line (plain ASCII reads the same in
+// every output), the log its end. Returns `status`.
+int cannot_start(const console::HostOptions& host, bool remote, const Call& call, int status) {
+  if (!remote) return status;
+  // Nothing has been written yet, so the line cannot block; a hung-up socket raises no SIGPIPE.
+  ssize_t n = ::send(host.out_fd, kCannotStart.data(), kCannotStart.size(),
+                     MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n < 0 && errno == ENOTSOCK) n = ::write(host.out_fd, kCannotStart.data(), kCannotStart.size());
+  call.ended(nullptr);
+  return status;
+}
+
 }  // namespace
 
-int prepare(const Options& options, console::HostOptions& host) {
+int prepare(const Options& options, console::HostOptions& host, Call& call) {
   bool telnet = options.telnet;
   bool remote = telnet || !options.door_file.empty();
   double time_left = -1;  // seconds; the drop file's
   session::Policy policy;
   std::string sz;
+  int node = 0;
   if (!options.door_file.empty()) {
-    int failed = take_drop_file(options.door_file, host, telnet, time_left, policy);
+    int failed = take_drop_file(options.door_file, host, telnet, time_left, policy, node);
     if (failed) return failed;
   }
-  if (int failed = check_saves(options, remote, sz)) return failed;
+  if (int failed = open_log(options, remote, call)) return cannot_start(host, remote, call, failed);
+  if (int failed = check_saves(options, remote, sz)) return cannot_start(host, remote, call, failed);
   // A remote caller who walks away is asked after five minutes; a local reader only when asked.
   double idle = options.idle_minutes > 0 ? options.idle_minutes * 60 : (remote ? kDefaultIdle : 0);
-  if (idle > 0 || time_left >= 0) host.watch = std::make_shared<Limits>(idle, time_left);
+  if (idle > 0 || time_left >= 0) {
+    call.limits = std::make_shared<Limits>(idle, time_left);
+    host.watch = call.limits;
+  }
   if (!remote) {
-    session::set_policy({});  // a local reader's
+    // A local reader's; one given a save folder (an SSH login, whose home is not theirs to
+    // write in) saves only there, as a guest caller does.
+    session::Policy local;
+    local.save_dir = options.save_dir;
+    session::set_policy(std::move(local));
     return 0;
   }
   host.remote = true;
@@ -231,8 +290,41 @@ int prepare(const Options& options, console::HostOptions& host) {
       console::redraw_all();
     };
   }
+  if (call.log && policy.saves_allowed) {
+    // Each save goes in the log before it is sent.
+    policy.deliver = [log = call.log, send = std::move(policy.deliver)](const std::string& path) {
+      struct stat st {};
+      log->save("save", path, ::stat(path.c_str(), &st) == 0 ? st.st_size : -1, "saved");
+      if (send) send(path);
+    };
+  }
+  if (call.log) call.log->connect({peer_address(host.in_fd), "", 0, 0, policy.caller, node});
   session::set_policy(std::move(policy));
   return 0;
+}
+
+void Call::ended(const console::ProgramExit* exit) const {
+  if (!log) return;
+  CallEnd how = CallEnd::error;
+  if (exit) {
+    using console::ExitReason;
+    Limits::Ended by = limits ? limits->ended() : Limits::Ended::no;
+    switch (exit->reason) {
+      case ExitReason::quit:
+      case ExitReason::interrupted:
+        how = by == Limits::Ended::idle      ? CallEnd::idle
+              : by == Limits::Ended::time_up ? CallEnd::time_up
+                                             : CallEnd::quit;
+        break;
+      case ExitReason::end_of_input:
+        how = CallEnd::hang_up;
+        break;
+      case ExitReason::signal:
+        how = CallEnd::signal;
+        break;
+    }
+  }
+  log->end(how, 0);
 }
 
 }  // namespace remote

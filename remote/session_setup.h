@@ -2,9 +2,11 @@
 // the connection (telnet, the descriptors), the caller's limits and the session's policy.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/terminal.h"
 
 namespace remote {
@@ -17,6 +19,7 @@ struct Options {
   double stall_seconds = 60;  // --stall SECONDS
   std::string save_dir;    // --save-dir DIR
   bool zmodem = false;
+  std::string log;         // --log syslog|stderr|FILE ("": syslog for a remote caller)
 };
 
 // Takes argv[i] (and its value) when it is a remote option. Returns how many arguments it took
@@ -26,8 +29,20 @@ int take_option(int argc, char** argv, int i, Options& options);
 // The --help lines for the remote options.
 extern const char* const kUsage;
 
-// Turns the options into the connection and limits in `host` and the session policy. Returns 0,
-// or the exit status (2) after printing on standard error what is wrong; nothing is drawn before.
-int prepare(const Options& options, console::HostOptions& host);
+class CallerLog;
+class Limits;
+
+// A remote call as the caller log follows it; empty for a local reader.
+struct Call {
+  std::shared_ptr<CallerLog> log;
+  std::shared_ptr<Limits> limits;
+  // Writes the log's end line for a session that ended with `exit` (null: it could not start).
+  void ended(const console::ProgramExit* exit) const;
+};
+
+// Turns the options into the connection and limits in `host`, the session policy and `call`.
+// Returns 0, or the exit status (2) after printing on standard error what is wrong; nothing is
+// drawn before, but for a caller's one line saying the session cannot start.
+int prepare(const Options& options, console::HostOptions& host, Call& call);
 
 }  // namespace remote

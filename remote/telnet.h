@@ -1,26 +1,28 @@
-// The telnet protocol on a remote caller's connection, through libtelnet: the opening negotiation,
-// every command and subnegotiation taken out of the caller's bytes, Enter as one CR, and the
-// program's bytes escaped on the way out.
+// The telnet protocol on a remote caller's connection: a small codec of our own. It takes every
+// command and subnegotiation out of the caller's bytes wherever they fall, answers the options
+// the program knows (ECHO, SGA, BINARY, NAWS, TTYPE) as RFC 1143 asks and refuses every other one
+// once, turns Enter into one CR, and escapes the program's bytes on the way out. It keeps no more
+// than a few dozen bytes whatever arrives, and never makes more keys than the caller sent bytes.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/terminal.h"
 
-struct telnet_t;
-union telnet_event_t;
-
 namespace remote {
 
 class Telnet : public console::Protocol {
  public:
-  Telnet();
-  ~Telnet() override;
-  Telnet(const Telnet&) = delete;
-  Telnet& operator=(const Telnet&) = delete;
+  // The longest terminal type taken (RFC 1091 allows 40 characters), and the longest body of a
+  // subnegotiation the codec keeps (a longer one is read to its end and thrown away).
+  static constexpr size_t kMaxTerminalType = 40;
+  static constexpr size_t kMaxBody = 64;
 
-  // WILL ECHO and WILL SGA (the program echoes and needs no go-aheads), DO NAWS.
+  // WILL ECHO and WILL SGA (the program echoes and needs no go-aheads), DO NAWS, DO TTYPE.
   std::string greeting() override;
   void receive(std::string_view bytes, std::string& data, std::string& reply) override;
   void send(std::string_view bytes, std::string& wire) override;
@@ -33,37 +35,40 @@ class Telnet : public console::Protocol {
   int cols() const { return cols_; }
   int rows() const { return rows_; }
 
- private:
-  // Two things libtelnet would do with a caller's subnegotiation are kept from it by a small
-  // lexer in step with libtelnet's own, before libtelnet sees the bytes:
-  // - it inflates everything after IAC SB COMPRESS2 IAC SE, agreed to or not, so a caller could
-  //   turn a few bytes into megabytes of keys: that option is made one libtelnet only reports;
-  // - a body longer than its buffer (16 KB) ends the subnegotiation there and the rest of it
-  //   reads as keys: a body is cut to kMaxBody bytes (the program reads only the four of NAWS).
-  class SubnegotiationGuard {
-   public:
-    static constexpr size_t kMaxBody = 512;
-    void filter(std::string_view in, std::string& out);
+  // The caller's terminal type as its TTYPE IS answer named it (printable ASCII, at most
+  // kMaxTerminalType characters, as sent). Empty when the caller refused TTYPE or answered with a
+  // name that is too long or holds other bytes; no value while no answer has come.
+  const std::optional<std::string>& terminal_type() const { return terminal_type_; }
 
-   private:
-    void step(unsigned char c, std::string& out);
-    enum class State : unsigned char { data, iac, option, sb_option, sb, sb_iac };
-    State state_ = State::data;
-    size_t body_ = 0;  // bytes of the current subnegotiation's body, IAC IAC counted once
+ private:
+  // Where the caller's byte stream is: in data, after an IAC, after WILL/WONT/DO/DONT (waiting for
+  // the option), after IAC SB (waiting for the option), in a subnegotiation's body, after an IAC
+  // inside that body.
+  enum class State : unsigned char { data, iac, option, sb_option, sb, sb_iac };
+  // One side of one option, RFC 1143's states (no queue: the program never changes its mind).
+  enum class Q : unsigned char { no, yes, want_no, want_yes };
+  struct Option {
+    Q us = Q::no;        // the program performs it (we said WILL)
+    Q him = Q::no;       // the caller performs it (it said WILL)
+    bool refused_us = false, refused_him = false;  // an unknown option, refused once already
   };
 
-  static void on_event(telnet_t* t, telnet_event_t* ev, void* self);
-  void event(telnet_event_t& ev);
-  void take_data(std::string_view bytes);
+  void command(unsigned char verb, unsigned char opt, std::string& reply);
+  void subnegotiation();
+  void take_data(std::string_view bytes, std::string& data);
+  void ask(unsigned char verb, unsigned char opt, std::string& wire);
 
-  SubnegotiationGuard guard_;
-  telnet_t* telnet_ = nullptr;
-  std::string* data_ = nullptr;  // where the current call's output goes
-  std::string* wire_ = nullptr;
+  State state_ = State::data;
+  unsigned char verb_ = 0;     // the WILL/WONT/DO/DONT waiting for its option
+  unsigned char sb_opt_ = 0;   // the option of the subnegotiation being read
+  size_t body_size_ = 0;       // its body's bytes so far (IAC IAC counted once), capped or not
+  std::array<unsigned char, kMaxBody> body_{};
+  std::array<Option, 256> options_{};
   bool fold_enter_ = true;
-  bool after_cr_ = false;  // the caller's last byte was a CR: a NUL or LF after it is its tail
-  bool binary_in_ = false;  // the caller sends in BINARY: a NUL after a CR is a byte of its own
+  bool after_cr_ = false;  // the caller's last data byte was a CR: a NUL or LF after it is its tail
+  bool type_asked_ = false;  // SB TTYPE SEND went out (once a session)
   int cols_ = 0, rows_ = 0;
+  std::optional<std::string> terminal_type_;
 };
 
 }  // namespace remote

@@ -13,15 +13,18 @@
 #include "reader/position.h"
 #include "export/export.h"
 #include "remote/session_setup.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr const char* kUsage =
+// The usage lines, which an unknown option also gets.
+constexpr const char* kSynopsis =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
-    "                 [--stall SECONDS] [other options]\n"
-    "       quillpost --export FORMAT DIR [--scale 2] | --export zip FILE\n"
+    "                 [--stall SECONDS] [--log WHERE] [other options]\n"
+    "       quillpost --export FORMAT DIR [--scale 2] | --export zip FILE\n";
+constexpr const char* kUsage =
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
     "  /0         as the first argument other than the options: start at Page One,\n"
@@ -30,8 +33,9 @@ constexpr const char* kUsage =
     "  --cp437    write the screens as CP437 ANSI bytes, as for an ANSI-BBS terminal or a\n"
     "             door, even when standard output is a terminal\n"
     "  --plain    plain lines of text for screen readers and braille displays: no cursor\n"
-    "             movement, no colour, no art; each new screen, pop-up or change is written\n"
-    "             as lines, then the keys of the screen (\"Keys: A N B ...\"); same keys\n"
+    "             movement, no colour; pictures as words of their own, menu entries as\n"
+    "             key and word (\"A  Announcements\"), pages as \"Page 7 of 30, TITLE\" and\n"
+    "             their lines, then the keys that do something there; same keys\n"
     "  --ascii    as --plain, in 7-bit ASCII (accents dropped, art left out)\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
     "             9600...), so the title animates as it was drawn; a key shows the rest\n"
@@ -59,7 +63,8 @@ constexpr const char* kUsage =
 constexpr const char* kUsageEnd =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
-    "Other arguments are ignored.\n"
+    "Other arguments are ignored; one that starts with -- and is not an option is an\n"
+    "error (status 2).\n"
     "The screen needs at least 80x24; on a terminal of 24 rows a blank row is left out.\n"
     "\n"
     "Keys: the highlighted letter of a menu entry opens it; R or ESC goes back from a\n"
@@ -91,6 +96,9 @@ console::ColorDepth parse_colors(std::string_view text) {
   return console::ColorDepth::guess;
 }
 
+// What --help prints after the usage lines: every option, the remote ones among them.
+std::string help_text() { return std::string(kUsage) + remote::kUsage + kUsageEnd; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,9 +110,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::fputs(remote::kUsage, stdout);
-      std::fputs(kUsageEnd, stdout);
+      std::fputs(kSynopsis, stdout);
+      std::fputs(help_text().c_str(), stdout);
       return 0;
     }
     if (arg == "--version") {
@@ -152,9 +159,15 @@ int main(int argc, char** argv) {
       i += used - 1;
       continue;
     }
+    if (std::string line = shell::unknown_option_line(arg, shell::listed_options(help_text()));
+        !line.empty()) {
+      std::fprintf(stderr, "%s\n%s", line.c_str(), kSynopsis);
+      return 2;
+    }
     args.push_back(arg);
   }
-  if (int failed = remote::prepare(remote_options, host); failed != 0) return failed;
+  remote::Call call;
+  if (int failed = remote::prepare(remote_options, host, call); failed != 0) return failed;
   int status = 0;
   try {
     console::open_host(host);
@@ -162,6 +175,7 @@ int main(int argc, char** argv) {
     shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
+    call.ended(&e);
   }
   // Every way out comes through here, signals included: keep the reading position for next time.
   std::string kept = reader::keep_position();

@@ -1,6 +1,7 @@
 // Headings in an article's text, and the page breaks that strand them.
 #include "issue/compiler/headings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "issue/compiler/text.h"
@@ -48,7 +49,48 @@ bool in_capitals(std::string_view s) {
 
 std::string shown(std::string_view s) { return std::string(trim(s)); }
 
+bool capital(char c) { return c >= 'A' && c <= 'Z'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+const std::vector<std::string_view> kMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+// "Lisbon, September 19, 1993", "Harrow Falls, December 1993": a place in capitalised words,
+// a comma, and a month with a day or a year or both.
+bool dateline(std::string_view s) {
+  s = trim(s);
+  size_t comma = s.find(", ");
+  if (comma == std::string_view::npos || comma == 0 || !capital(s.front())) return false;
+  for (char c : s.substr(0, comma))
+    if (!(capital(c) || (c >= 'a' && c <= 'z') || c == ' ' || c == '.' || c == '\'' || c == '-'))
+      return false;
+  std::string_view date = s.substr(comma + 2);
+  size_t space = date.find(' ');
+  if (space == std::string_view::npos ||
+      std::find(kMonths.begin(), kMonths.end(), date.substr(0, space)) == kMonths.end())
+    return false;
+  std::string_view rest = date.substr(space + 1);  // "19, 1993", "19" or "1993"
+  for (char c : rest)
+    if (!digit(c) && c != ',' && c != ' ') return false;
+  return !rest.empty() && digit(rest.front()) && digit(rest.back());
+}
+
+// "Dear Smitten,", "Dear everybody at the Inkwell,": the greeting a letter opens with, one
+// short line with its only comma at the end.
+bool salutation(std::string_view s) {
+  s = trim(s);
+  return s.size() > 6 && s.size() <= 40 && s.substr(0, 5) == "Dear " &&
+         s.find(',') == s.size() - 1;
+}
+
 }  // namespace
+
+std::string_view unit_opener(std::string_view line) {
+  if (dateline(line)) return "dateline";
+  if (salutation(line)) return "salutation";
+  return {};
+}
 
 bool is_heading(const std::vector<std::string_view>& lines, size_t i) {
   if (i >= lines.size() || blank(lines[i])) return false;
@@ -72,10 +114,18 @@ void check_page_headings(std::string_view where, std::string_view utf8, Diagnost
   for (size_t start = 0; start + page < lines.size(); start += page) {
     size_t last = start + page;
     while (last > start && blank(lines[last - 1])) --last;
-    if (last == start || !is_heading(lines, last - 1)) continue;
+    if (last == start) continue;
+    int number = static_cast<int>(start / page) + 1;
+    if (std::string_view opener = unit_opener(lines[last - 1]); !opener.empty()) {
+      diags.error(where, static_cast<int>(last),
+                  "page " + std::to_string(number) + " ends with the " + std::string(opener) +
+                      " \"" + shown(lines[last - 1]) + "\"; what it opens starts on page " +
+                      std::to_string(number + 1));
+      continue;
+    }
+    if (!is_heading(lines, last - 1)) continue;
     size_t title = last - 1;
     if (dash_rule(lines[title]) && title > start) --title;
-    int number = static_cast<int>(start / page) + 1;
     diags.error(where, static_cast<int>(title) + 1,
                 "page " + std::to_string(number) + " ends with the heading \"" +
                     shown(lines[title]) + "\"; its text starts on page " +

@@ -21,8 +21,12 @@ namespace content {
 // line and its underline).
 bool is_heading(const std::vector<std::string_view>& lines, size_t i);
 
-// Reports every page but the last whose last non-blank line is a heading (its text would start
-// on the next page), and every heading that directly follows a line of text: the blank line
+// "dateline" for a line such as "Lisbon, September 19, 1993", "salutation" for "Dear Smitten,",
+// "" for any other line: the lines that open a letter, and must not be the last of a page.
+std::string_view unit_opener(std::string_view line);
+
+// Reports every page but the last whose last non-blank line is a heading, a dateline or a
+// salutation (what it opens would start on the next page), and every heading that directly follows a line of text: the blank line
 // between them is missing, or was lost at a page break, and a saved copy runs them together.
 void check_page_headings(std::string_view where, std::string_view utf8, Diagnostics& diags);
 

@@ -120,7 +120,46 @@ std::string listed(const NameEntry& e) {
   return out.empty() ? "no piece" : out;
 }
 
+// Whether two words of the same length, or of lengths one apart, differ by a single letter
+// changed, added or dropped.
+bool one_letter_apart(const std::string& a, const std::string& b) {
+  const std::string& s = a.size() <= b.size() ? a : b;
+  const std::string& l = a.size() <= b.size() ? b : a;
+  if (l.size() - s.size() > 1) return false;
+  size_t i = 0;
+  while (i < s.size() && s[i] == l[i]) ++i;
+  if (i == s.size()) return l.size() != s.size();
+  size_t skip = s.size() == l.size() ? 1 : 0;  // changed, or added in the longer word
+  return s.compare(i + skip, std::string::npos, l, i + 1, std::string::npos) == 0;
+}
+
+bool common_word(const NameRegister& reg, const std::string& w) {
+  return std::find(reg.common.begin(), reg.common.end(), w) != reg.common.end();
+}
+
+// A person's first name, lower case, past a title such as "Mrs." ("" for none).
+std::string first_name(const NameEntry& e, const NameRegister& reg) {
+  if (e.kind != "person") return {};
+  for (const std::string& w : words_of(e.name)) {
+    std::string b = lower(bare(w));
+    if (b.size() > 1 && !common_word(reg, b)) return b;  // past titles and initials
+  }
+  return {};
+}
+
 }  // namespace
+
+Likeness likeness(const std::string& x, const std::string& y) {
+  if (x == y) return Likeness::same;
+  if (x.size() < 4 || y.size() < 4) return Likeness::none;
+  const std::string& s = x.size() <= y.size() ? x : y;
+  const std::string& l = x.size() <= y.size() ? y : x;
+  bool twins = l.compare(0, s.size(), s) == 0 ||                             // Pell, Pelletier
+               (x.compare(0, 4, y, 0, 4) == 0 && l.size() - s.size() <= 2) ||  // Whitcomb, Whitlow
+               (s.size() >= 7 && x.compare(0, 5, y, 0, 5) == 0) ||           // Thorngrim, Thornwick
+               (x[0] == y[0] && one_letter_apart(x, y));                      // Arne, Arnie
+  return twins ? Likeness::twins : Likeness::none;
+}
 
 NameRegister parse_name_register(std::string_view where, std::string_view text,
                                  Diagnostics& diags) {
@@ -169,8 +208,7 @@ std::vector<std::string> name_words(const NameEntry& e, const NameRegister& reg)
   }
   for (const std::string& word : w) {
     std::string b = lower(bare(word));
-    if (b.size() < 3 || std::find(reg.common.begin(), reg.common.end(), b) != reg.common.end())
-      continue;
+    if (b.size() < 3 || common_word(reg, b)) continue;
     if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
   }
   return out;
@@ -182,12 +220,26 @@ void check_name_register(std::string_view where, const NameRegister& reg,
   for (const Piece& p : pieces) names.insert(piece_name(p.file));
   const auto& all = reg.entries;
   std::vector<std::vector<std::string>> words;
-  for (const NameEntry& e : all) words.push_back(name_words(e, reg));
+  std::vector<std::string> firsts;
+  for (const NameEntry& e : all) {
+    words.push_back(name_words(e, reg));
+    firsts.push_back(first_name(e, reg));
+  }
+  // One finding for a pair of words that read as one; `what` says which words they are.
+  auto clash = [&](const NameEntry& b, const NameEntry& a, const std::string& earlier,
+                   const std::string& y, const std::string& x, const std::string& what) {
+    Likeness l = likeness(x, y);
+    if (l == Likeness::none) return;
+    diags.error(where, b.line,
+                described(b) + " and " + described(a) + earlier +
+                    (l == Likeness::same ? " share the " + what + " \"" + y + "\""
+                                         : " are near-twins (\"" + y + "\", \"" + x + "\")") +
+                    "; rename one, or give both the same family");
+  };
   for (size_t i = 0; i < all.size(); ++i) {
     const NameEntry& b = all[i];
     for (const std::string& p : b.pieces)
       if (!names.count(p)) diags.error(where, b.line, "no piece is called \"" + p + "\"");
-    const std::vector<std::string>& bw = words[i];
     for (size_t j = 0; j < i; ++j) {
       const NameEntry& a = all[j];
       std::string earlier = " (line " + std::to_string(a.line) + ")";
@@ -197,18 +249,13 @@ void check_name_register(std::string_view where, const NameRegister& reg,
         continue;
       }
       if (!a.family.empty() && a.family == b.family) continue;
-      for (const std::string& x : words[j]) {
-        for (const std::string& y : bw) {
-          bool same = x == y;
-          bool twins = !same && x.size() >= 7 && y.size() >= 7 && x.compare(0, 5, y, 0, 5) == 0;
-          if (!same && !twins) continue;
-          diags.error(where, b.line,
-                      described(b) + " and " + described(a) + earlier +
-                          (same ? " share the name \"" + y + "\""
-                                : " are near-twins (\"" + y + "\", \"" + x + "\")") +
-                          "; rename one, or give both the same family");
-        }
-      }
+      for (const std::string& x : words[j])
+        for (const std::string& y : words[i]) clash(b, a, earlier, y, x, "name");
+      // A first name that is not also the surname it was compared as above.
+      bool own_a = !firsts[j].empty() && words[j] != std::vector<std::string>{firsts[j]};
+      bool own_b = !firsts[i].empty() && words[i] != std::vector<std::string>{firsts[i]};
+      if (!firsts[i].empty() && !firsts[j].empty() && (own_a || own_b))
+        clash(b, a, earlier, firsts[i], firsts[j], "first name");
     }
   }
   // A piece listed for a name that never uses it: the register has gone stale.

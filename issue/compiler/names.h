@@ -41,10 +41,18 @@ NameRegister parse_name_register(std::string_view where, std::string_view text,
 // or more that are not common.
 std::vector<std::string> name_words(const NameEntry& e, const NameRegister& reg);
 
+// How two words of names compare: the same word, near-twins a reader would mix up (of four
+// letters or more: one the start of the other, as Pell and Pelletier; the same first four and
+// lengths at most two apart, as Whitcomb and Whitlow; the same first five in long words, as
+// Thorngrim and Thornwick; or one letter changed, added or dropped after the same first
+// letter, as Arne and Arnie), or neither.
+enum class Likeness { none, same, twins };
+Likeness likeness(const std::string& x, const std::string& y);
 // Entries that clash: the same name twice, two names sharing a word (two Pruitt families, two
-// boards called Tin Can), or near-twins whose words of seven letters or more begin with the
-// same five (Thorngrim and Thornwick), unless they are one family. Also pieces the register
-// names that the issue does not have, and pieces listed for a name that never use it.
+// boards called Tin Can), two persons sharing a first name (two Dennises), or near-twins by
+// `likeness` (words of their names, or persons' first names), unless they are one family.
+// Also pieces the register names that the issue does not have, and pieces listed for a name
+// that never use it.
 void check_name_register(std::string_view where, const NameRegister& reg,
                          const std::vector<Piece>& pieces, Diagnostics& diags);
 

@@ -77,14 +77,38 @@ int pacing_after(int step) {
   return 3;
 }
 
-TitleReplay replay_title(const FinalScreen& s, double cells_per_step) {
+std::vector<int> pacing_runs(int steps, int total) {
+  std::vector<int> runs;
+  int sum = 0;
+  for (int i = 0; i < steps; ++i) {
+    runs.push_back(pacing_after(i));
+    sum += runs.back();
+  }
+  if (total <= 0 || steps == 0) return runs;
+  // Even out to `total`: first the runs that move toward three, then threes away from it,
+  // visiting the steps in a scattered order so that the changes spread over the whole replay.
+  int delta = total - sum, way = delta > 0 ? 1 : -1;
+  for (int from : {3 - way, 3}) {
+    for (int k = 0; k < steps && delta != 0; ++k) {
+      int& run = runs[static_cast<size_t>((static_cast<long long>(k) * 7919) % steps)];
+      if (run != from) continue;
+      run += way;
+      delta -= way;
+    }
+  }
+  return runs;
+}
+
+TitleReplay replay_title(const FinalScreen& s, double cells_per_step, int pacing_total) {
   TitleReplay r;
   r.cells_per_step = cells_per_step;
   uint8_t background = background_of(s.cells);
+  std::vector<Piece> pieces = pieces_of(s, background, cells_per_step);
+  std::vector<int> runs = pacing_runs(static_cast<int>(pieces.size()), pacing_total);
   r.bytes = "\x1B[2J" + sgr_for_attr(background) + "\x1B[2J";
   uint8_t pen = background;
   int cur_row = 1, cur_col = 1;
-  for (const Piece& p : pieces_of(s, background, cells_per_step)) {
+  for (const Piece& p : pieces) {
     if (p.row != cur_row || p.col != cur_col) r.bytes += cursor_to(p.row, p.col);
     if (p.attr != pen) {
       r.bytes += sgr_for_attr(p.attr);
@@ -95,7 +119,7 @@ TitleReplay replay_title(const FinalScreen& s, double cells_per_step) {
     int end = p.col + p.length;  // past column 80 the cursor is at once on the next row
     cur_row = end > console::kCols ? p.row + 1 : p.row;
     cur_col = end > console::kCols ? 1 : end;
-    int pacing = pacing_after(r.steps++);
+    int pacing = runs[static_cast<size_t>(r.steps++)];
     for (int i = 0; i < pacing; ++i) r.bytes += "\x1B[s";
     r.pacing_sequences += pacing;
   }
@@ -105,16 +129,24 @@ TitleReplay replay_title(const FinalScreen& s, double cells_per_step) {
   return r;
 }
 
-TitleReplay replay_title(const FinalScreen& s, size_t target_bytes) {
+TitleReplay replay_title(const FinalScreen& s, size_t target_bytes, int target_pacing) {
+  // The step size is searched finely: each one cuts the picture a little differently, and
+  // one of them usually draws in exactly the bytes the pacing leaves. Only step counts that
+  // mostly-three runs can pace are taken (a run averages between 2.75 and 3.25).
+  auto gap = [&](const TitleReplay& x) {
+    return x.bytes.size() > target_bytes ? x.bytes.size() - target_bytes
+                                         : target_bytes - x.bytes.size();
+  };
   TitleReplay best;
-  for (int hundredths = 100; hundredths <= 1000; hundredths += 5) {
-    TitleReplay r = replay_title(s, hundredths / 100.0);
-    auto gap = [&](const TitleReplay& x) {
-      return x.bytes.size() > target_bytes ? x.bytes.size() - target_bytes : target_bytes - x.bytes.size();
-    };
+  for (int step = 10000; step <= 40000; ++step) {
+    double cells = step / 10000.0;
+    TitleReplay r = replay_title(s, cells, target_pacing);
+    if (r.steps * 13 < target_pacing * 4) break;  // steps only get longer from here
+    if (r.steps * 11 > target_pacing * 4) continue;
     if (best.bytes.empty() || gap(r) < gap(best)) best = std::move(r);
+    if (gap(best) == 0) break;
   }
-  return best;
+  return best.bytes.empty() ? replay_title(s, 1.0, target_pacing) : best;
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen_model.h"
 
@@ -26,15 +27,24 @@ struct TitleReplay {
 // The length of the "ESC[s" run after step `step`: mostly 3, now and then 2 or 4.
 int pacing_after(int step);
 
+// The runs after `steps` steps: `pacing_after`'s, evened out to `total` sequences in all (0 for
+// as they come) by moving runs toward three first and then threes to two or four, spread over
+// the replay. Runs stay between 2 and 4 while `total` allows it.
+std::vector<int> pacing_runs(int steps, int total);
+
 // Replays `screen`: a clear in the colours most blank cells have, then every other cell in
 // steps of `cells_per_step` cells of one attribute on average, box-drawing frame first (row by
 // row), then blocks and shades (column by column, so the letters grow from left to right), then
-// the rest (row by row). Ends with the picture's cursor position and colours.
-TitleReplay replay_title(const FinalScreen& screen, double cells_per_step);
+// the rest (row by row), each step followed by its run of `pacing_runs(steps, pacing_total)`.
+// Ends with the picture's cursor position and colours.
+TitleReplay replay_title(const FinalScreen& screen, double cells_per_step, int pacing_total = 0);
 
-// The replay whose size comes nearest `target_bytes` (at one cell a step, its pacing is about
-// half of its bytes; longer steps make it smaller).
+// The replay of exactly `target_bytes` with `target_pacing` ESC[s, when a step size gives it;
+// else the nearest (at one cell a step, the pacing is about half of the bytes; longer steps
+// make the replay smaller).
 inline constexpr size_t kTitleTargetBytes = 15194;
-TitleReplay replay_title(const FinalScreen& screen, size_t target_bytes = kTitleTargetBytes);
+inline constexpr int kTitleTargetPacing = 2423;
+TitleReplay replay_title(const FinalScreen& screen, size_t target_bytes = kTitleTargetBytes,
+                         int target_pacing = kTitleTargetPacing);
 
 }  // namespace content

@@ -103,13 +103,38 @@ TEST(Title, LongerStepsMakeASmallerReplay) {
   EXPECT_GT(content::replay_title(s, 1.0).steps, content::replay_title(s, 3.0).steps);
 }
 
-TEST(Title, TheIssuesTitleIsNear15KBAndAboutHalfPacing) {
+TEST(Title, PacingRunsAreEvenedOutToTheirTotal) {
+  struct Case {
+    int steps, total;
+  };
+  for (Case c : {Case{783, 2423}, Case{783, 2200}, Case{10, 30}, Case{10, 40}, Case{10, 20}, Case{1, 3}}) {
+    std::vector<int> runs = content::pacing_runs(c.steps, c.total);
+    ASSERT_EQ(static_cast<int>(runs.size()), c.steps);
+    int total = 0, threes = 0;
+    for (int n : runs) {
+      EXPECT_GE(n, 2) << c.steps << " steps, " << c.total;
+      EXPECT_LE(n, 4) << c.steps << " steps, " << c.total;
+      total += n;
+      threes += n == 3;
+    }
+    EXPECT_EQ(total, c.total) << c.steps << " steps";
+    if (c.total * 100 <= c.steps * 310 && c.total * 100 >= c.steps * 290) {
+      EXPECT_GT(threes * 2, c.steps) << c.steps << " steps, " << c.total;
+    }
+  }
+  // No total: the runs as they come.
+  EXPECT_EQ(content::pacing_runs(4, 0), (std::vector<int>{3, 3, 3, 2}));
+}
+
+TEST(Title, TheIssuesTitleIs15194BytesWith2423Saves) {
   const char* root = std::getenv("QP_SOURCE_DIR");
   std::ifstream in(std::string(root ? root : ".") + "/issue/content/pictures/title.pic");
   if (!in) GTEST_SKIP() << "the title picture is not in yet";
   std::string markup((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   content::TitleReplay r = content::replay_title(drawn(markup));
-  EXPECT_NEAR(static_cast<double>(r.bytes.size()), 15194.0, 1500.0);
+  // The size the opening screen is known by, exactly.
+  EXPECT_EQ(r.bytes.size(), 15194u);
+  EXPECT_EQ(r.pacing_sequences, 2423);
   EXPECT_NEAR(3.0 * r.pacing_sequences / static_cast<double>(r.bytes.size()), 0.5, 0.1);
 }
 

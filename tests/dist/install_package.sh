@@ -23,6 +23,9 @@ trap cleanup EXIT
 said=$(/usr/bin/quillpost --version)
 [[ "$said" == "quillpost $version "* ]] || fail "the installed --version says '$said', not quillpost $version"
 man -w quillpost >/dev/null 2>&1 || [ ! -x /usr/bin/man ] || fail "man does not find the manual page"
+for f in README DOOR32.SYS DOOR.SYS DORINFO1.DEF; do
+  [ -f "/usr/share/doc/quillpost/examples/$f" ] || fail "the sample drop files lack examples/$f"
+done
 
 # A stream-mode read: Page One, the Editor's Corner by its letter, the instant quit. The pauses
 # let each key be read on the screen it is meant for.

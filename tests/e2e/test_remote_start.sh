@@ -12,16 +12,23 @@ cleanup_all() { e2e_cleanup; rm -rf "$work"; }
 trap cleanup_all EXIT
 
 # Runs quillpost with the arguments, input from /dev/null; checks status 2, nothing on standard
-# output, and a message on standard error matching the first argument.
+# output (with REFUSED_TOLD set, only that line), and a message on standard error matching the
+# first argument.
 refused() {
   local message=$1
   shift
   "$@" >"$work/out" 2>"$work/err" </dev/null
   local status=$?
   [ "$status" -eq 2 ] || fail "${*:2}: status $status, not 2"
-  [ -s "$work/out" ] && fail "${*:2}: wrote to the caller: $(head -c 80 "$work/out" | od -c | head -2)"
+  if [ -n "${REFUSED_TOLD:-}" ]; then
+    [ "$(cat "$work/out")" = "$REFUSED_TOLD" ] || fail "${*:2}: told the caller: $(od -c "$work/out" | head -3)"
+  elif [ -s "$work/out" ]; then
+    fail "${*:2}: wrote to the caller: $(head -c 80 "$work/out" | od -c | head -2)"
+  fi
   grep -q -- "$message" "$work/err" || fail "${*:2}: message: $(cat "$work/err")"
 }
+# A remote caller whose session cannot start once the connection is known gets one line.
+told=$(printf '\r\nQuillpost Magazine cannot start just now. Please tell the sysop.\r')
 
 printf '2\r\n7\r\n38400\r\n' >"$work/DOOR32.SYS"
 refused "cannot use the drop file $work/DOOR32.SYS: DOOR32.SYS is cut short" \
@@ -33,10 +40,11 @@ printf '2\r\n9\r\n0\r\nx\r\n1\r\nA B\r\nab\r\n1\r\n30\r\n1\r\n' >"$work/DOOR32.S
 refused "names connection 9, which this program was not given" "$bin" --door "$work/DOOR32.SYS"
 refused "names connection 9, which is not a network connection" \
   bash -c 'exec 9<"$1"; exec "${@:2}"' _ "$work/DOOR32.SYS" "$bin" --door "$work/DOOR32.SYS"
-refused "are for remote callers" "$bin" --save-dir "$work"
-refused "needs --save-dir" "$bin" --telnet --zmodem
-refused "not a folder this program can write in" "$bin" --telnet --save-dir "$work/missing"
-refused "needs sz, which is not installed" env PATH=/nonexistent "$bin" --telnet --zmodem --save-dir "$work"
+refused "is for remote callers" "$bin" --zmodem --save-dir "$work"
+refused "is for remote callers" "$bin" --log "$work/log"
+REFUSED_TOLD=$told refused "needs --save-dir" "$bin" --telnet --zmodem
+REFUSED_TOLD=$told refused "not a folder this program can write in" "$bin" --telnet --save-dir "$work/missing"
+REFUSED_TOLD=$told refused "needs sz, which is not installed" env PATH=/nonexistent "$bin" --telnet --zmodem --save-dir "$work"
 refused "--idle needs a number of minutes" "$bin" --telnet --idle soon
 refused "--idle needs a number of minutes" "$bin" --telnet --idle 0
 refused "--idle needs a number of minutes" "$bin" --telnet --idle 1e300
@@ -62,7 +70,7 @@ def until(text):
         if not chunk:
             sys.exit("the program ended early; got %r" % got[-80:])
         got += chunk
-until(b"\xff\xfd\x1f")  # DO NAWS, the end of the greeting
+until(b"\xff\xfd\x1f")  # DO NAWS, in the greeting
 a.sendall(bytes([255, 253, 3, 255, 251, 31, 255, 250, 31, 0, 80, 0, 25, 255, 240]))
 until(b"uit")  # Page One's last entry
 time.sleep(0.3)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kStart = "\x1B[0m\x1B[2J";
+constexpr const char* kStart = "\x1B[0m\x1B[2J\x1B[H";
 
 TEST(Ans, ATinyScreenBecomesRowsWithFullColourChanges) {
   console::ScreenModel m;

@@ -2,6 +2,7 @@
 // whole, kept on the way out, and opened again with F4 and --resume.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -182,6 +183,37 @@ TEST(PositionFile, IsWrittenWholeThroughARenameIntoAPrivateFolder) {
   for (const auto& e : std::filesystem::directory_iterator(state.path() + "/blocked"))
     names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"position"});
+}
+
+// A run that ends where the file already says leaves the file as it is; one that moved replaces it
+// whole, through a rename (a new file, never the old one rewritten in place).
+TEST(PositionFile, IsTouchedOnlyWhenThePlaceMoved) {
+  harness::StateDir state;
+  std::string path = state.position_file();
+  const issue::Article& nodes = article_of(issue::editors_corner, 'B');
+  ASSERT_EQ(reader::write_position(path, page_of(nodes, 6)), "");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  // An old time, so that a rewrite could not hide inside the clock's resolution.
+  const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+
+  harness::run_from_page_one({"e", "b", harness::kPgDn, harness::kPgDn, harness::kPgDn,
+                              harness::kPgDn, harness::kPgDn, harness::kPgDn});
+  ASSERT_EQ(reader::here(), page_of(nodes, 6));
+  EXPECT_EQ(reader::keep_position(), "");
+  struct stat same {};
+  ASSERT_EQ(::stat(path.c_str(), &same), 0);
+  EXPECT_EQ(same.st_ino, before.st_ino);
+  EXPECT_EQ(same.st_mtim.tv_sec, old_times[1].tv_sec);
+
+  harness::run_from_page_one({"e", "b", "d"});
+  EXPECT_EQ(reader::keep_position(), "");
+  EXPECT_EQ(harness::read_file(path), kHeader + "entry E\nitem B\npage 2\n");
+  struct stat moved {};
+  ASSERT_EQ(::stat(path.c_str(), &moved), 0);
+  EXPECT_NE(moved.st_ino, before.st_ino);
+  EXPECT_GT(moved.st_mtim.tv_sec, old_times[1].tv_sec);
 }
 
 // The whole program: where the reader was when the run ended is what is kept.

@@ -70,7 +70,7 @@ TEST_P(SearchWindow, ShowsHitsAndClosesWithTheScreenAsItWas) {
     const issue::SearchPage& page = issue::search_index.pages[found.hits[static_cast<size_t>(i)].page];
     std::string row = row_text(hits, 4 + 4 + i);
     EXPECT_EQ(row.substr(2, 5), std::string(" <") + static_cast<char>('A' + i) + "> ") << row;
-    EXPECT_NE(row.find(std::string(page.section).substr(0, 16)), std::string::npos) << row;
+    EXPECT_NE(row.find(std::string(issue::search_index.text_at(page.section)).substr(0, 16)), std::string::npos) << row;
     EXPECT_NE(row.find("page " + std::to_string(page.page + 1) + " "), std::string::npos) << row;
   }
   EXPECT_TRUE(screen_holds(hits, "<A>-<L> read that page"));
@@ -92,13 +92,14 @@ TEST_P(SearchWindow, AHitIsReadInItsLoopAndLeavingItComesBackExactly) {
   reader::Found found = reader::search(issue::search_index, "lighthouse", 12);
   ASSERT_GE(found.hits.size(), 3u);
   const issue::SearchPage& page = issue::search_index.pages[found.hits[2].page];
+  const issue::Article& article = issue::search_index.article_of(page);
   keys.insert(keys.end(), {kF3, "lighthouse", kEnter, "c", "u", kEsc});
   auto r = harness::run_from_page_one(keys);
   ASSERT_GE(r.frames.size(), n + 7);
   const console::ScreenModel& under = r.frames[n];
-  EXPECT_TRUE(harness::shows_page(r.frames[n + 4], page.article->pages[page.page]));
+  EXPECT_TRUE(harness::shows_page(r.frames[n + 4], article.pages[page.page]));
   int16_t before = page.page > 0 ? static_cast<int16_t>(page.page - 1) : int16_t{0};
-  EXPECT_TRUE(harness::shows_page(r.frames[n + 5], page.article->pages[before]));  // its own loop
+  EXPECT_TRUE(harness::shows_page(r.frames[n + 5], article.pages[before]));  // its own loop
   EXPECT_TRUE(same_screen(r.frames[n + 6], under));
   // Back where F3 was pressed, the reading position too.
   reader::Place at_f3 = reader::here();
@@ -110,9 +111,10 @@ TEST(SearchWindow, AHitLeftWithPgDnPastItsLastPageComesBackToTheMenu) {
   auto r = harness::run_from_page_one({"w", kF3, "lighthouse", kEnter, "a", "l", "d", "a"});
   reader::Found found = reader::search(issue::search_index, "lighthouse", 12);
   const issue::SearchPage& page = issue::search_index.pages[found.hits[0].page];
+  const issue::Article& article = issue::search_index.article_of(page);
   ASSERT_GE(r.frames.size(), 9u);
-  EXPECT_TRUE(harness::shows_page(r.frames[5], page.article->pages[page.page]));
-  EXPECT_TRUE(harness::shows_page(r.frames[6], page.article->pages[page.article->count - 1]));
+  EXPECT_TRUE(harness::shows_page(r.frames[5], article.pages[page.page]));
+  EXPECT_TRUE(harness::shows_page(r.frames[6], article.pages[article.count - 1]));
   EXPECT_TRUE(same_screen(r.frames[7], r.frames[1]));
   EXPECT_TRUE(harness::shows_page(r.frames[8], issue::writers_block.items[0].article->pages[0]));
 }
@@ -122,7 +124,7 @@ TEST(SearchWindow, OneHitIsOneKey) {
   std::string word;
   for (int i = 0; i < issue::search_index.word_count && word.empty(); ++i) {
     const issue::SearchWord& w = issue::search_index.words[i];
-    std::string text(w.text, w.length);
+    std::string text(issue::search_index.word(w));
     if (w.count == 1 && w.length >= 6 && reader::search(issue::search_index, text, 12).total == 1)
       word = text;
   }

@@ -119,8 +119,9 @@ void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given
     }
     console::HostOptions host;
     host.in_fd = host.out_fd = fds_given ? program_fd : -1;
+    remote::Call call;
     if (result_.status != 2) {
-      result_.status = remote::prepare(options, host);
+      result_.status = remote::prepare(options, host, call);
     }
     if (result_.status == 0) {
       try {
@@ -129,6 +130,7 @@ void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given
       } catch (const console::ProgramExit& e) {
         result_.status = e.status;
         result_.reason = e.reason;
+        call.ended(&e);
       }
       console::uninstall();
     }

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "caller.h"
 #include "issue/content.h"
 #include "remote/telnet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -14,7 +20,8 @@ using caller::iac;
 
 constexpr int IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240,
               NOP = 241, AYT = 246;
-constexpr int BINARY = 0, ECHO = 1, SGA = 3, TTYPE = 24, NAWS = 31;
+constexpr int BINARY = 0, ECHO = 1, SGA = 3, TTYPE = 24, NAWS = 31, NEW_ENVIRON = 39;
+constexpr int IS = 0, SEND = 1;
 
 // ---------------------------------------------------------------------------------------------
 // The codec
@@ -54,8 +61,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {iac({IAC, DO, BINARY, IAC, WILL, BINARY})},
                     "", iac({IAC, WILL, BINARY, IAC, DO, BINARY})},
         ReceiveCase{"unknown_options_refused",
-                    {iac({IAC, DO, TTYPE, IAC, WILL, TTYPE})},
-                    "", iac({IAC, WONT, TTYPE, IAC, DONT, TTYPE})},
+                    {iac({IAC, DO, NEW_ENVIRON, IAC, WILL, NEW_ENVIRON})},
+                    "", iac({IAC, WONT, NEW_ENVIRON, IAC, DONT, NEW_ENVIRON})},
+        // Refused once: a caller that asks again (or answers our refusal) is not answered, so no
+        // two programs can loop on it.
+        ReceiveCase{"unknown_options_refused_once",
+                    {iac({IAC, WILL, NEW_ENVIRON, IAC, WILL, NEW_ENVIRON, IAC, DO, 200}),
+                     iac({IAC, DO, 200, IAC, WONT, NEW_ENVIRON, IAC, DONT, 200})},
+                    "", iac({IAC, DONT, NEW_ENVIRON, IAC, WONT, 200})},
+        ReceiveCase{"we_never_send_our_terminal_type", {iac({IAC, DO, TTYPE, IAC, DO, TTYPE})},
+                    "", iac({IAC, WONT, TTYPE})},
+        // RFC 1143: an agreement said twice is answered by nothing, a change once.
+        ReceiveCase{"agreement_twice", {iac({IAC, WILL, NAWS, IAC, WILL, NAWS, IAC, DO, SGA,
+                                             IAC, DO, SGA})},
+                    "", ""},
+        ReceiveCase{"window_size_switched_off_and_on",
+                    {iac({IAC, WILL, NAWS, IAC, WONT, NAWS, IAC, WONT, NAWS, IAC, WILL, NAWS})},
+                    "", iac({IAC, DONT, NAWS, IAC, DO, NAWS})},
+        ReceiveCase{"echo_refused_then_asked_again", {iac({IAC, DONT, ECHO, IAC, DO, ECHO})},
+                    "", iac({IAC, WILL, ECHO})},
+        ReceiveCase{"caller_offers_echo", {iac({IAC, WILL, ECHO})}, "", iac({IAC, DONT, ECHO})},
+        ReceiveCase{"terminal_type_asked_once",
+                    {iac({IAC, WILL, TTYPE, IAC, WONT, TTYPE, IAC, WILL, TTYPE})}, "",
+                    iac({IAC, SB, TTYPE, SEND, IAC, SE, IAC, DONT, TTYPE, IAC, DO, TTYPE})},
         ReceiveCase{"refusals_of_our_offers", {iac({IAC, DONT, ECHO, IAC, WONT, NAWS}) + "k"},
                     "k", ""},
         ReceiveCase{"plain_commands", {"a" + iac({IAC, NOP}) + "b" + iac({IAC, AYT}) + "c"},
@@ -71,6 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"enter_tail_in_next_read", {"a\r", std::string("\0b", 2)}, "a\rb", ""},
         ReceiveCase{"enter_tail_after_command", {"\r" + iac({IAC, NOP}) + "\nb"}, "\rb", ""},
         ReceiveCase{"lone_lf_stays", {"a\nb"}, "a\nb", ""},
+        // A command inside a subnegotiation ends it unread; what follows is read as usual.
+        ReceiveCase{"command_inside_subnegotiation",
+                    {iac({IAC, SB, NAWS, 0, 100, IAC, NOP}) + "k" + iac({IAC, SE}) + "l"}, "kl",
+                    ""},
+        // NEW-ENVIRON IS with a stray IAC, then COMPRESS2: the stray IAC ends the first, the two
+        // bytes after it are the caller's, the rest is a command; nothing is ever inflated.
+        ReceiveCase{"new_environ_then_compress2",
+                    {iac({IAC, SB, NEW_ENVIRON, 0, IAC, 1, SB, 86, IAC, SE}) + "hello"},
+                    "\xfaVhello", ""},
         // A caller cannot switch on compressed input: what follows stays as it came.
         ReceiveCase{"compression_refused", {iac({IAC, SB, 86, IAC, SE}) + "hello"}, "hello", ""},
         ReceiveCase{"compression_refused_in_pieces",
@@ -78,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "hi\xff", ""},
         ReceiveCase{"compression_inside_another_subnegotiation",
                     {iac({IAC, SB, TTYPE, 0, IAC, SB, 86, IAC, SE}) + "ok"}, "ok", ""},
-        // A body longer than libtelnet's buffer is cut, never read as keys, whole or in pieces,
-        // with escaped 255s past the cut.
+        // A body longer than the codec keeps is read to its end and dropped, never read as keys,
+        // whole or in pieces, with escaped 255s past the cut.
         ReceiveCase{"long_subnegotiation",
                     {iac({IAC, SB, TTYPE, 0}) + std::string(20000, 'x') + iac({IAC, SE}) + "ok"},
                     "ok", ""},
@@ -99,9 +136,76 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(TelnetCodec, GreetingOffersEchoAndSgaAndAsksForTheWindowSize) {
+TEST(TelnetCodec, GreetingOffersEchoAndSgaAndAsksForTheWindowSizeAndTerminalType) {
   remote::Telnet t;
-  EXPECT_EQ(t.greeting(), iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS}));
+  EXPECT_EQ(t.greeting(), iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS, IAC, DO, TTYPE}));
+}
+
+// What the caller's terminal type answer hands up: reads after the greeting, and the name (none:
+// no answer yet; empty: refused or unusable).
+struct TypeCase {
+  const char* name;
+  std::vector<std::string> reads;
+  std::optional<std::string> type;
+};
+
+class TelnetTerminalType : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(TelnetTerminalType, TheNameIsHandedUpOnlyWhenAskedForAndSafe) {
+  const TypeCase& c = GetParam();
+  remote::Telnet t;
+  t.greeting();
+  std::string data, reply;
+  for (const auto& r : c.reads) t.receive(r, data, reply);
+  EXPECT_EQ(t.terminal_type(), c.type);
+  EXPECT_EQ(data, "k");
+}
+
+const std::string kWillTtype = iac({IAC, WILL, TTYPE});
+std::string is(std::string_view name) {
+  return iac({IAC, SB, TTYPE, IS}) + std::string(name) + iac({IAC, SE});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TelnetTerminalType,
+    testing::Values(
+        TypeCase{"answered", {kWillTtype + is("XTERM-256COLOR") + "k"}, "XTERM-256COLOR"},
+        TypeCase{"answered_in_pieces",
+                 {kWillTtype + iac({IAC, SB}), iac({TTYPE, IS}) + "an", "si" + iac({IAC}),
+                  iac({SE}) + "k"},
+                 "ansi"},
+        TypeCase{"not_yet", {kWillTtype + "k"}, std::nullopt},
+        TypeCase{"refused", {iac({IAC, WONT, TTYPE}) + "k"}, ""},
+        TypeCase{"unasked_answer_ignored", {is("ANSI") + "k"}, std::nullopt},
+        TypeCase{"first_answer_kept", {kWillTtype + is("ANSI") + is("VT100") + "k"}, "ANSI"},
+        TypeCase{"forty_characters", {kWillTtype + is(std::string(40, 'x')) + "k"},
+                 std::string(40, 'x')},
+        TypeCase{"too_long", {kWillTtype + is(std::string(41, 'x')) + "k"}, ""},
+        TypeCase{"far_too_long", {kWillTtype + is(std::string(300, 'x')) + "k"}, ""},
+        TypeCase{"control_bytes", {kWillTtype + is("xterm\x1b[2J") + "k"}, ""},
+        TypeCase{"a_space", {kWillTtype + is("ansi bbs") + "k"}, ""},
+        TypeCase{"escaped_255", {kWillTtype + is(iac({'a', IAC, IAC})) + "k"}, ""},
+        TypeCase{"empty", {kWillTtype + is("") + "k"}, ""},
+        TypeCase{"send_not_is", {kWillTtype + iac({IAC, SB, TTYPE, SEND, IAC, SE}) + "k"},
+                 std::nullopt}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The fuzzer's checks over the inputs kept in its corpus (attacks once found, kept as they
+// came): none of them may break them.
+TEST(TelnetCodec, TheFuzzCorpusKeepsEveryProperty) {
+  const char* source = std::getenv("QP_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  size_t files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(source) + "/tests/fuzz/corpus/telnet")) {
+    const std::string bytes = caller::read_file(entry.path().string());
+    SCOPED_TRACE(entry.path().filename().string());
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     bytes.size()),
+              0);
+    ++files;
+  }
+  EXPECT_GE(files, 3u);
 }
 
 TEST(TelnetCodec, Byte255GoesOutDoubledAndNothingElseChanges) {
@@ -159,16 +263,18 @@ TEST_P(TelnetOpening, ATerminalsNegotiationNeverEndsTheMagazine) {
   caller::Caller call({"--telnet", "/0"});
   ASSERT_TRUE(call.wait_for("ditor"));
   // The greeting came first.
-  ASSERT_GE(call.peer.commands.size(), 3u);
+  ASSERT_GE(call.peer.commands.size(), 4u);
   EXPECT_EQ(call.peer.commands[0], iac({IAC, WILL, ECHO}));
   EXPECT_EQ(call.peer.commands[1], iac({IAC, WILL, SGA}));
   EXPECT_EQ(call.peer.commands[2], iac({IAC, DO, NAWS}));
-  EXPECT_EQ(call.wire.substr(0, 9), iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS}));
+  EXPECT_EQ(call.peer.commands[3], iac({IAC, DO, TTYPE}));
+  EXPECT_EQ(call.wire.substr(0, 12),
+            iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS, IAC, DO, TTYPE}));
   call.send(c.bytes);
   call.send("e");  // Editor's Corner
   ASSERT_TRUE(call.wait_for("eturn to PageOne")) << call.screen().dump_text();
   std::string answers;
-  for (size_t i = 3; i < call.peer.commands.size(); ++i) answers += call.peer.commands[i];
+  for (size_t i = 4; i < call.peer.commands.size(); ++i) answers += call.peer.commands[i];
   EXPECT_EQ(answers, c.reply);
   call.send("i");
   caller::Result r = call.result();
@@ -182,8 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
         NegotiationCase{"do_sga", iac({IAC, DO, SGA}), ""},
         NegotiationCase{"typical_terminal",
                         iac({IAC, DO, SGA, IAC, DO, ECHO, IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80,
-                             0, 25, IAC, SE, IAC, WILL, TTYPE}),
-                        iac({IAC, DONT, TTYPE})},
+                             0, 25, IAC, SE, IAC, WILL, TTYPE, IAC, SB, TTYPE, IS, 'A', 'N',
+                             'S', 'I', IAC, SE}),
+                        iac({IAC, SB, TTYPE, SEND, IAC, SE})},
         NegotiationCase{"binary", iac({IAC, WILL, BINARY, IAC, DO, BINARY}),
                         iac({IAC, DO, BINARY, IAC, WILL, BINARY})},
         NegotiationCase{"commands_only", iac({IAC, NOP, IAC, AYT, IAC, 243, IAC, 244}), ""},
@@ -220,12 +327,26 @@ INSTANTIATE_TEST_SUITE_P(
                                                           std::string(1, 59)}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A line of text that stands on the given page (the first long one), so the wait does not depend
+// on where the writing breaks its pages.
+std::string line_on(issue::Screen page) {
+  std::string text = support::screen_of(page).dump_text();
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string row = text.substr(start, end - start);
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (row.size() > 40 && row.find_first_not_of("=-") != std::string::npos) return row;
+  }
+  return {};
+}
+
 TEST(TelnetScreens, TheCallerGetsTheByteStreamsBytesExactly) {
   // The same keys once over telnet and once as a bare byte stream: the same bytes, once the
   // protocol is taken out.
+  const issue::Article& desk = *issue::editors_corner.items[0].article;
   std::vector<std::string> keys = {"e", "a", "d", "d", "\x1BOP"};
   std::vector<std::string> waits = {"eturn to PageOne", "by Della Harmon, Editor",
-                                    "The Year on the Boards", "on the far side of the county",
+                                    line_on(desk.pages[1]), line_on(desk.pages[2]),
                                     "Quillpost Help!"};
   auto session = [&](bool telnet) {
     caller::Caller call(telnet ? std::vector<std::string>{"--telnet"} : std::vector<std::string>{},

@@ -25,30 +25,40 @@ fixture::Issue search_fixture() {
                               fixture::article_lines(7);
   f.files["articles/b.txt"] = "The Lighthouse Board replies: Weekly!\n" + fixture::line_of_width(81) + "\n";
   f.files["pictures/bulletin.pic"] =
+      "{say Harbour Lights.}\n"
       "{cls}{c 14/1}{@2,3}╔══╗ Harbour ▓▓ Lights{c 7/0}\\\n"
       "{@23,1}The last row a bulletin may use.\\\n";
-  f.files["pictures/ad.pic"] = "{cls}{@10,1}The lighthouse board's own ad.{@25,1}Call us!\\\n";
+  f.files["pictures/ad.pic"] = "{say The lighthouse board's own ad.}\n{cls}{@10,1}The lighthouse board's own ad.{@25,1}Call us!\\\n";
   return f;
 }
 
 // The compiler's index seen through the program's tables.
 struct View {
   explicit View(const content::BuiltSearchIndex& built) {
-    for (const auto& p : built.pages)
-      pages.push_back({nullptr, static_cast<int16_t>(p.page), p.bulletin, p.section.c_str(),
-                       p.title.c_str(), p.text.c_str(), p.words.data(), static_cast<int>(p.words.size())});
+    for (const auto& p : built.pages) {
+      pages.push_back({0, static_cast<int16_t>(p.page), p.bulletin, add(p.section), add(p.title),
+                       add(p.text), static_cast<uint32_t>(page_words.size()), static_cast<int>(p.words.size())});
+      page_words.insert(page_words.end(), p.words.begin(), p.words.end());
+    }
     for (size_t w = 0; w < built.words.size(); ++w) {
-      words.push_back({built.words[w].c_str(), static_cast<uint16_t>(built.words[w].size()),
+      words.push_back({add(built.words[w]), static_cast<uint16_t>(built.words[w].size()),
                        static_cast<uint32_t>(postings.size()),
                        static_cast<uint16_t>(built.postings[w].size())});
       postings.insert(postings.end(), built.postings[w].begin(), built.postings[w].end());
     }
-    index = {pages.data(), static_cast<int>(pages.size()), words.data(),
-             static_cast<int>(words.size()), postings.data()};
+    index = {pages.data(), static_cast<int>(pages.size()), words.data(), static_cast<int>(words.size()),
+             postings.data(), strings.data(), page_words.data(), nullptr};
+  }
+  uint32_t add(const std::string& text) {
+    auto at = static_cast<uint32_t>(strings.size());
+    strings.insert(strings.end(), text.begin(), text.end());
+    strings.push_back('\0');
+    return at;
   }
   std::vector<issue::SearchPage> pages;
   std::vector<issue::SearchWord> words;
-  std::vector<uint16_t> postings;
+  std::vector<uint16_t> postings, page_words;
+  std::vector<char> strings;
   issue::SearchIndex index{};
 };
 
@@ -154,18 +164,18 @@ TEST_F(Search, TheExcerptStartsAtTheMatch) {
   reader::Found f = reader::search(view.index, "lighthouse board", 12);
   ASSERT_EQ(f.hits.size(), 3u);
   const issue::SearchPage& page = view.pages[static_cast<size_t>(f.hits[0].page)];
-  reader::Excerpt e = reader::excerpt(page, f.hits[0], 24);
+  reader::Excerpt e = reader::excerpt(view.index.text_at(page.text), f.hits[0], 24);
   EXPECT_LE(e.text.size(), 24u);
   EXPECT_EQ(e.text.substr(e.mark, e.mark_end - e.mark), "lighthouse board") << e.text;
   EXPECT_NE(e.text.back(), ' ');
   // Words are not cut in the middle at the end; the mark never runs past the text.
-  reader::Excerpt cut = reader::excerpt(page, f.hits[0], 19);
+  reader::Excerpt cut = reader::excerpt(view.index.text_at(page.text), f.hits[0], 19);
   EXPECT_EQ(cut.text.find("lighthouse board"), std::string::npos) << cut.text;
   EXPECT_LE(cut.mark_end, cut.text.size());
   // Words apart: only the first is marked.
   const reader::Hit& apart = f.hits[2];
   EXPECT_FALSE(apart.phrase);
-  reader::Excerpt a = reader::excerpt(view.pages[static_cast<size_t>(apart.page)], apart, 30);
+  reader::Excerpt a = reader::excerpt(view.index.text_at(view.pages[static_cast<size_t>(apart.page)].text), apart, 30);
   EXPECT_EQ(a.text.substr(a.mark, a.mark_end - a.mark), "lighthouse") << a.text;
 }
 

@@ -1,0 +1,75 @@
+// The host terminal: the model rendered as UTF-8 for today's terminals, only what changed since
+// the last frame, the 80x25 screen centred in a larger terminal.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/render.h"
+#include "console/screen_model.h"
+
+namespace console {
+
+// Where an output path's bytes go.
+using Writer = std::function<void(std::string_view)>;
+
+struct TerminalSize {
+  int cols = 80;
+  int rows = 25;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// What a terminal too small for the magazine (narrower than 80 or lower than 24) shows instead,
+// never wider than the terminal: the sentence when it fits, else a short form with both sizes,
+// cut only when even that is too wide.
+std::string size_notice(TerminalSize size);
+
+// The host terminal: the model rendered as UTF-8, only what changed since the last frame, one
+// write a frame (bells included), the 80x25 screen centred in a larger terminal. On a terminal
+// of 24 rows one row of the screen is left out (see row_fit.h).
+class TerminalOutput : public Output {
+ public:
+  using Sizer = std::function<TerminalSize()>;
+  // `background_erase`: the terminal erases in the current background (see erases_in_background).
+  TerminalOutput(Writer write, Sizer size, render::Palette palette, bool background_erase = true);
+
+  void stream(std::string_view) override {}  // the model holds it
+  void windows_changed(const ScreenModel&) override {}
+  void present(const ScreenModel& model) override;
+  void bell() override;
+  void finish(const ScreenModel& model) override;
+
+  void forget() override { resized(); }
+  // The terminal changed size: the next present() asks its size and draws everything again.
+  void resized() { size_known_ = false; }
+  bool needs_redraw() const { return !size_known_; }
+  // The terminal is smaller than 80x24 (as of the last present()): keys wait until it grows.
+  bool too_small() const { return size_.cols < kCols || size_.rows < kRows - 1; }
+  // The row of the screen left out on a terminal of 24 rows (as of the last frame); 0: none.
+  int left_out() const { return left_out_; }
+
+ private:
+  std::string frame(const ScreenModel& model);
+  int choose_left_out(const ScreenModel& model);
+  // What brings the terminal from shown_ to `model` less row `left_out`, from `pen`.
+  std::string draw(const ScreenModel& model, int left_out, render::Pen& pen, Grid& grid) const;
+
+  Writer write_;
+  Sizer size_of_;
+  render::Palette palette_;
+  bool background_erase_;
+  TerminalSize size_;
+  bool size_known_ = false;
+  bool shown_valid_ = false;  // shown_ is on the terminal
+  Grid shown_{};    // what the terminal shows, row by row as shown
+  Grid model_{};    // the screen it was drawn from
+  bool fit_ = false;  // a terminal of 24 rows: one row left out
+  int left_out_ = 0;
+  render::Pen pen_;
+  std::string bells_;  // BELs rung since the last frame
+  int origin_row_ = 0, origin_col_ = 0;
+};
+
+}  // namespace console

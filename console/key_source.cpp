@@ -1,0 +1,216 @@
+// The key source on a file descriptor: bytes (through a remote connection's protocol) decoded to
+// DOS keys and queued, signals handled, a remote caller's clock consulted while it waits.
+#include "console/key_source.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/dos.h"
+#include "console/dos.h"
+#include "console/terminal_state.h"
+
+namespace console {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+size_t g_typeahead_peak = 0;
+
+class FdKeySource : public KeySource {
+ public:
+  FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host, Remote remote = {})
+      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host), remote_(std::move(remote)) {
+    // A closed input (started with <&-) has nothing to give.
+    if (::fcntl(fd_, F_GETFD) == -1) eof_ = true;
+  }
+
+  ~FdKeySource() override { restore_modes(false); }
+
+  bool key_waiting() override {
+    end_if_output_lost();
+    pump(0);  // with the queue full, only a hang-up is looked for
+    if (host_ && host_->too_small()) return false;  // held until the magazine can be seen
+    return !queue_.empty();
+  }
+
+  uint8_t next_key(Output& out, const ScreenModel& model) override {
+    while (true) {
+      end_if_output_lost();
+      if (host_ && host_->needs_redraw()) out.present(model);
+      bool hold = host_ && host_->too_small();
+      if (!hold && !queue_.empty()) {
+        uint8_t key = queue_.front();
+        queue_.pop_front();
+        // An extended key's scan code belongs to its 0, which the watch has seen.
+        if (!remote_.watch || scan_next_ || remote_.watch->key()) {
+          scan_next_ = !scan_next_ && key == 0;
+          return key;
+        }
+        if (key == 0 && !queue_.empty()) queue_.pop_front();  // the scan code goes with it
+        show(out, model);
+        continue;
+      }
+      if (eof_) program_exit(0, ExitReason::end_of_input);
+      int due = remote_.watch ? remote_.watch->due_ms() : -1;
+      if (remote_.watch && due == 0) {
+        remote_.watch->act();
+        show(out, model);
+        continue;
+      }
+      pump(due);
+    }
+  }
+
+ private:
+  // What the watch drew (or put back) goes out at once.
+  static void show(Output& out, const ScreenModel& model) {
+    out.windows_changed(model);
+    out.present(model);
+  }
+
+  // Nobody sees the screens any more: the program ends as at the end of input.
+  static void end_if_output_lost() {
+    if (output_lost()) program_exit(0, ExitReason::end_of_input);
+  }
+
+  // Waits up to `timeout_ms` (negative: as long as it takes) for input or a signal and handles
+  // what came. A held ESC is resolved once it has waited escape_ms_.
+  void pump(int timeout_ms) {
+    int wait = timeout_ms;
+    if (decoder_.pending()) {
+      auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
+      int left = escape_ms_ - static_cast<int>(held.count());
+      if (left <= 0) {
+        resolve_timeout();
+        return;
+      }
+      wait = wait < 0 ? left : std::min(wait, left);
+    }
+    if (eof_) return;
+    // A full queue is not added to: the rest waits in the connection (a caller who floods it is
+    // held back in their own send buffer). A remote caller's hang-up is still seen at once; a
+    // local input is left alone until there is room (what a pipe still holds counts).
+    const bool full = queue_.size() >= kTypeAheadKeys;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {signal_fd(), POLLIN, 0}};
+    if (full && remote_.caller) fds[0].events = POLLRDHUP;
+    if (full && !remote_.caller) fds[0].fd = -1;
+    int ready = ::poll(fds, signal_fd() >= 0 ? 2 : 1, wait);
+    if (ready < 0) {
+      if (errno != EINTR) eof_ = true;
+      // A signal interrupted the wait: its byte is in the pipe for the next round.
+      return;
+    }
+    if (ready > 0 && signal_fd() >= 0 && (fds[1].revents & POLLIN)) handle_signals();
+    constexpr short kHangUp = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
+    if (ready > 0 && full && (fds[0].revents & kHangUp)) caller_gone();
+    if (ready > 0 && !full && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+      read_input();
+    if (decoder_.pending()) {
+      auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
+      if (held.count() >= escape_ms_) resolve_timeout();
+    }
+  }
+
+  void handle_signals() {
+    unsigned char sigs[16];
+    ssize_t n;
+    while ((n = ::read(signal_fd(), sigs, sizeof sigs)) > 0) {
+      for (ssize_t i = 0; i < n; ++i) {
+        int sig = sigs[i];
+        if (sig == SIGWINCH) {
+          if (host_) host_->resized();
+        } else if (sig == SIGTSTP || sig == SIGCONT) {
+          if (sig == SIGTSTP) suspend_terminal();
+          resume_terminal();
+          if (host_) host_->resized();  // what the shell wrote meanwhile goes: all is drawn again
+        } else {
+          program_exit(128 + sig, ExitReason::signal);
+        }
+      }
+    }
+  }
+
+  // A remote caller hung up: nobody will see what the keys typed ahead would draw, so the
+  // session ends now rather than after them.
+  void caller_gone() {
+    eof_ = true;
+    if (remote_.caller) program_exit(0, ExitReason::end_of_input);
+  }
+
+  void read_input() {
+    // No more than the queue has room for (a held sequence may add its few bytes).
+    char buf[4096];
+    ssize_t n = ::read(fd_, buf, std::min(sizeof buf, kTypeAheadKeys - queue_.size()));
+    if (n > 0) {
+      std::string_view bytes(buf, static_cast<size_t>(n));
+      std::string data, reply;
+      if (remote_.protocol) {
+        remote_.protocol->receive(bytes, data, reply);
+        if (!reply.empty()) remote_.reply(reply);
+        bytes = data;
+        if (bytes.empty()) return;  // only the protocol's own commands
+      }
+      std::deque<uint8_t> keys;
+      decoder_.feed(bytes, keys);
+      last_byte_ = Clock::now();
+      take(keys);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // End of input, or the terminal hung up (EIO): what is held still counts, locally.
+      caller_gone();
+      resolve_timeout();
+    }
+  }
+
+  void resolve_timeout() {
+    std::deque<uint8_t> keys;
+    decoder_.timeout(keys);
+    take(keys);
+  }
+
+  // Queues decoded keys; Ctrl-C (a lone 3, not the scan code after a 0) ends the program.
+  void take(const std::deque<uint8_t>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == 0 && i + 1 < keys.size()) {
+        queue_.push_back(0);
+        queue_.push_back(keys[++i]);
+      } else if (keys[i] == dos::kCtrlC) {
+        program_exit(0, ExitReason::interrupted);
+      } else {
+        queue_.push_back(keys[i]);
+      }
+    }
+    g_typeahead_peak = std::max(g_typeahead_peak, queue_.size());
+  }
+
+  int fd_;
+  KeyDecoder decoder_;
+  int escape_ms_;
+  TerminalOutput* host_;
+  Remote remote_;
+  bool scan_next_ = false;  // the last key given was a 0: a scan code follows
+  std::deque<uint8_t> queue_;  // DOS key bytes typed ahead
+  Clock::time_point last_byte_ = Clock::now();
+  bool eof_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<KeySource> make_fd_key_source(int fd, KeyInput input, int escape_ms,
+                                              TerminalOutput* host, Remote remote) {
+  g_typeahead_peak = 0;
+  return std::make_unique<FdKeySource>(fd, input, escape_ms, host, std::move(remote));
+}
+
+size_t typeahead_peak() { return g_typeahead_peak; }
+
+}  // namespace console

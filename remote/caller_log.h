@@ -1,0 +1,63 @@
+// The caller log, for the sysop: one line for each event of a remote session (the call, each save
+// and download, the end), with the process id, to syslog, standard error or a file.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace remote {
+
+// How a remote session ended, as the log names it.
+enum class CallEnd { quit, hang_up, idle, time_up, stall, signal, error };
+
+// What is known of a caller when the session starts.
+struct CallFacts {
+  std::string peer;        // the socket's peer ("127.0.0.1:40112"), "" when not a socket
+  std::string terminal;    // the terminal type the caller named, "" when none
+  int cols = 0, rows = 0;  // the window the caller told, 0 when not told
+  std::string caller;      // the drop file's caller, "" when none
+  int node = 0;            // the drop file's node, 0 when not told
+};
+
+class CallerLog {
+ public:
+  // Where the lines go: "syslog", "stderr", or a file opened for appending (made if missing).
+  // Null, with `error` set, when a file cannot be opened.
+  static std::shared_ptr<CallerLog> open(const std::string& where, std::string& error);
+  ~CallerLog();
+  CallerLog(const CallerLog&) = delete;
+  CallerLog& operator=(const CallerLog&) = delete;
+
+  void connect(const CallFacts& facts);
+  // A save written (or not): the file's name as the caller typed it, its size, and what became
+  // of it ("saved", "failed", or for a download "sent", "cancelled"...).
+  void save(std::string_view what, std::string_view name, long long bytes,
+            std::string_view result);
+  // The end: how, how long since the log was opened, and how many pages the caller was shown.
+  void end(CallEnd how, unsigned pages);
+
+  // One event: `text` as it is (the caller's bytes in it escaped already), the pid in front.
+  void line(const std::string& text);
+
+ private:
+  enum class Sink { syslog, stderr_fd, file };
+  CallerLog(Sink sink, int fd);
+
+  Sink sink_;
+  int fd_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// `bytes` as a log may show them: printable ASCII but the backslash and the double quote as it
+// is, every other byte as \xNN; at most `most` bytes of `bytes` are shown, then "...".
+std::string log_escaped(std::string_view bytes, size_t most = 64);
+
+// The peer address of socket `fd` ("192.0.2.1:1234", "[2001:db8::1]:1234"), "" when it has none.
+std::string peer_address(int fd);
+
+// The name of `how` as the log writes it.
+const char* call_end_name(CallEnd how);
+
+}  // namespace remote

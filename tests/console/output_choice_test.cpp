@@ -1,0 +1,127 @@
+// The choice of output: which path, colours, line ends and key reading each combination of
+// options, descriptors and environment gets.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/output_choice.h"
+
+namespace {
+
+using console::ColorDepth;
+using console::KeyInput;
+using console::OutputChoice;
+using console::OutputInputs;
+using console::OutputPath;
+using console::render::Palette;
+
+struct Case {
+  const char* name;
+  OutputInputs in;
+  OutputChoice want;
+};
+
+// The host terminal's settings, the byte stream's and plain lines', as the rows below vary them.
+OutputChoice host(Palette palette, int escape_ms = 25, bool background_erase = true) {
+  return {.path = OutputPath::host, .palette = palette, .background_erase = background_erase,
+          .keys = KeyInput::utf8, .escape_ms = escape_ms};
+}
+OutputChoice stream(int escape_ms, bool bells = false) {
+  return {.path = OutputPath::stream, .bells = bells, .keys = KeyInput::cp437,
+          .escape_ms = escape_ms};
+}
+OutputChoice lines(bool ascii, bool crlf, KeyInput keys, int escape_ms) {
+  return {.path = OutputPath::plain, .ascii = ascii, .crlf = crlf, .keys = keys,
+          .escape_ms = escape_ms};
+}
+
+// A reader at a terminal: both ends terminals, TERM set.
+OutputInputs at_terminal(const char* term = "xterm-256color") {
+  return {.in_tty = true, .out_tty = true, .term = term};
+}
+
+OutputInputs with(OutputInputs in, void (*change)(OutputInputs&)) {
+  change(in);
+  return in;
+}
+
+const std::vector<Case> kCases = {
+    {"terminal", at_terminal(), host(Palette::fixed256)},
+    {"terminal_keys_from_a_pipe", with(at_terminal(), [](OutputInputs& in) { in.in_tty = false; }),
+     host(Palette::fixed256, 300)},
+    {"no_color", with(at_terminal(), [](OutputInputs& in) { in.no_color = "1"; }),
+     host(Palette::mono)},
+    {"colors_asked", with(at_terminal("xterm"), [](OutputInputs& in) {
+       in.colors = ColorDepth::truecolor;
+     }),
+     host(Palette::rgb)},
+    {"screen_without_bce", at_terminal("screen"), host(Palette::ansi16, 25, false)},
+    {"screen_inside_tmux", with(at_terminal("screen"), [](OutputInputs& in) { in.tmux = "/tmp/t"; }),
+     host(Palette::ansi16)},
+    {"output_to_a_pipe", {.term = "xterm"}, stream(300)},
+    {"output_to_a_pipe_keys_from_a_terminal", {.in_tty = true, .term = "xterm"}, stream(25)},
+    {"cp437_asked", with(at_terminal(), [](OutputInputs& in) { in.force_cp437 = true; }),
+     stream(25)},
+    {"syncterm", at_terminal("syncterm"), stream(25)},
+    {"ansi_bbs", at_terminal("ansi-bbs"), stream(25)},
+    {"pcansi", at_terminal("pcansi"), stream(25)},
+    {"pcansi_is_the_whole_name", at_terminal("pcansi-mono"), host(Palette::ansi16)},
+    {"remote_socket", {.remote = true}, stream(300, true)},
+    {"remote_on_a_terminal", with(at_terminal(), [](OutputInputs& in) { in.remote = true; }),
+     stream(25, true)},
+    {"plain_on_a_terminal", with(at_terminal(), [](OutputInputs& in) { in.plain = true; }),
+     lines(false, false, KeyInput::utf8, 25)},
+    {"plain_outranks_cp437", with(at_terminal("syncterm"), [](OutputInputs& in) {
+       in.plain = in.force_cp437 = true;
+     }),
+     lines(false, false, KeyInput::utf8, 25)},
+    {"plain_in_a_c_locale", with(at_terminal(), [](OutputInputs& in) {
+       in.plain = true;
+       in.lang = "C";
+     }),
+     lines(true, false, KeyInput::utf8, 25)},
+    {"plain_lc_all_outranks_lang", with(at_terminal(), [](OutputInputs& in) {
+       in.plain = true;
+       in.lc_all = "en_GB.UTF-8";
+       in.lang = "C";
+     }),
+     lines(false, false, KeyInput::utf8, 25)},
+    {"ascii_asked", with(at_terminal(), [](OutputInputs& in) { in.plain = in.ascii = true; }),
+     lines(true, false, KeyInput::utf8, 25)},
+    {"ascii_alone_is_plain", with(at_terminal(), [](OutputInputs& in) { in.ascii = true; }),
+     lines(true, false, KeyInput::utf8, 25)},
+    // A pipe's reader gets CR LF and the locale is not the terminal's business.
+    {"plain_to_a_pipe", {.plain = true, .lang = "C"}, lines(false, true, KeyInput::cp437, 300)},
+    {"plain_to_a_pipe_keys_from_a_terminal", {.plain = true, .in_tty = true},
+     lines(false, true, KeyInput::utf8, 25)},
+    // A door's ASCII-only caller (the drop file sets plain and ascii).
+    {"door_ascii_caller", {.plain = true, .ascii = true, .remote = true},
+     lines(true, true, KeyInput::cp437, 300)},
+    {"remote_plain_on_a_terminal", with(at_terminal(), [](OutputInputs& in) {
+       in.remote = in.plain = true;
+       in.lang = "C";
+     }),
+     lines(false, true, KeyInput::utf8, 25)},
+};
+
+class OutputChoiceTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OutputChoiceTable, PathColoursLineEndsAndKeys) {
+  const Case& c = GetParam();
+  const OutputChoice got = console::choose_output(c.in);
+  EXPECT_EQ(got.path, c.want.path);
+  EXPECT_EQ(got.palette, c.want.palette);
+  EXPECT_EQ(got.background_erase, c.want.background_erase);
+  EXPECT_EQ(got.ascii, c.want.ascii);
+  EXPECT_EQ(got.crlf, c.want.crlf);
+  EXPECT_EQ(got.bells, c.want.bells);
+  EXPECT_EQ(got.keys, c.want.keys);
+  EXPECT_EQ(got.escape_ms, c.want.escape_ms);
+  EXPECT_EQ(got, c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OutputChoiceTable, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
