@@ -11,6 +11,7 @@
 #include "export/export.h"
 #include "export/html_writer.h"
 #include "export/issue_map.h"
+#include "export/picture_words.h"
 
 namespace {
 
@@ -238,6 +239,12 @@ TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
   ASSERT_NE(prompt, std::string::npos);
   size_t marked = title.rfind("<span class=\"qp-any\">", prompt);
   EXPECT_TRUE(marked != std::string::npos && prompt - marked < 50);
+  // The title is named by the words the issue gives it.
+  std::string words = exporter::picture_words(exporter::issue_pages()[0], 0);
+  ASSERT_FALSE(words.empty());
+  EXPECT_NE(title.find("role=\"img\" aria-label=\"" +
+                       exporter::html_escape(exporter::utf8_of(words)) + "\""),
+            std::string::npos);
   // The gallery shows every screen of the pack, the pop-ups too, each with its files.
   const std::string& gallery = pages["gallery.html"];
   size_t figures = 0;
