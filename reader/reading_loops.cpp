@@ -16,8 +16,9 @@ namespace {
 template <typename Save>
 void page_through(const issue::Article& article, int16_t first, Save save) {
   int16_t page = (first >= 0 && first < article.count) ? first : int16_t{0};
+  Here here({PlaceKind::page, nullptr, &article, page});
   for (;;) {
-    at_page(article, page);
+    here.move_to({PlaceKind::page, nullptr, &article, page});
     console::show_screen(article.pages[page]);
     int16_t next = page_prompt(page, article.count);
     if (next == kLeave || next == article.count) return;

@@ -8,6 +8,7 @@
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
+#include "session/record.h"
 
 namespace reader {
 namespace {
@@ -168,11 +169,10 @@ int run_window(Found& found) {
 // Windows open at once: a hit read from the window may open it again, and so on. Past a depth
 // no reader reaches, F3 only rings, so that no stream of keys can grow the stack without end.
 constexpr int kMaxDepth = 16;
-int g_depth = 0;
 
 struct Depth {
-  Depth() { ++g_depth; }
-  ~Depth() { --g_depth; }
+  Depth() { ++session::record().search_depth; }
+  ~Depth() { --session::record().search_depth; }
   Depth(const Depth&) = delete;
   Depth& operator=(const Depth&) = delete;
 };
@@ -180,13 +180,13 @@ struct Depth {
 }  // namespace
 
 void search_window() {
-  if (g_depth >= kMaxDepth) {
+  if (session::record().search_depth >= kMaxDepth) {
     console::window_write("\a");
     return;
   }
   Depth depth;
-  console::PopUp cover{console::PopUp::WholeScreen{}};  // a hit read from it covers it all
-  const Place place = here();
+  // A hit read from the window covers the whole screen; its loop hands the place back as it ends.
+  console::PopUp cover{console::PopUp::WholeScreen{}};
   Found found;
   int picked = run_window(found);
   if (picked >= 0) {
@@ -198,7 +198,6 @@ void search_window() {
       read_article(issue::search_index.article_of(page), page.page);
   }
   cover.put_back();
-  return_to(place);
 }
 
 }  // namespace reader
