@@ -155,6 +155,8 @@ void redraw_all() {
 }
 
 void flush_typeahead() {
+  State& s = state();
+  if (s.keys && s.out && s.keys->discard_waiting(*s.out, s.model)) return;
   while (key_waiting()) read_key();
 }
 
