@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/screen_model.h"
+#include "console/screen_note.h"
 
 namespace console {
 
@@ -32,6 +33,10 @@ class Output {
   // Something else wrote to the reader's screen (a file transfer): what it shows is unknown, and
   // the next present() draws everything.
   virtual void forget() {}
+  // What the magazine knows of the screen whose bytes come next (show_screen), and a line it
+  // wants said before what the next wait shows (a save done). Only plain lines use them.
+  virtual void note(const ScreenNote&) {}
+  virtual void aside(std::string_view) {}
 };
 
 // A source of DOS key bytes.

@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/dos.h"
+#include "console/dos.h"
 #include "console/terminal_state.h"
 
 namespace console {
@@ -234,7 +236,7 @@ class FdKeySource : public KeySource {
       if (keys[i] == 0 && i + 1 < keys.size()) {
         queue_.push_back(0);
         queue_.push_back(keys[++i]);
-      } else if (keys[i] == 3) {
+      } else if (keys[i] == dos::kCtrlC) {
         program_exit(0, ExitReason::interrupted);
       } else {
         queue_.push_back(keys[i]);

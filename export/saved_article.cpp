@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "console/dos.h"
+
 namespace exporter {
 
 TextFile save_file;
@@ -40,8 +42,9 @@ bool TextFile::open_fd(int fd, std::function<bool(bool)> finish) {
 
 void TextFile::put(char c) {
   if (!file_) return;
-  if (c == '\n' && std::fputc('\r', file_) == EOF) failed_ = true;
-  if (std::fputc(c, file_) == EOF) failed_ = true;
+  // Text mode: LF goes out as CR LF.
+  const std::string_view out = c == '\n' ? console::dos::kLineEnd : std::string_view(&c, 1);
+  if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) failed_ = true;
 }
 
 void TextFile::write(std::string_view bytes) {
@@ -67,11 +70,10 @@ bool TextFile::close() {
 void write_header() { save_file.write(header); }
 
 std::string stripped_page(issue::Screen page) {
-  constexpr char kEsc = 27;
   std::string out;
   int column = 0;
   for (const char* p = page; *p; ++p) {
-    if (*p == kEsc) {
+    if (*p == console::dos::kEsc) {
       // Skip the sequence up to and including its first letter.
       while (*p && !((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
       if (!*p) break;
@@ -89,20 +91,10 @@ std::string stripped_page(issue::Screen page) {
 
 void export_page(issue::Screen page) { save_file.write(stripped_page(page)); }
 
-std::string text_mode(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 16);
-  for (char c : bytes) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string saved_file(const issue::Article& article) {
   std::string bytes(header);
   for (int16_t i = 0; i < article.count; ++i) bytes += stripped_page(article.pages[i]);
-  return text_mode(bytes);
+  return console::dos::text_mode(bytes);
 }
 
 }  // namespace exporter

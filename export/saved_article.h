@@ -55,9 +55,6 @@ std::string stripped_page(issue::Screen page);
 // Appends one page to save_file (stripped_page, stored in text mode).
 void export_page(issue::Screen page);
 
-// `bytes` as a text-mode file stores them: every LF as CR LF.
-std::string text_mode(std::string_view bytes);
-
 // The whole file a save of `article` writes: the header and every page, in text mode.
 std::string saved_file(const issue::Article& article);
 
