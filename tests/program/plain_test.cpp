@@ -264,13 +264,25 @@ TEST(Plain, AFailedSaveAndTheBulletinNoticeReadAsTheirText) {
             "Hit any key to continue. . .\n");
 }
 
-TEST(Plain, LeavingAPageTheSearchOpenedReadsTheScreenUnderTheSearchAgainInFull) {
-  // From a menu: the hit's page, then the menu again, all of it and its keys.
-  auto m = from_page_one({"e", harness::kF3, "lighthouse", "\r", "a", kEsc, "i"});
-  EXPECT_EQ(m.said(6), m.said(1));
-  // From a page: that page again, its prompt included.
-  auto p = from_page_one({"e", "a", harness::kF3, "lighthouse", "\r", "a", kEsc, "i"});
-  EXPECT_EQ(p.said(7), p.said(2));
+TEST(Plain, APageTheSearchOpenedSaysItsHitFirstAndLeavingItReadsTheHitsAgain) {
+  auto m = from_page_one({"e", harness::kF3, "lighthouse", "\r", "a", kEsc, kEsc, "i"});
+  std::string hits = m.said(4), page = m.said(5), again = m.said(6);
+  EXPECT_NE(hits.find(" pages hold the words.\n"), std::string::npos) << hits;
+  // The page: the line with the hit first, then the page as ever.
+  EXPECT_TRUE(page.starts_with("\nFound: ")) << page;
+  EXPECT_LT(page.find("lighthouse"), page.find("\n\nPage "));
+  EXPECT_NE(page.find("\n\nPage "), std::string::npos) << page;
+  // ESC: the hits as they stood, read as the window over the menu; ESC again: the menu's keys.
+  EXPECT_TRUE(again.starts_with("\nSearch Quillpost Magazine\nFind: lighthouse\n")) << again;
+  for (size_t at = hits.find("\n<A> "); at != std::string::npos; at = hits.find("\n<", at + 1)) {
+    std::string line = hits.substr(at, hits.find('\n', at + 1) - at + 1);
+    EXPECT_NE(again.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(again.find("From the Editor's Desk"), std::string::npos) << "the menu is not read again";
+  EXPECT_EQ(m.said(7), "\nKeys: A B R\n");
+  // From a page: back on it, its keys again.
+  auto p = from_page_one({"e", "a", harness::kF3, "lighthouse", "\r", "a", kEsc, kEsc, "i"});
+  EXPECT_EQ(p.said(8), "\nD next page, L last, ESC leave\n");
   // Closed with ESC, the window only gives the screen back: its keys again, as after the help.
   auto e = from_page_one({"e", harness::kF3, "x", kEsc, "i"});
   EXPECT_EQ(e.said(4), "\n\nKeys: A B R\n");  // the echo line ended first
