@@ -49,6 +49,9 @@ class KeySource {
   // while it waits (after a resize, say). Ends the program (throws ProgramExit) at end of input,
   // on Ctrl-C and on a terminating signal.
   virtual uint8_t next_key(Output& out, const ScreenModel& model) = 0;
+  // Discards every key waiting now (type-ahead), as cheaply as the source can; false when it
+  // leaves that to the console, which then takes the keys one by one.
+  virtual bool discard_waiting(Output&, const ScreenModel&) { return false; }
 };
 
 // Installs the output path and key source the console uses from now on, with a fresh model.

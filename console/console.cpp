@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/dos.h"
 
 namespace console {
 namespace {
@@ -93,13 +94,7 @@ void program_exit(int status, ExitReason reason) { throw ProgramExit{status, rea
 void show_text(std::string_view text) {
   State& s = state();
   sync_windows();
-  // Text mode: every LF leaves as CR LF.
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 32);
-  for (char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
+  const std::string bytes = dos::text_mode(text);
   if (s.pace_bps == 0 || !s.out) {
     s.model.feed(bytes);
     if (s.out) s.out->stream(bytes);
@@ -160,6 +155,8 @@ void redraw_all() {
 }
 
 void flush_typeahead() {
+  State& s = state();
+  if (s.keys && s.out && s.keys->discard_waiting(*s.out, s.model)) return;
   while (key_waiting()) read_key();
 }
 

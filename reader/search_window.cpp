@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "popups/help.h"
+#include "console/dos.h"
+#include "console/pop_up.h"
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
@@ -14,7 +15,9 @@
 namespace reader {
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+using console::dos::kBackspace;
+using console::dos::kEnter;
+using console::dos::kEsc;
 
 // The window: columns 2 to 79, rows 4 to 22. The box fills its first 18 rows; the 19th only
 // takes the cursor when the last row wraps, so nothing scrolls.
@@ -201,8 +204,8 @@ int run_window(SearchState& st) {
     if (key == kEsc) return -1;
     if (key == 0) {
       uint8_t code = console::read_key();  // only paging keys act in the window
-      if (st.choosing && (code == popups::kPgDn || code == popups::kPgUp))
-        page_hits(st, code == popups::kPgDn ? 1 : -1);
+      if (st.choosing && (code == console::dos::scan::kPgDn || code == console::dos::scan::kPgUp))
+        page_hits(st, code == console::dos::scan::kPgDn ? 1 : -1);
       continue;
     }
     if (st.choosing) {
@@ -255,7 +258,7 @@ void search_window() {
     return;
   }
   Depth depth;
-  const auto screen = std::make_unique<console::ScreenModel>(console::save_screen());
+  console::PopUp cover{console::PopUp::WholeScreen{}};  // a hit read from it covers it all
   const Place place = here();
   SearchState st;
   open_window();
@@ -271,7 +274,7 @@ void search_window() {
     console::restore_screen(*hits);
     return_to(place);
   }
-  console::restore_screen(*screen);
+  cover.put_back();
   return_to(place);
 }
 

@@ -23,7 +23,7 @@ constexpr const char* kSynopsis =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
     "                 [--stall SECONDS] [--log WHERE] [other options]\n"
-    "       quillpost --export FORMAT DIR\n";
+    "       quillpost --export FORMAT DIR [--scale 2] | --export zip FILE\n";
 constexpr const char* kUsage =
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
@@ -52,9 +52,14 @@ constexpr const char* kUsage =
     "             text  the 25 articles, each the very file F2 saves (CP437, CR CR LF)\n"
     "             utf8  the same texts in UTF-8 with LF line ends\n"
     "             ans   every screen as ANSI art with a SAUCE record, and FILE_ID.DIZ\n"
-    "             png   every screen as a picture of the VGA text screen\n"
-    "             html  a web edition that works offline; open DIR/index.html\n"
-    "             all   every format above, each in a folder of its own\n";
+    "             png   every screen as a picture of the VGA text screen, 720x400, or\n"
+    "                   1440x800 with --scale 2; title and author in PNG text chunks\n"
+    "             html  a web edition that works offline; open DIR/index.html: keys,\n"
+    "                   search, a gallery of every screen, any width down to phones\n"
+    "             all   every format above, each in a folder of its own\n"
+    "  --export zip FILE\n"
+    "             the art pack as one ZIP for a BBS file area: FILE_ID.DIZ first,\n"
+    "             8.3 names (INDEX.TXT maps them), every .ans with its SAUCE\n";
 // After the remote options.
 constexpr const char* kUsageEnd =
     "  --help     show this help and exit\n"
@@ -114,15 +119,8 @@ int main(int argc, char** argv) {
       std::printf("quillpost %s (Quillpost Magazine, Vol.3 No.12)\n", QUILLPOST_VERSION);
       return 0;
     }
-    if (arg == "--export") {
-      if (i + 2 >= argc || !exporter::known_format(argv[i + 1]) || !*argv[i + 2]) {
-        std::fputs("quillpost: --export needs a format (text, utf8, ans, png, html or all) and "
-                   "a folder, e.g. --export html issue\n",
-                   stderr);
-        return 2;
-      }
-      return exporter::export_issue(argv[i + 1], argv[i + 2], ::isatty(2) == 1);
-    }
+    if (arg == "--export")
+      return exporter::export_command({argv + i + 1, argv + argc}, ::isatty(2) == 1);
     if (arg == "--cp437") {
       host.force_cp437 = true;
       continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/dos.h"
 #include "issue/compiler/text.h"
 
 namespace content {
@@ -23,8 +24,7 @@ bool clears_before_drawing(std::string_view bytes) {
   return false;
 }
 
-// DOS colour number (0-7) to the ANSI colour index: the two orders differ in red and blue.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using console::dos::kAnsiColour;
 
 // A whole non-negative decimal number, or nothing.
 std::optional<int> parse_number(std::string_view s) {

@@ -68,9 +68,10 @@ tr -d '\r' <"$out" >"$dir/spoken.txt"
 out="$dir/spoken.txt"
 
 grep -q '^Quillpost Magazine, in large letters\.$' "$out" || fail "the title does not say the magazine's name"
-grep -q "^Page 1 of 10, From the Editor's Desk, by Della Harmon, Editor$" "$out" ||
+grep -Eq "^Page 1 of [0-9]+, From the Editor's Desk, by Della Harmon, Editor$" "$out" ||
   fail "the article's first page does not say where it stands"
-expect_word_whole "Page 1 of 10, From the Editor's Desk, by Della Harmon, Editor" "From the Editor's Desk"
+first_page=$(grep -m1 "^Page 1 of [0-9]*, From the Editor's Desk" "$out")
+expect_word_whole "$first_page" "From the Editor's Desk"
 
 # Every entry of Page One and of the section menu, as it was written.
 entries=$(grep -E '^[A-Z]  ' "$out" | sort -u)

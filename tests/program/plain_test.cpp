@@ -170,10 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"bulletin_last", {"x", "x", "n", "l"}, 4,
                  "\nPage 4 of 4, NewsStand News\n", "\nU previous, B first, D or ESC leave\n"},
         KindCase{"article_middle", {"x", "x", "e", "b", "d"}, 5,
-                 "\nPage 2 of 30, The Long Night of the Nodes\n",
+                 "\nPage 2 of " + std::to_string(issue::editors_corner.items[1].article->count) +
+                     ", The Long Night of the Nodes\n",
                  "\nD next page, U previous, B first, L last, ESC leave\n"},
         KindCase{"article_last", {"x", "x", "e", "b", "l"}, 5,
-                 "\nPage 30 of 30, The Long Night of the Nodes\n",
+                 "\nPage " + std::to_string(issue::editors_corner.items[1].article->count) + " of " +
+                     std::to_string(issue::editors_corner.items[1].article->count) +
+                     ", The Long Night of the Nodes\n",
                  "\nU previous, B first, D or ESC leave\n"},
         KindCase{"submenu", {"x", "x", "f", "a"}, 4,
                  "\nFillers & Travel: Coming Soon, under Fillers & Travel.\nA  Ice Roads",
@@ -245,8 +248,9 @@ TEST(Plain, TheSaveDialogEchoesTheNameAsTyped) {
   for (size_t i = 4; i <= 8; ++i) typed += r.said(i);
   EXPECT_EQ(typed, "letx\b \bter.txt");
   // Saved, said so, and back on the first page, the echo line ended first.
-  EXPECT_TRUE(r.said(9).starts_with("\n\nSaved to letter.txt.\n\n"
-                                    "Page 1 of 10, From the Editor's Desk, by Della Harmon, Editor\n"
+  const int count = issue::find_item(issue::editors_corner, 'A')->article->count;
+  EXPECT_TRUE(r.said(9).starts_with("\n\nSaved to letter.txt.\n\nPage 1 of " + std::to_string(count) +
+                                    ", From the Editor's Desk, by Della Harmon, Editor\n"
                                     "                            From the Editor's Desk\n"))
       << r.said(9);
   bool exists = false;

@@ -209,17 +209,23 @@ TEST(SearchWindow, TitlesAreWholeWhereTheRowHasRoom) {
 }
 
 TEST(SearchMarks, ThePageOpenedShowsTheFoundWordsUntilItIsTurned) {
-  reader::Found all = reader::search(issue::search_index, "lighthouse keeper", 1000);
-  ASSERT_FALSE(all.hits.empty());
-  const issue::SearchPage& page = issue::search_index.pages[all.hits[0].page];
+  // The first hit on a page that has one after it, to turn to.
+  reader::Found all = reader::search(issue::search_index, "lighthouse", 12);
+  size_t n = 0;
+  while (n < all.hits.size() &&
+         issue::search_index.pages[all.hits[n].page].page + 1 >=
+             issue::search_index.article_of(issue::search_index.pages[all.hits[n].page]).count)
+    ++n;
+  ASSERT_LT(n, all.hits.size());
+  const issue::SearchPage& page = issue::search_index.pages[all.hits[n].page];
   const issue::Article& article = issue::search_index.article_of(page);
-  ASSERT_GT(article.count, page.page + 1);
-  auto r = harness::run_from_page_one({kF3, "lighthouse keeper", kEnter, "a", "d", "u", kEsc, kEsc, "x"});
+  auto r = harness::run_from_page_one(
+      {kF3, "lighthouse", kEnter, std::string(1, kHitKeys[n]), "d", "u", kEsc, kEsc, "x"});
   ASSERT_GE(r.frames.size(), 7u);
   const console::ScreenModel& marked = r.frames[4];
   console::ScreenModel plain = harness::screen_of(article.pages[page.page]);
   plain.feed(harness::as_sent(harness::kPrompt));
-  std::vector<reader::Mark> marks = reader::marks_on(plain.cells(), "lighthouse keeper");
+  std::vector<reader::Mark> marks = reader::marks_on(plain.cells(), "lighthouse");
   ASSERT_FALSE(marks.empty());
   const uint8_t attr = reader::mark_attr(plain.cells());
   EXPECT_EQ(attr, 0x70) << "reverse video, which an article page does not use";
