@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
-    "                 [--stall SECONDS] [--log WHERE] [other options]\n"
+    "                 [--stall SECONDS] [--terminal KIND]\n"
+    "                 [--log WHERE] [other options]\n"
     "       quillpost --export FORMAT DIR\n"
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
