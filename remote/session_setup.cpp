@@ -354,7 +354,7 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   return 0;
 }
 
-void Call::ended(const console::ProgramExit* exit) const {
+void Call::ended(const console::ProgramExit* exit, unsigned pages) const {
   if (!log) return;
   CallEnd how = CallEnd::error;
   if (exit) {
@@ -375,7 +375,7 @@ void Call::ended(const console::ProgramExit* exit) const {
         break;
     }
   }
-  log->end(how, 0);
+  log->end(how, pages);
 }
 
 }  // namespace remote

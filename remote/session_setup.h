@@ -42,8 +42,9 @@ class Limits;
 struct Call {
   std::shared_ptr<CallerLog> log;
   std::shared_ptr<Limits> limits;
-  // Writes the log's end line for a session that ended with `exit` (null: it could not start).
-  void ended(const console::ProgramExit* exit) const;
+  // Writes the log's end line for a session that ended with `exit` (null: it could not start),
+  // after the caller was shown `pages` pages.
+  void ended(const console::ProgramExit* exit, unsigned pages = 0) const;
 };
 
 // Turns the options into the connection and limits in `host`, the session policy and `call`.

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
-    call.ended(&e);
+    call.ended(&e, reader::pages_shown());
   }
   // Every way out comes through here, signals included: keep the reading position for next time.
   std::string kept = reader::keep_position();

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "issue/content.h"
+#include "reader/position.h"
 #include "shell/shell.h"
 
 namespace caller {
@@ -130,7 +131,7 @@ void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given
       } catch (const console::ProgramExit& e) {
         result_.status = e.status;
         result_.reason = e.reason;
-        call.ended(&e);
+        call.ended(&e, reader::pages_shown());
       }
       console::uninstall();
     }
