@@ -14,6 +14,7 @@
 #endif
 
 #include "console/cp437.h"
+#include "console/dos.h"
 
 namespace console {
 namespace {
@@ -22,12 +23,10 @@ namespace {
 // and it keeps "ESC[99999999999999A" from overflowing.
 constexpr int kMaxParamValue = 9999;
 
-// ANSI colour numbers are RGB-ordered; DOS attributes are BGR-ordered.
-constexpr uint8_t kAnsiToDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
+using dos::kAnsiColour;
+using dos::kCr;
+using dos::kEsc;
+using dos::kLf;
 
 // What a byte is to the stream: a glyph, or one of the three bytes with an effect.
 constexpr std::array<bool, 256> kStreamControl = [] {
@@ -250,6 +249,7 @@ void ScreenModel::dispatch_csi(uint8_t final_byte) {
         fill(1, 1, kCols * kRows, Cell{' ', stream_attr_});
         row_ = 1;
         col_ = 1;
+        ++clears_;
       }
       break;
     case 'm':  // SGR - select graphic rendition; an empty parameter is 0
@@ -262,9 +262,9 @@ void ScreenModel::dispatch_csi(uint8_t final_byte) {
         } else if (p == 5) {
           stream_attr_ |= 0x80;
         } else if (p >= 30 && p <= 37) {
-          stream_attr_ = static_cast<uint8_t>((stream_attr_ & 0xF8) | kAnsiToDos[p - 30]);
+          stream_attr_ = static_cast<uint8_t>((stream_attr_ & 0xF8) | kAnsiColour[p - 30]);
         } else if (p >= 40 && p <= 47) {
-          stream_attr_ = static_cast<uint8_t>((stream_attr_ & 0x8F) | (kAnsiToDos[p - 40] << 4));
+          stream_attr_ = static_cast<uint8_t>((stream_attr_ & 0x8F) | (kAnsiColour[p - 40] << 4));
         }
         // Other renditions are not the driver's and change nothing.
       }
@@ -453,9 +453,10 @@ std::string ScreenModel::dump_attrs() const {
 }
 
 void ScreenModel::restore(const ScreenModel& saved) {
-  unsigned bells = bells_;
+  unsigned bells = bells_, clears = clears_;
   *this = saved;
   bells_ = bells;
+  clears_ = clears;
 }
 
 }  // namespace console

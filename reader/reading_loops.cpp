@@ -1,10 +1,12 @@
 // The reading loops for savable articles and for bulletins.
 #include "console/console.h"
+#include "console/cp437.h"
 #include "export/save_place.h"
 #include "export/saved_article.h"
 #include "popups/save_dialog.h"
 #include "reader/position.h"
 #include "reader/reading.h"
+#include "reader/search.h"
 #include "shell/session.h"
 
 namespace reader {
@@ -13,11 +15,13 @@ namespace {
 // Shows the article page by page from `first` until the reader leaves it. F2 calls `save` with
 // the page on screen, which answers the page to go on at, or kLeave to leave the article.
 template <typename Save>
-void page_through(const issue::Article& article, int16_t first, Save save) {
+void page_through(const issue::Article& article, int16_t first, std::string_view found, Save save) {
   int16_t page = (first >= 0 && first < article.count) ? first : int16_t{0};
   for (;;) {
     at_page(article, page);
     console::show_screen(article.pages[page]);
+    if (!found.empty()) mark_words(found);  // until the page is turned or left
+    found = {};
     int16_t next = page_prompt(page, article.count);
     if (next == kLeave || next == article.count) return;
     if (next == kSave) {
@@ -26,6 +30,21 @@ void page_through(const issue::Article& article, int16_t first, Save save) {
     }
     page = next;
   }
+}
+
+// Says where the save went, for a reader who hears the screens: the path as typed (CP437), or
+// for a remote caller only the file's name, their folder on the board being none of theirs.
+void say_saved() {
+  std::string_view path = exporter::saved_path();
+  if (!session::policy().save_dir.empty()) path.remove_prefix(path.rfind('/') + 1);
+  std::string name;
+  while (!path.empty()) {
+    auto c = console::utf8_decode(path);
+    if (!c) break;
+    name += static_cast<char>(console::unicode_to_cp437(c->cp).value_or('?'));
+    path.remove_prefix(c->length);
+  }
+  console::aside("Saved to " + name + ".");
 }
 
 // Saves the whole article: the dialog, the header, every page, the close; then the first page.
@@ -41,18 +60,19 @@ int16_t save_article(const issue::Article& article, int16_t page) {
     return kLeave;
   }
   if (const auto& deliver = session::policy().deliver) deliver(exporter::saved_path());
+  say_saved();
   return 0;
 }
 
 }  // namespace
 
-void read_article(const issue::Article& article, int16_t first_page) {
+void read_article(const issue::Article& article, int16_t first_page, std::string_view found) {
   console::show_text("\x1B[2J");
-  page_through(article, first_page, [&](int16_t page) { return save_article(article, page); });
+  page_through(article, first_page, found, [&](int16_t page) { return save_article(article, page); });
 }
 
-void read_bulletin(const issue::Article& article, int16_t first_page) {
-  page_through(article, first_page, [](int16_t) {
+void read_bulletin(const issue::Article& article, int16_t first_page, std::string_view found) {
+  page_through(article, first_page, found, [](int16_t) {
     popups::save_notice();
     return int16_t{0};
   });

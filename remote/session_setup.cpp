@@ -54,6 +54,7 @@ bool option_value(int argc, char** argv, int i, std::string_view name, std::stri
 constexpr double kDefaultIdle = 5 * 60;  // seconds
 constexpr int kMaxIdleMinutes = 7 * 24 * 60;  // a week
 constexpr int kMaxStallSeconds = 24 * 60 * 60;  // a day
+constexpr double kDefaultMaxMinutes = 120;  // a telnet call's overall cap
 
 }  // namespace
 
@@ -73,7 +74,9 @@ const char* const kUsage =
     "  --terminal cp437|utf8|auto  a remote caller's terminal: the CP437 stream, UTF-8 as for\n"
     "             an xterm, or (auto, the default) by the terminal type their telnet client names\n"
     "  --log WHERE the caller log: a line for each call, save and end, to syslog (the\n"
-    "             default for remote callers), stderr, or a file appended to\n";
+    "             default for remote callers), stderr, or a file appended to\n"
+    "  --max-minutes MINUTES  a session ends after this long, keys or not (default\n"
+    "             120 for telnet; a door has the time its board gives)\n";
 
 int take_option(int argc, char** argv, int i, Options& options) {
   std::string_view arg = argv[i];
@@ -129,7 +132,9 @@ int take_option(int argc, char** argv, int i, Options& options) {
   for (TimeOption o : {TimeOption{"--idle", &Options::idle_minutes, "minutes", kMaxIdleMinutes,
                                   "--idle 5 or 0.5"},
                        TimeOption{"--stall", &Options::stall_seconds, "seconds", kMaxStallSeconds,
-                                  "--stall 60"}}) {
+                                  "--stall 60"},
+                       TimeOption{"--max-minutes", &Options::max_minutes, "minutes",
+                                  kMaxIdleMinutes, "--max-minutes 120"}}) {
     if (!option_value(argc, argv, i, o.name, value, used)) continue;
     double amount = parse_decimal(value);
     if (amount <= 0 || amount > o.most) {
@@ -144,6 +149,18 @@ int take_option(int argc, char** argv, int i, Options& options) {
 }
 
 namespace {
+
+// The socket `fd` is a stream connected to a peer: not listening, not a datagram socket.
+bool connected_stream(int fd) {
+  int type = 0, listening = 0;
+  socklen_t size = sizeof type;
+  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) return false;
+  size = sizeof listening;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return false;
+  sockaddr_storage peer{};
+  socklen_t peer_size = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) == 0;
+}
 
 // Reads the drop file into the connection, the caller's time and the policy's caller. Returns 0,
 // or 2 after saying what is wrong.
@@ -165,12 +182,13 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
                    path.c_str(), drop->handle);
       return 2;
     }
-    // A telnet connection is a socket; anything else under that number (a log the board left
-    // open, a terminal) would get the caller's screens and be read as their keys.
-    if (!S_ISSOCK(st.st_mode)) {
+    // A telnet connection is a connected stream socket; anything else under that number (a log
+    // the board left open, a terminal, its listening socket, a datagram socket) would get the
+    // caller's screens and be read as their keys, or end the door at once.
+    if (!S_ISSOCK(st.st_mode) || !connected_stream(drop->handle)) {
       std::fprintf(stderr,
                    "quillpost: the drop file %s names connection %d, which is not a network "
-                   "connection\n",
+                   "connection to a caller\n",
                    path.c_str(), drop->handle);
       return 2;
     }
@@ -279,7 +297,7 @@ int cannot_start(const console::HostOptions& host, bool remote, const Call& call
 int prepare(const Options& options, console::HostOptions& host, Call& call) {
   bool telnet = options.telnet;
   bool remote = telnet || !options.door_file.empty();
-  double time_left = -1;  // seconds; the drop file's
+  double time_left = -1;  // seconds; the drop file's, or the overall cap
   session::Policy policy;
   std::string sz;
   int node = 0;
@@ -287,6 +305,13 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
     int failed = take_drop_file(options.door_file, host, telnet, time_left, policy, node);
     if (failed) return failed;
   }
+  // The overall cap: a telnet call has two hours unless told otherwise (outside systemd nothing
+  // else ends one that a key every few minutes keeps); a door has its board's time, capped only
+  // when asked.
+  double cap = options.max_minutes > 0 ? options.max_minutes * 60
+               : options.telnet && options.door_file.empty() ? kDefaultMaxMinutes * 60
+                                                              : -1;
+  if (cap > 0 && (time_left < 0 || cap < time_left)) time_left = cap;
   if (int failed = open_log(options, remote, call)) return cannot_start(host, remote, call, failed);
   if (int failed = check_saves(options, remote, sz)) return cannot_start(host, remote, call, failed);
   // A remote caller who walks away is asked after five minutes; a local reader only when asked.
