@@ -322,9 +322,11 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   }
   if (!remote) {
     // A local reader's; one given a save folder (an SSH login, whose home is not theirs to
-    // write in) saves only there, as a guest caller does.
+    // write in, shared by everyone who calls) saves only there and keeps no reading position, as
+    // a guest caller.
     session::Policy local;
     local.save_dir = options.save_dir;
+    local.keep_position = options.save_dir.empty();
     session::set_policy(std::move(local));
     return 0;
   }
