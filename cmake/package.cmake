@@ -67,8 +67,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS lrzsz)
-# The PNG export loads libansilove when it runs, so shlibdeps cannot see it.
+# The PNG and ZIP exports load libansilove and libzip when they run, so shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libzip4)
 if(QUILLPOST_PNG)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libansilove1)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libansilove1, libzip4")
 endif()
 include(CPack)

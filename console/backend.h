@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/screen_model.h"
+#include "console/screen_note.h"
 
 namespace console {
 
@@ -32,6 +33,10 @@ class Output {
   // Something else wrote to the reader's screen (a file transfer): what it shows is unknown, and
   // the next present() draws everything.
   virtual void forget() {}
+  // What the magazine knows of the screen whose bytes come next (show_screen), and a line it
+  // wants said before what the next wait shows (a save done). Only plain lines use them.
+  virtual void note(const ScreenNote&) {}
+  virtual void aside(std::string_view) {}
 };
 
 // A source of DOS key bytes.
@@ -44,6 +49,9 @@ class KeySource {
   // while it waits (after a resize, say). Ends the program (throws ProgramExit) at end of input,
   // on Ctrl-C and on a terminating signal.
   virtual uint8_t next_key(Output& out, const ScreenModel& model) = 0;
+  // Discards every key waiting now (type-ahead), as cheaply as the source can; false when it
+  // leaves that to the console, which then takes the keys one by one.
+  virtual bool discard_waiting(Output&, const ScreenModel&) { return false; }
 };
 
 // Installs the output path and key source the console uses from now on, with a fresh model.

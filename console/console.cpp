@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/dos.h"
 
 namespace console {
 namespace {
@@ -23,6 +24,7 @@ struct State {
   bool windows_dirty = false;
   int pace_bps = 0;  // 0: as fast as the output takes it
   Sleep sleep = nullptr;
+  Describe describe;  // the magazine's notes on its screens
 };
 
 // Sleeps for `seconds`.
@@ -92,13 +94,7 @@ void program_exit(int status, ExitReason reason) { throw ProgramExit{status, rea
 void show_text(std::string_view text) {
   State& s = state();
   sync_windows();
-  // Text mode: every LF leaves as CR LF.
-  std::string bytes;
-  bytes.reserve(text.size() + text.size() / 32);
-  for (char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
+  const std::string bytes = dos::text_mode(text);
   if (s.pace_bps == 0 || !s.out) {
     s.model.feed(bytes);
     if (s.out) s.out->stream(bytes);
@@ -120,7 +116,14 @@ void show_text(std::string_view text) {
   }
 }
 
+void set_describe(Describe describe) { state().describe = std::move(describe); }
+
+void aside(std::string_view line) {
+  if (State& s = state(); s.out) s.out->aside(line);
+}
+
 void show_screen(std::string_view text) {
+  if (State& s = state(); s.out && s.describe) s.out->note(s.describe(text));
   show_text(text);
   show_text("\n");
 }
@@ -152,6 +155,8 @@ void redraw_all() {
 }
 
 void flush_typeahead() {
+  State& s = state();
+  if (s.keys && s.out && s.keys->discard_waiting(*s.out, s.model)) return;
   while (key_waiting()) read_key();
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "console/screen_model.h"
+#include "console/screen_note.h"
 
 namespace console {
 
@@ -25,6 +27,12 @@ struct ProgramExit {
 
 // --- the ANSI stream ---------------------------------------------------------------------------
 void show_screen(std::string_view text);  // `text`, then one LF
+// What show_screen tells the output path about each screen (see console/screen_note.h); the
+// magazine sets it once at start.
+void set_describe(std::function<ScreenNote(std::string_view screen)> describe);
+// A line said before the next screen or change, where lines are said (a save just done); other
+// output paths show nothing for it.
+void aside(std::string_view line);
 void show_text(std::string_view text);    // `text`; LF leaves as CR LF
 
 // Paces the stream like a modem of `bits_per_second` (0: no pacing), showing it as it arrives.

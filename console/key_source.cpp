@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/dos.h"
+#include "console/dos.h"
 #include "console/terminal_state.h"
 
 namespace console {
@@ -34,6 +36,30 @@ class FdKeySource : public KeySource {
 
   ~FdKeySource() override { restore_modes(false); }
 
+  // The queue and whatever the input holds now are dropped, read in large pieces: a flood costs
+  // a copy, never a key at a time. The protocol still sees every byte (its commands count), and
+  // Ctrl-C among them still ends the program; any key dismisses a notice the watch shows.
+  bool discard_waiting(Output& out, const ScreenModel& model) override {
+    end_if_output_lost();
+    bool any = !queue_.empty();
+    queue_.clear();
+    scan_next_ = false;
+    for (size_t taken = 0; !eof_ && taken < kDiscardMost;) {
+      pollfd fds[1] = {{fd_, POLLIN | POLLRDHUP, 0}};
+      if (::poll(fds, 1, 0) <= 0) break;
+      if (remote_.caller && (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR))) caller_gone();
+      if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) break;
+      std::deque<uint8_t> keys;
+      size_t n = read_input(kDiscardChunk, keys);
+      if (n == 0) break;
+      taken += n;
+      any = any || !keys.empty();
+      if (interrupts(keys)) program_exit(0, ExitReason::interrupted);
+    }
+    if (any && remote_.watch && !remote_.watch->key()) show(out, model);
+    return true;
+  }
+
   bool key_waiting() override {
     end_if_output_lost();
     pump(0);  // with the queue full, only a hang-up is looked for
@@ -45,8 +71,18 @@ class FdKeySource : public KeySource {
     while (true) {
       end_if_output_lost();
       if (host_ && host_->needs_redraw()) out.present(model);
+      // The clock is looked at on every wake, keys waiting or not: a caller who keeps keys
+      // coming is still out of time when the time is up.
+      if (remote_.watch && !queue_.empty() && remote_.watch->due_ms() == 0) {
+        remote_.watch->act();
+        show(out, model);
+        continue;
+      }
       bool hold = host_ && host_->too_small();
       if (!hold && !queue_.empty()) {
+        // A caller's screen goes out before their next key is taken, so keys typed ahead (a
+        // flood) never keep the screen from them.
+        if (remote_.caller) out.present(model);
         uint8_t key = queue_.front();
         queue_.pop_front();
         // An extended key's scan code belongs to its 0, which the watch has seen.
@@ -145,28 +181,36 @@ class FdKeySource : public KeySource {
     if (remote_.caller) program_exit(0, ExitReason::end_of_input);
   }
 
+  // Reads what the queue has room for (a held sequence may add its few bytes) and queues it.
   void read_input() {
-    // No more than the queue has room for (a held sequence may add its few bytes).
-    char buf[4096];
-    ssize_t n = ::read(fd_, buf, std::min(sizeof buf, kTypeAheadKeys - queue_.size()));
+    std::deque<uint8_t> keys;
+    read_input(kTypeAheadKeys - queue_.size(), keys);
+    take(keys);
+  }
+
+  // Reads at most `most` bytes and decodes them into `keys`; the number of bytes read.
+  size_t read_input(size_t most, std::deque<uint8_t>& keys) {
+    ssize_t n = ::read(fd_, buf_, std::min(sizeof buf_, most));
     if (n > 0) {
-      std::string_view bytes(buf, static_cast<size_t>(n));
+      std::string_view bytes(buf_, static_cast<size_t>(n));
       std::string data, reply;
       if (remote_.protocol) {
         remote_.protocol->receive(bytes, data, reply);
         if (!reply.empty()) remote_.reply(reply);
         bytes = data;
-        if (bytes.empty()) return;  // only the protocol's own commands
       }
-      std::deque<uint8_t> keys;
-      decoder_.feed(bytes, keys);
-      last_byte_ = Clock::now();
-      take(keys);
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      if (!bytes.empty()) {  // else only the protocol's own commands
+        decoder_.feed(bytes, keys);
+        last_byte_ = Clock::now();
+      }
+      return static_cast<size_t>(n);
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       // End of input, or the terminal hung up (EIO): what is held still counts, locally.
       caller_gone();
-      resolve_timeout();
+      decoder_.timeout(keys);
     }
+    return 0;
   }
 
   void resolve_timeout() {
@@ -175,13 +219,24 @@ class FdKeySource : public KeySource {
     take(keys);
   }
 
+  // Decoded keys hold Ctrl-C: a lone 3, not the scan code after a 0.
+  static bool interrupts(const std::deque<uint8_t>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == 0)
+        ++i;
+      else if (keys[i] == 3)
+        return true;
+    }
+    return false;
+  }
+
   // Queues decoded keys; Ctrl-C (a lone 3, not the scan code after a 0) ends the program.
   void take(const std::deque<uint8_t>& keys) {
     for (size_t i = 0; i < keys.size(); ++i) {
       if (keys[i] == 0 && i + 1 < keys.size()) {
         queue_.push_back(0);
         queue_.push_back(keys[++i]);
-      } else if (keys[i] == 3) {
+      } else if (keys[i] == dos::kCtrlC) {
         program_exit(0, ExitReason::interrupted);
       } else {
         queue_.push_back(keys[i]);
@@ -190,7 +245,13 @@ class FdKeySource : public KeySource {
     g_typeahead_peak = std::max(g_typeahead_peak, queue_.size());
   }
 
+  // A discard reads this much at a time, and at most kDiscardMost at once (then the screen goes
+  // out and the rest waits for the next).
+  static constexpr size_t kDiscardChunk = 64 * 1024;
+  static constexpr size_t kDiscardMost = 1024 * 1024;
+
   int fd_;
+  char buf_[kDiscardChunk];
   KeyDecoder decoder_;
   int escape_ms_;
   TerminalOutput* host_;

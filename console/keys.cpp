@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/dos.h"
 
 namespace console {
 namespace {
@@ -55,6 +56,18 @@ constexpr std::array<ScanCodes, 23> kScanCodes = {{
     {83, 83, 147, 163},    // Delete
     {15, 15, 148, 165},    // Shift-Tab (Ctrl-Tab and Alt-Tab with those held)
 }};
+// The plain column holds the scan codes the rest of the program acts on.
+constexpr uint8_t plain_code(Key key) { return kScanCodes[static_cast<size_t>(key)].plain; }
+static_assert(plain_code(Key::f1) == dos::scan::kF1 && plain_code(Key::f2) == dos::scan::kF2 &&
+              plain_code(Key::f3) == dos::scan::kF3 && plain_code(Key::f4) == dos::scan::kF4 &&
+              plain_code(Key::f10) == dos::scan::kF10 && plain_code(Key::f11) == dos::scan::kF11 &&
+              plain_code(Key::f12) == dos::scan::kF12 && plain_code(Key::home) == dos::scan::kHome &&
+              plain_code(Key::up) == dos::scan::kUp && plain_code(Key::pgup) == dos::scan::kPgUp &&
+              plain_code(Key::left) == dos::scan::kLeft &&
+              plain_code(Key::right) == dos::scan::kRight &&
+              plain_code(Key::end) == dos::scan::kEnd && plain_code(Key::down) == dos::scan::kDown &&
+              plain_code(Key::pgdn) == dos::scan::kPgDn && plain_code(Key::ins) == dos::scan::kIns &&
+              plain_code(Key::del) == dos::scan::kDel);
 
 // The scan code of `key` with `mods` held; Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
 uint8_t scan_code(Key key, uint8_t mods) {
@@ -158,10 +171,10 @@ constexpr std::array<uint8_t, 128> make_alt_codes() {
     t[static_cast<uint8_t>(p.plain)] = p.code;
     t[static_cast<uint8_t>(p.shifted)] = p.code;
   }
-  t[8] = 14;     // Alt-Backspace
-  t[127] = 14;   // Alt-Backspace, as DEL
-  t[9] = 165;    // Alt-Tab
-  t[13] = 28;    // Alt-Enter
+  t[dos::kBackspace] = 14;  // Alt-Backspace
+  t[127] = 14;  // Alt-Backspace, as DEL
+  t[9] = 165;  // Alt-Tab
+  t[dos::kEnter] = 28;  // Alt-Enter
   return t;
 }
 constexpr std::array<uint8_t, 128> kAltCodes = make_alt_codes();
@@ -285,7 +298,7 @@ void KeyDecoder::ground(uint8_t byte, std::deque<uint8_t>& out) {
     state_ = State::nul;
     held_.assign(1, '\0');
   } else if (byte == 127) {
-    out.push_back(8);  // DEL is the Backspace key
+    out.push_back(dos::kBackspace);  // DEL is the Backspace key
   } else if (byte >= 0x80 && input_ == KeyInput::utf8) {
     state_ = State::utf8;
     held_.assign(1, static_cast<char>(byte));
@@ -304,7 +317,7 @@ void KeyDecoder::finish_sequence(std::deque<uint8_t>& out) {
     if (alt_ && kAltCodes[byte] != 0) {
       emit_extended(out, kAltCodes[byte]);
     } else {
-      if (alt_) out.push_back(27);
+      if (alt_) out.push_back(dos::kEsc);
       out.push_back(byte);
     }
   } else if (held_.size() <= kMaxSequence) {
@@ -331,16 +344,16 @@ void KeyDecoder::step(uint8_t byte, std::deque<uint8_t>& out) {
         held_ += static_cast<char>(byte);
       } else if (byte == 0x1B) {
         // ESC ESC: rxvt's Alt before a sequence, or Escape pressed twice.
-        if (alt_) out.push_back(27);
+        if (alt_) out.push_back(dos::kEsc);
         alt_ = true;
         held_ = "\x1B";
       } else {
-        if (alt_) out.push_back(27);
+        if (alt_) out.push_back(dos::kEsc);
         reset();
         if (byte < 128 && kAltCodes[byte] != 0) {
           emit_extended(out, kAltCodes[byte]);
         } else {
-          out.push_back(27);  // ESC and a key with no Alt code: both as they are
+          out.push_back(dos::kEsc);  // ESC and a key with no Alt code: both as they are
           ground(byte, out);
         }
       }
@@ -397,14 +410,14 @@ void KeyDecoder::step(uint8_t byte, std::deque<uint8_t>& out) {
 void KeyDecoder::timeout(std::deque<uint8_t>& out) {
   switch (state_) {
     case State::escape:
-      if (alt_) out.push_back(27);
-      out.push_back(27);  // a lone ESC is the Escape key
+      if (alt_) out.push_back(dos::kEsc);
+      out.push_back(dos::kEsc);  // a lone ESC is the Escape key
       break;
     case State::csi:
     case State::ss3:
       if (held_.size() == 2) {
         // ESC [ or ESC O and nothing more: Alt with that key.
-        if (alt_) out.push_back(27);
+        if (alt_) out.push_back(dos::kEsc);
         emit_extended(out, kAltCodes[static_cast<uint8_t>(held_[1])]);
       }
       break;

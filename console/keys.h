@@ -17,13 +17,6 @@ enum class KeyInput {
   cp437,  // a byte stream: every byte is already CP437
 };
 
-// PC scan codes of the keys the decoder knows, as they follow a 0 byte.
-namespace scan {
-inline constexpr uint8_t kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
-inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                         kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-}  // namespace scan
-
 class KeyDecoder {
  public:
   explicit KeyDecoder(KeyInput input = KeyInput::utf8) : input_(input) {}

@@ -304,33 +304,35 @@ bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
 
 namespace {
 
-// The byte sequence every screen of the magazine begins with: ED 2, erase the whole display.
-constexpr std::string_view kClear = "\x1B[2J";
-
 // True when two frames read the same (colours aside).
 bool same_text(const Grid& a, const Grid& b) {
   return std::equal(a.begin(), a.end(), b.begin(),
                     [](const Cell& x, const Cell& y) { return x.ch == y.ch; });
 }
 
+// CP437 text (a note's) as the reader gets it.
+std::string text_of(std::string_view cp437, bool ascii) {
+  std::string out;
+  for (char c : cp437) out += plain::glyph_text(static_cast<uint8_t>(c), ascii);
+  return out;
+}
+
+std::string trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
+// What a screen that waits for any key ends with.
+constexpr const char* kAnyKey = "Any key goes on.";
+
 class PlainOutput : public Output {
  public:
   PlainOutput(Writer write, PlainOptions options)
       : write_(std::move(write)), options_(options), eol_(options.crlf ? "\r\n" : "\n") {}
 
-  // Only the clears matter here; the model holds the rest.
-  void stream(std::string_view bytes) override {
-    for (char c : bytes) {
-      if (c == kClear[clear_match_]) {
-        if (++clear_match_ == kClear.size()) {
-          cleared_ = true;
-          clear_match_ = 0;
-        }
-      } else {
-        clear_match_ = c == kClear[0] ? 1 : 0;
-      }
-    }
-  }
+  // The model holds the screen and counts its clears; the bytes tell nothing more.
+  void stream(std::string_view) override {}
 
   void windows_changed(const ScreenModel&) override {}
 
@@ -344,19 +346,44 @@ class PlainOutput : public Output {
   // The bell rings with the next lines, in the same write.
   void bell() override { bells_ += '\a'; }
 
-  // The screen under a pop-up given back reads as the pop-up's end; any other screen put back
-  // (a menu after a page the search opened) is a new screen to the reader.
+  // The screen under a pop-up given back reads as the pop-up's end. Another screen put back (a
+  // menu after a page the search opened) is a new screen to the reader, with the note it had;
+  // one heard before with a pop-up on it (the search's list of hits) reads as that pop-up.
   void screen_restored(const ScreenModel& model) override {
-    if (!same_text(model.cells(), base_)) cleared_ = true;
+    const Grid& now = model.cells();
+    if (same_text(now, base_)) return;
+    const Heard* nearest = nullptr;
+    size_t nearest_diff = 0;
+    for (const Heard& h : history_) {
+      size_t diff = 0;
+      for (size_t i = 0; i < now.size(); ++i) diff += now[i].ch != h.cells[i].ch;
+      if (!nearest || diff < nearest_diff) {
+        nearest = &h;
+        nearest_diff = diff;
+      }
+    }
+    if (!nearest || nearest_diff == 0) {
+      cleared_ = true;
+      if (nearest) note_ = nearest->note;
+      return;
+    }
+    base_ = heard_ = nearest->cells;  // the pop-up is what changed on it
+    note_ = nearest->note;
+    clears_heard_ = model.clears();
   }
 
   // Another program wrote over the lines (a file transfer): the screen is said again in full.
   void forget() override { cleared_ = true; }
 
+  // The next screen's note: it is said with that screen.
+  void note(const ScreenNote& n) override { note_ = n; }
+
+  void aside(std::string_view line) override { asides_.push_back(text_of(line, options_.ascii)); }
+
   // A screen never heard, and the echo line ended; the key source gives the terminal back.
   // Changes on a screen already heard (the scroll of a last line feed) are not worth repeating.
   void finish(const ScreenModel& model) override {
-    std::string out = cleared_ ? say(model, false) : std::string();
+    std::string out = is_new(model) || !asides_.empty() ? say(model, false) : std::string();
     if (line_open_) out += eol_;
     line_open_ = false;
     out += bells_;
@@ -365,27 +392,72 @@ class PlainOutput : public Output {
   }
 
  private:
+  // The screen was cleared (or put back, or written over) since the last wait.
+  bool is_new(const ScreenModel& model) const { return cleared_ || model.clears() != clears_heard_; }
+
+  // A whole screen's lines: by its note where the magazine gave one, else as its rows show.
+  std::vector<std::string> whole_screen(const Grid& now, bool with_keys) {
+    if (!note_.known) {
+      std::vector<std::string> lines = plain::screen_lines(now, options_.ascii);
+      std::string keys = plain::keys_line(lines);
+      bool listed = !lines.empty() && plain::keys_line({lines.back()}) == keys;
+      if (with_keys && !keys.empty() && !listed) lines.push_back(keys);
+      return lines;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& w : note_.words) lines.push_back(text_of(w, options_.ascii));
+    if (note_.rows) {
+      std::string hidden = trimmed(text_of(note_.hidden, options_.ascii));
+      for (std::string& line : plain::screen_lines(now, options_.ascii))
+        if (hidden.empty() || trimmed(line) != hidden) lines.push_back(std::move(line));
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    }
+    for (const ScreenNote::Entry& e : note_.entries)
+      lines.push_back(text_of(e.key, options_.ascii) + "  " + text_of(e.word, options_.ascii));
+    if (with_keys) add_closing(lines);
+    return lines;
+  }
+
+  // Keeps a whole screen heard, with its note, for when it is put back.
+  void remember(const Grid& now) {
+    std::erase_if(history_, [&](const Heard& h) { return same_text(h.cells, now); });
+    history_.push_back({now, note_});
+    if (history_.size() > kHistory) history_.erase(history_.begin());
+  }
+
+  // The keys that do something on the screen heard last, or that any key goes on.
+  void add_closing(std::vector<std::string>& lines) const {
+    if (!note_.keys.empty()) lines.push_back(text_of(note_.keys, options_.ascii));
+    if (note_.any_key) lines.emplace_back(kAnyKey);
+  }
+
   // The text for `model` at a wait for a key; `with_keys` lets a whole screen end with its keys.
   std::string say(const ScreenModel& model, bool with_keys) {
     const Grid& now = model.cells();
     std::string out;
     std::vector<std::string> lines;
-    bool whole = false;
     bool echoed = false;
-    if (cleared_) {
-      lines = plain::screen_lines(now, options_.ascii);
+    if (is_new(model)) {
+      lines = whole_screen(now, with_keys);
       base_ = now;
-      whole = true;
+      remember(now);
     } else if (same_text(now, base_) && !same_text(now, heard_)) {
-      whole = true;  // a pop-up gave the screen back: only its keys again
+      // A pop-up gave the screen back: only its keys again.
+      if (with_keys && note_.known) {
+        add_closing(lines);
+      } else if (with_keys) {
+        std::string keys = plain::keys_line(plain::screen_lines(now, options_.ascii));
+        if (!keys.empty()) lines.push_back(keys);
+      }
     } else {
       echoed = echo(model, out);
       if (!echoed) lines = plain::changed_lines(heard_, now, options_.ascii);
     }
-    if (whole && with_keys) {
-      std::string keys = plain::keys_line(plain::screen_lines(now, options_.ascii));
-      bool listed = !lines.empty() && plain::keys_line({lines.back()}) == keys;
-      if (!keys.empty() && !listed) lines.push_back(keys);
+    if (!asides_.empty()) {
+      std::vector<std::string> said = std::move(asides_);
+      asides_.clear();
+      if (!lines.empty()) said.emplace_back();  // an empty line between the aside and the screen
+      lines.insert(lines.begin(), said.begin(), said.end());
     }
     if (!lines.empty()) {
       if (line_open_) out += eol_;
@@ -400,6 +472,7 @@ class PlainOutput : public Output {
       field_.clear();
     }
     cleared_ = false;
+    clears_heard_ = model.clears();
     heard_ = now;
     heard_col_ = model.cursor_col();
     return out;
@@ -436,8 +509,16 @@ class PlainOutput : public Output {
   Writer write_;
   PlainOptions options_;
   std::string eol_;
-  size_t clear_match_ = 0;  // how much of kClear the stream has just sent
-  bool cleared_ = true;     // the screen was cleared since the last wait (it starts out new)
+  bool cleared_ = true;     // the screen is new since the last wait (it starts out new)
+  unsigned clears_heard_ = 0;  // the model's count of clears at the last wait
+  ScreenNote note_;            // the magazine's note on the screen shown last
+  struct Heard {
+    Grid cells;
+    ScreenNote note;
+  };
+  static constexpr size_t kHistory = 4;  // menu, page, the page the search opened, and one more
+  std::vector<Heard> history_;           // the last whole screens heard, the newest last
+  std::vector<std::string> asides_;  // lines to say before the next
   bool wrote_ = false;      // anything was written yet
   bool line_open_ = false;  // the echo line has no end yet
   Grid heard_{};            // the frame as the reader last got it

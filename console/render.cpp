@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/dos.h"
 
 namespace console::render {
 
@@ -82,8 +83,7 @@ namespace {
 // SGR
 // ============================================================================================
 
-// DOS colour numbers are BGR, ANSI colour numbers RGB: DOS 1 (blue) is ANSI 4, DOS 4 (red) ANSI 1.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using dos::kAnsiColour;
 
 constexpr int fg_of(int attr) { return attr & 0x0F; }
 constexpr int bg_of(int attr) { return (attr >> 4) & 0x07; }

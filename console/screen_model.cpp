@@ -14,6 +14,7 @@
 #endif
 
 #include "console/cp437.h"
+#include "console/dos.h"
 
 namespace console {
 namespace {
@@ -22,8 +23,10 @@ namespace {
 // and it keeps "ESC[99999999999999A" from overflowing.
 constexpr int kMaxParamValue = 9999;
 
-// ANSI colour numbers are RGB-ordered; DOS attributes are BGR-ordered.
-constexpr uint8_t kAnsiToDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using dos::kAnsiColour;
+using dos::kCr;
+using dos::kEsc;
+using dos::kLf;
 
 // What an SGR parameter does to the pen: attr = (attr & keep) | set. Parameters from 100 on, and
 // the renditions that are not the driver's, change nothing.
@@ -37,8 +40,8 @@ constexpr std::array<SgrEffect, kSgrCount> kSgr = [] {
   t[1] = {0xFF, 0x08};          // bright
   t[5] = {0xFF, 0x80};          // blink
   for (int c = 0; c < 8; ++c) {
-    t[30 + c] = {0xF8, kAnsiToDos[c]};
-    t[40 + c] = {0x8F, static_cast<uint8_t>(kAnsiToDos[c] << 4)};
+    t[30 + c] = {0xF8, static_cast<uint8_t>(kAnsiColour[c])};
+    t[40 + c] = {0x8F, static_cast<uint8_t>(kAnsiColour[c] << 4)};
   }
   return t;
 }();
@@ -70,10 +73,6 @@ inline int two_digits(const uint8_t* p, int& value) {
 constexpr ptrdiff_t kShortRoom = 1 + 3 * 3;
 
 constexpr bool is_digit(uint8_t b) { return static_cast<unsigned>(b) - '0' < 10; }
-
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
 
 // What a byte is to the stream: a glyph, or one of the three bytes with an effect.
 constexpr std::array<bool, 256> kStreamControl = [] {
@@ -408,6 +407,7 @@ void ScreenModel::dispatch_csi(uint8_t final_byte) {
         fill(1, 1, kCols * kRows, Cell{' ', stream_attr_});
         row_ = 1;
         col_ = 1;
+        ++clears_;
       }
       break;
     case 'm':  // SGR - select graphic rendition; an empty parameter is 0
@@ -597,9 +597,10 @@ std::string ScreenModel::dump_attrs() const {
 }
 
 void ScreenModel::restore(const ScreenModel& saved) {
-  unsigned bells = bells_;
+  unsigned bells = bells_, clears = clears_;
   *this = saved;
   bells_ = bells;
+  clears_ = clears;
 }
 
 }  // namespace console

@@ -54,8 +54,8 @@ class ScreenModel {
   void save_region(int left, int top, int right, int bottom, uint8_t* buffer) const;
   void restore_region(int left, int top, int right, int bottom, const uint8_t* buffer);
 
-  // Takes everything `saved` holds (cells, cursor, saved cursor, pens, window) but the count of
-  // bells, which only ever grows.
+  // Takes everything `saved` holds (cells, cursor, saved cursor, pens, window) but the counts of
+  // bells and clears, which only ever grow.
   void restore(const ScreenModel& saved);
 
   // --- state -------------------------------------------------------------------------------
@@ -67,6 +67,7 @@ class ScreenModel {
   uint8_t window_attr() const { return window_attr_; }  // the text window's pen
   Rect window() const { return window_; }
   unsigned bells() const { return bells_; }              // BELs written to a window so far
+  unsigned clears() const { return clears_; }            // ESC[2J screen clears so far
   bool in_sequence() const { return state_ != State::ground; }
 
   // The grid as 25 lines of UTF-8 glyphs (each line 80 glyphs, ending in '\n').
@@ -98,6 +99,7 @@ class ScreenModel {
   uint8_t window_attr_ = kDefaultAttr;
   Rect window_{};
   unsigned bells_ = 0;
+  unsigned clears_ = 0;
 
   State state_ = State::ground;
   int params_[kMaxParams] = {};

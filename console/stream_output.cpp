@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/home_after_clear.h"
 #include "console/render.h"
 #include "console/terminal.h"
 #include "console/terminal_state.h"
@@ -16,8 +17,12 @@ class StreamOutput : public Output {
   StreamOutput(Writer write, bool bells) : write_(std::move(write)), ring_(bells) {}
 
   void stream(std::string_view bytes) override {
-    buffer_.append(bytes);
-    remote_.feed(bytes);
+    // With a home after each clear; the home changes nothing in the model, where the clear has
+    // homed the cursor already.
+    std::string sent;
+    homes_.filter(bytes, sent);
+    buffer_ += sent;
+    remote_.feed(sent);
     // Window changes that came while a sequence was open are sent once it has closed.
     if (pending_ && model_ && !remote_.in_sequence()) sync(*model_);
   }
@@ -48,6 +53,7 @@ class StreamOutput : public Output {
   // from there.
   void forget() override {
     constexpr std::string_view kReset = "\x1B[0m\x1B[2J\x1B[H";
+    settle_home();
     remote_ = ScreenModel();
     buffer_ += kReset;
     pending_ = true;
@@ -62,6 +68,7 @@ class StreamOutput : public Output {
       return;
     }
     pending_ = false;
+    settle_home();  // the cells below are placed from the cursor the remote side has
     const render::Profile p = render::stream_profile();
     render::Pen pen{remote_.cursor_row(), remote_.cursor_col(), remote_.stream_attr()};
     std::string out;
@@ -73,7 +80,17 @@ class StreamOutput : public Output {
     buffer_ += out;
   }
 
+  // A home owed after a clear goes out now, before bytes of our own.
+  void settle_home() {
+    std::string home;
+    homes_.settle(home);
+    if (home.empty()) return;
+    remote_.feed(home);
+    buffer_ += home;
+  }
+
   void flush() {
+    settle_home();
     if (bells_ > 0 && !remote_.in_sequence()) {
       buffer_.append(bells_, '\a');
       bells_ = 0;
@@ -90,6 +107,7 @@ class StreamOutput : public Output {
   std::string buffer_;
   const ScreenModel* model_ = nullptr;
   bool pending_ = false;
+  HomeAfterClear homes_;
 };
 
 }  // namespace

@@ -3,13 +3,14 @@
 
 #include <cstdio>
 
+#include "console/dos.h"
 #include "export/listing.h"
 
 namespace exporter {
 namespace {
 
-// ANSI colour numbers of the DOS colours 0-7 (DOS counts blue first, ANSI red first).
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using console::dos::kAnsiColour;
+using console::dos::kLineEnd;
 
 // The byte a cell is stored as: the few bytes a viewer or DOS's TYPE acts on instead of drawing
 // (BEL, BS, TAB, LF, CR, the end-of-file byte, ESC) become a look-alike; NUL a blank.
@@ -40,15 +41,21 @@ std::string full_sgr(uint8_t attr) {
 // A cell that looks like an untouched one: a blank on black.
 bool blank(const console::Cell& c) { return (c.ch == ' ' || c.ch == 0) && (c.attr & 0x70) == 0; }
 
-// Who made a page: the art desk for the pictures, the editor for the written pages.
-const char* author_of(PageKind kind) {
-  return kind == PageKind::article ? "Della Harmon" : "Walt Brennan";
+// The magazine's editor, credited with the written pages that name no writer of their own.
+constexpr const char* kEditor = "Della Harmon";
+
+// Who made a page: an article's writer as its byline names them, the editor for the articles
+// that are the magazine's own, the art desk for the pictures.
+std::string author_of(const IssuePage& page) {
+  if (page.kind != PageKind::article) return "Walt Brennan";
+  return page.writer.empty() ? kEditor : page.writer;
 }
 
 }  // namespace
 
 std::string ansi_screen(const console::ScreenModel& screen) {
-  std::string out = "\x1B[0m\x1B[2J";
+  // The home too: `cat` in a terminal like xterm, which keeps the cursor on a clear.
+  std::string out = "\x1B[0m\x1B[2J\x1B[H";
   int pen = console::kDefaultAttr;
   for (int row = 1; row <= console::kRows; ++row) {
     int width = console::kCols;
@@ -62,7 +69,7 @@ std::string ansi_screen(const console::ScreenModel& screen) {
       }
       out += static_cast<char>(stored_byte(c.ch));
     }
-    if (width < console::kCols && row < console::kRows) out += "\r\n";
+    if (width < console::kCols && row < console::kRows) out += kLineEnd;
   }
   if (pen != console::kDefaultAttr) out += "\x1B[0m";
   return out;
@@ -76,7 +83,7 @@ SauceFields sauce_for(const IssuePage& page, size_t screen, uint32_t file_size) 
     if (f.title.size() + of.size() > 35) f.title.resize(35 - of.size());
     f.title += of;
   }
-  f.author = author_of(page.kind);
+  f.author = author_of(page);
   f.group = "Quillpost Magazine";
   f.date = "19931201";
   f.file_size = file_size;
@@ -89,20 +96,32 @@ std::string ans_file(const std::string& ansi, const SauceFields& fields) {
   return ansi + '\x1A' + sauce_record(fields);
 }
 
-void write_ans(const OutputDir& dir, const Tick& tick) {
-  Listing index;
-  size_t screens = 0;
+PackFile pack_file(const IssuePage& page, size_t screen) {
+  std::string ansi = ansi_screen(render(page.screens[screen]));
+  return {page.folder + "/" + screen_stem(page, screen) + ".ans",
+          describe(page, static_cast<int>(screen)),
+          ans_file(ansi, sauce_for(page, screen, static_cast<uint32_t>(ansi.size())))};
+}
+
+std::vector<PackFile> pack_files(const Tick& tick) {
+  std::vector<PackFile> files;
   for (const IssuePage& page : issue_pages()) {
     for (size_t i = 0; i < page.screens.size(); ++i) {
-      std::string ansi = ansi_screen(render(page.screens[i]));
-      std::string name = page.folder + "/" + screen_stem(page, i) + ".ans";
-      dir.write(name, ans_file(ansi, sauce_for(page, i, static_cast<uint32_t>(ansi.size()))));
-      index.add(name, describe(page, static_cast<int>(i)));
-      ++screens;
+      files.push_back(pack_file(page, i));
       tick();
     }
   }
-  dir.write("FILE_ID.DIZ", file_id_diz(screens));
+  return files;
+}
+
+void write_ans(const OutputDir& dir, const Tick& tick) {
+  Listing index;
+  std::vector<PackFile> files = pack_files(tick);
+  for (const PackFile& f : files) {
+    dir.write(f.name, f.bytes);
+    index.add(f.name, f.description);
+  }
+  dir.write("FILE_ID.DIZ", file_id_diz(files.size()));
   dir.write("index.txt", index.text(true));
 }
 
@@ -118,7 +137,7 @@ std::string file_id_diz(size_t screens) {
       " 80x25, SAUCE.   Free: pass it on!",
   };
   std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
+  for (const std::string& line : lines) (out += line) += kLineEnd;
   return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen_model.h"
 #include "export/export.h"
@@ -12,10 +13,10 @@
 
 namespace exporter {
 
-// The screen as CP437 bytes: an attribute reset and clear, then row by row every cell up to the
-// last one that shows something, a full SGR wherever the colours change, CR LF after every row
-// shorter than 80 columns (a full row wraps by itself). Row 25 always draws its first cell, so a
-// viewer shows all 25 rows.
+// The screen as CP437 bytes: an attribute reset, a clear and a home, then row by row every cell up
+// to the last one that shows something, a full SGR wherever the colours change, CR LF after every
+// row shorter than 80 columns (a full row wraps by itself). Row 25 always draws its first cell, so
+// a viewer shows all 25 rows.
 std::string ansi_screen(const console::ScreenModel& screen);
 
 // The SAUCE fields for screen `screen` of `page`, describing `file_size` bytes of ANSI.
@@ -26,6 +27,19 @@ std::string ans_file(const std::string& ansi, const SauceFields& fields);
 
 // The FILE_ID.DIZ of the art pack: what it is, in at most 10 lines of 45 columns (CP437, CR LF).
 std::string file_id_diz(size_t screens);
+
+// One .ans file of the art pack.
+struct PackFile {
+  std::string name;         // "03-editors-corner/02-long-night-of-the-nodes-p07.ans"
+  std::string description;  // CP437, as describe() gives it
+  std::string bytes;        // the whole file, SAUCE included
+};
+
+// The .ans file of screen `screen` of `page`.
+PackFile pack_file(const IssuePage& page, size_t screen);
+
+// Every .ans file of the pack in reading order, `tick` called after each.
+std::vector<PackFile> pack_files(const Tick& tick);
 
 // Writes every screen of the issue as FOLDER/STEM.ans, with FILE_ID.DIZ and index.txt.
 void write_ans(const OutputDir& dir, const Tick& tick);

@@ -4,11 +4,16 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "console/dos.h"
+#include "export/ans_writer.h"
 #include "export/saved_article.h"
+#include "export/window_screens.h"
 #include "reader/reading.h"
 
 namespace exporter {
 namespace {
+
+using console::dos::text_mode;
 
 // Two-digit numbers keep the files in reading order when sorted by name.
 std::string two_digits(int n) {
@@ -67,6 +72,18 @@ class Walker {
       previous = p;
     }
     pages[page_one].keys = entries;
+
+    std::string windows = two_digits(section_number + 2) + "-windows";
+    for (WindowScreen& w : window_screens()) {
+      int under = page_one;
+      for (size_t i = 0; w.over && i < pages.size(); ++i)
+        if (pages[i].article == w.over) {
+          under = static_cast<int>(i);
+          break;
+        }
+      add({PageKind::window, windows, w.stem, w.title, "Windows", {ansi_screen(w.screen)},
+           {nullptr}, {}, under, -1, nullptr});
+    }
   }
 
  private:
@@ -78,13 +95,17 @@ class Walker {
   int add_fixed(PageKind kind, const std::string& folder, const std::string& stem,
                 const std::string& title, issue::Screen s) {
     return add({kind, folder, stem, title, kind == PageKind::closing ? "Closing" : "Opening",
-                {shown_screen(s)}, {}, -1, -1, nullptr});
+                {shown_screen(s)}, {s}, {}, -1, -1, nullptr});
   }
 
   int add_article(PageKind kind, const std::string& folder, const std::string& stem,
                   const std::string& where, const issue::Article& a, int back) {
-    IssuePage p{kind, folder, stem, a.title, where, {}, {}, back, -1, &a};
-    for (int16_t i = 0; i < a.count; ++i) p.screens.push_back(shown_page(a.pages[i]));
+    IssuePage p{kind, folder, stem, a.title, where, {}, {}, {}, back, -1, &a};
+    if (kind == PageKind::article) p.writer = byline_writer(a);
+    for (int16_t i = 0; i < a.count; ++i) {
+      p.screens.push_back(shown_page(a.pages[i]));
+      p.sources.push_back(a.pages[i]);
+    }
     return add(std::move(p));
   }
 
@@ -93,7 +114,7 @@ class Walker {
                   int back) {
     std::string where = s.name;
     int menu = add({PageKind::menu, folder, prefix + "00-menu", where, where,
-                    {shown_screen(s.menu)}, {}, back, -1, nullptr});
+                    {shown_screen(s.menu)}, {s.menu}, {}, back, -1, nullptr});
     std::vector<KeyLink> keys;
     for (int i = 0; i < s.item_count; ++i) {
       const issue::MenuItem& it = s.items[i];
@@ -106,7 +127,7 @@ class Walker {
           break;
         case issue::ItemKind::single_screen:
           target = add({PageKind::single_screen, folder, number + "-" + slug(it.title),
-                        it.title, where, {shown_screen(it.screen)}, {}, menu, -1,
+                        it.title, where, {shown_screen(it.screen)}, {it.screen}, {}, menu, -1,
                         nullptr});
           break;
         case issue::ItemKind::submenu: {
@@ -135,6 +156,36 @@ const Walker& walked() {
 }
 
 }  // namespace
+
+std::string byline_writer(const issue::Article& article) {
+  // The title block: the title, the byline, a rule; a byline further down is the text's own.
+  constexpr int kTitleLines = 4;
+  std::string_view text = article.pages[0];
+  int lines = 0;
+  for (size_t start = 0; start < text.size() && lines < kTitleLines; ++lines) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    for (size_t at = line.find("by "); at != std::string_view::npos; at = line.find("by ", at + 1)) {
+      if (at > 0 && line[at - 1] != ' ') continue;
+      // Words that begin with a capital, up to the first that does not or a comma or "(".
+      std::string name;
+      size_t i = at + 3;
+      while (i < line.size()) {
+        size_t word_end = line.find_first_of(" ,(", i);
+        if (word_end == std::string_view::npos) word_end = line.size();
+        std::string_view word = line.substr(i, word_end - i);
+        if (word.empty() || !std::isupper(static_cast<unsigned char>(word[0]))) break;
+        name += (name.empty() ? "" : " ") + std::string(word);
+        if (word_end >= line.size() || line[word_end] != ' ') break;
+        i = word_end + 1;
+      }
+      return name;
+    }
+  }
+  return "";
+}
 
 const std::vector<IssuePage>& issue_pages() { return walked().pages; }
 

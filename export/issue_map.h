@@ -11,7 +11,8 @@
 
 namespace exporter {
 
-enum class PageKind { opening, page_one, bulletin, menu, single_screen, article, closing };
+// `window`: a pop-up over the screen it is called from (help, search, save, notices).
+enum class PageKind { opening, page_one, bulletin, menu, single_screen, article, closing, window };
 
 // A key on a page's screen and the page it leads to.
 struct KeyLink {
@@ -31,15 +32,24 @@ struct IssuePage {
   // program waits for a key: the screen, the LF that shows it, and under a page the prompt;
   // every LF already sent as CR LF.
   std::vector<std::string> screens;
+  std::vector<issue::Screen> sources;  // the issue's screen behind each (nullptr: a pop-up's)
   std::vector<KeyLink> keys;  // menus and Page One: the entries and items, in table order
-  int back = -1;              // the page R, ESC or any key returns to (-1: none)
+  int back = -1;  // the page R, ESC or any key returns to (-1: none); a pop-up: the page under it
   int next = -1;              // fixed screens: the one a key shows next
   const issue::Article* article = nullptr;  // articles and bulletins
+  std::string writer = {};  // articles: the name in the byline under the title (CP437), or ""
 };
 
 // Every page in reading order: the opening screens, Page One, the bulletins, each section (its
-// menu, then its items in key order, a submenu's items after the submenu), the closing screens.
+// menu, then its items in key order, a submenu's items after the submenu), the closing screens,
+// the pop-up windows.
 const std::vector<IssuePage>& issue_pages();
+
+// The name an article's byline gives under its title ("by Ray Okafor", "compiled by Sam
+// Kettering, with help ...", "by Marty Szabo (\"Nightclerk\")"): the capitalised words after the
+// first "by" of its first lines, up to a comma or a parenthesis; "" when no byline names a
+// person ("gathered by the Quillpost staff").
+std::string byline_writer(const issue::Article& article);
 
 // The index of Page One in issue_pages().
 int page_one_index();

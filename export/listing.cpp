@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "console/dos.h"
+
 namespace exporter {
 
 void Listing::add(std::string name, std::string description) {
@@ -15,7 +17,7 @@ std::string Listing::text(bool crlf) const {
   std::string out;
   for (const auto& r : rows_) {
     out += r.first + std::string(width - r.first.size() + 2, ' ') + r.second;
-    out += crlf ? "\r\n" : "\n";
+    out += crlf ? console::dos::kLineEnd : "\n";
   }
   return out;
 }

@@ -6,12 +6,78 @@
 #include "export/listing.h"
 #include "export/parallel.h"
 
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "console/cp437.h"
+
 #ifdef QUILLPOST_HAVE_ANSILOVE
 #include <ansilove.h>
 #include <dlfcn.h>
 #endif
 
 namespace exporter {
+
+namespace {
+
+// The CRC-32 of PNG chunks (ISO 3309, the polynomial reflected), over `bytes`.
+uint32_t crc32_of(std::string_view bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char ch : bytes) {
+    crc ^= static_cast<uint8_t>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void put_be32(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// CP437 text in Latin-1, which tEXt chunks hold: the accented letters the two share, and '?'
+// for the rest.
+std::string latin1_of(std::string_view cp437) {
+  std::string out;
+  for (char ch : cp437) {
+    auto b = static_cast<uint8_t>(ch);
+    if (b < 0x80) {
+      out += ch;
+      continue;
+    }
+    std::string_view utf8 = console::cp437_utf8(b);
+    // A two-byte UTF-8 sequence from C2 or C3 is a code point below 256: Latin-1's own.
+    bool latin = utf8.size() == 2 && (static_cast<uint8_t>(utf8[0]) & 0xFE) == 0xC2;
+    out += latin ? static_cast<char>(((utf8[0] & 0x03) << 6) | (utf8[1] & 0x3F)) : '?';
+  }
+  return out;
+}
+
+// The picture's title, author and description, each a tEXt chunk when given.
+[[maybe_unused]] std::string with_text(std::string png, const PngText& text) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"Title", &text.title}, {"Author", &text.author}, {"Description", &text.description}};
+  // Chunks go in after IHDR in reverse, so that they end up in the order of the table.
+  for (auto it = std::rbegin(fields); it != std::rend(fields); ++it)
+    if (!it->second->empty()) png = with_text_chunk(png, it->first, latin1_of(*it->second));
+  return png;
+}
+
+}  // namespace
+
+std::string with_text_chunk(const std::string& png, const std::string& keyword,
+                            const std::string& latin1) {
+  // The signature (8 bytes), then IHDR: length, type, 13 bytes of data, CRC.
+  constexpr size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
+  if (png.size() < kAfterHeader || png.compare(12, 4, "IHDR") != 0)
+    throw ExportError("libansilove drew something that is not a PNG");
+  std::string data = "tEXt" + keyword + '\0' + latin1;
+  std::string chunk;
+  put_be32(chunk, static_cast<uint32_t>(data.size() - 4));
+  chunk += data;
+  put_be32(chunk, crc32_of(data));
+  return png.substr(0, kAfterHeader) + chunk + png.substr(kAfterHeader);
+}
 
 #ifdef QUILLPOST_HAVE_ANSILOVE
 
@@ -63,7 +129,7 @@ void require_png() {
   if (!png_available()) throw ExportError(ansilove().failure);
 }
 
-std::string png_of(const std::string& ansi) {
+std::string png_of(const std::string& ansi, int scale, const PngText& text) {
   require_png();
   const Ansilove& lib = ansilove();
   ansilove_ctx ctx;
@@ -81,6 +147,7 @@ std::string png_of(const std::string& ansi) {
   // SGR 5 is blink, never a bright background: without iCE colours the library draws a blinking
   // cell steady, in the phase in which it is visible.
   options.icecolors = false;
+  options.scale_factor = static_cast<uint8_t>(scale > 1 ? scale : 0);  // 0: as drawn
   std::string png;
   bool ok = lib.ansi(&ctx, &options) == 0;
   if (ok) png.assign(reinterpret_cast<const char*>(ctx.png.buffer), static_cast<size_t>(ctx.png.length));
@@ -88,7 +155,7 @@ std::string png_of(const std::string& ansi) {
   ctx.buffer = nullptr;
   lib.clean(&ctx);
   if (!ok) throw ExportError("libansilove could not draw a screen: " + error);
-  return png;
+  return with_text(png, text);
 }
 
 #else
@@ -99,11 +166,17 @@ void require_png() {
   throw ExportError("this quillpost was built without libansilove, so it cannot write PNG pictures");
 }
 
-std::string png_of(const std::string&) { require_png(); return {}; }
+std::string png_of(const std::string&, int, const PngText&) { require_png(); return {}; }
 
 #endif
 
-void write_png(const OutputDir& dir, const Tick& tick) {
+std::string screen_png(const IssuePage& page, size_t screen, int scale) {
+  SauceFields sauce = sauce_for(page, screen, 0);
+  PngText text{sauce.title, sauce.author, describe(page, static_cast<int>(screen))};
+  return png_of(ansi_screen(render(page.screens[screen])), scale, text);
+}
+
+void write_png(const OutputDir& dir, const Tick& tick, int scale) {
   require_png();
   struct Screen {
     const IssuePage* page;
@@ -115,7 +188,7 @@ void write_png(const OutputDir& dir, const Tick& tick) {
   // Drawing is the slow part: the pictures are drawn on every core, then written one by one in
   // the issue's order, exactly as one after the other would (up to the first that failed).
   std::vector<Made> pngs = in_parallel(screens.size(), [&](size_t n) {
-    return png_of(ansi_screen(render(screens[n].page->screens[screens[n].index])));
+    return screen_png(*screens[n].page, screens[n].index, scale);
   });
   Listing index;
   for (size_t n = 0; n < screens.size(); ++n) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/export.h"
+#include "export/issue_map.h"
 #include "export/output_dir.h"
 
 namespace exporter {
@@ -15,11 +16,25 @@ bool png_available();
 // Throws ExportError saying what keeps this run from drawing pictures, if anything does.
 void require_png();
 
-// The PNG of one screen's ANSI bytes (as ansi_screen makes them for its .ans file). Throws ExportError when the
-// library fails.
-std::string png_of(const std::string& ansi);
+// What a picture says about itself in PNG text chunks (Latin-1 there; given here in CP437).
+struct PngText {
+  std::string title, author, description;
+};
 
-// Writes every screen as FOLDER/STEM.png, with an index.txt.
-void write_png(const OutputDir& dir, const Tick& tick);
+// The PNG of one screen's ANSI bytes (as ansi_screen makes them for its .ans file), `scale`
+// times the VGA's 720x400 (1 or 2), with `text` in tEXt chunks. Touches nothing shared but the
+// library's functions, loaded once, so screens may be drawn on several threads at once. Throws
+// ExportError when the library fails.
+std::string png_of(const std::string& ansi, int scale = 1, const PngText& text = {});
+
+// `png` with a tEXt chunk of `keyword` and `latin1` after its header chunk.
+std::string with_text_chunk(const std::string& png, const std::string& keyword,
+                            const std::string& latin1);
+
+// The picture of screen `screen` of `page`, with its SAUCE title and author and its description.
+std::string screen_png(const IssuePage& page, size_t screen, int scale = 1);
+
+// Writes every screen as FOLDER/STEM.png, `scale` times 720x400, with an index.txt.
+void write_png(const OutputDir& dir, const Tick& tick, int scale = 1);
 
 }  // namespace exporter

@@ -3,12 +3,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "export/saved_article.h"
@@ -41,7 +45,12 @@ std::string host_path(const std::string& cp437_name) {
   return path;
 }
 
-// Regular files in the folder open as `dir` (the save folder of one caller holds nothing else).
+// A save is written under a name of this shape and renamed into place when it is whole; the
+// writer holds a lock on it meanwhile, so one nobody holds is left from a writer that died.
+constexpr std::string_view kPartPrefix = ".quillpost-save-";
+
+// The folder's file count that the cap is held to: every file but the hidden ones, and the saves
+// being written (each will become a file). A part nobody writes any more is removed.
 int count_files(int dir) {
   int copy = ::dup(dir);
   if (copy < 0) return kMaxFilesPerCaller;
@@ -52,15 +61,54 @@ int count_files(int dir) {
   }
   int count = 0;
   while (dirent* e = ::readdir(d)) {
-    if (e->d_name[0] != '.') ++count;
+    std::string_view name = e->d_name;
+    if (name.substr(0, kPartPrefix.size()) == kPartPrefix) {
+      int part = ::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (part < 0) continue;
+      if (::flock(part, LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(dir, e->d_name, 0);
+      else
+        ++count;
+      ::close(part);
+    } else if (name[0] != '.') {
+      ++count;
+    }
   }
   ::closedir(d);
   return count;
 }
 
-// Opens `name` for writing inside the caller's folder under `root`: the folder is made if need
-// be, neither it nor the file may be a symbolic link, and the file must be a regular one with no
-// other name.
+// A fresh name for a part: the prefix and 16 random hex digits.
+std::string part_name() {
+  uint64_t r = 0;
+  if (::getrandom(&r, sizeof r, 0) != sizeof r)
+    r = static_cast<uint64_t>(::getpid()) << 32 ^ static_cast<uint64_t>(::time(nullptr));
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(r));
+  return std::string(kPartPrefix) + hex;
+}
+
+// The folder `dir` locked against every other caller's save while the object lives.
+class FolderLock {
+ public:
+  explicit FolderLock(int dir) : dir_(dir) {
+    while (::flock(dir_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() { ::flock(dir_, LOCK_UN); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int dir_;
+};
+
+// Opens a save of `name` inside the caller's folder under `root`: the folder is made if need be
+// and may not be a symbolic link; what is there under the name must be a regular file with no
+// other name. The save is written aside, in a part of the same folder, and renamed over the name
+// only when every byte is on the disk, so a save cut short (a full disk, two callers at once)
+// leaves the name as it was and nothing else. The cap is counted, and the part made, with the
+// folder locked, so it holds however many callers save at once.
 Refusal open_confined(const std::string& root, const std::string& folder,
                       const std::string& name) {
   int base = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -72,25 +120,50 @@ Refusal open_confined(const std::string& root, const std::string& folder,
   int dir = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   ::close(base);
   if (dir < 0) return Refusal::cannot_open;
-  struct stat st{};
-  bool exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!exists && count_files(dir) >= kMaxFilesPerCaller) {
+  std::string part;
+  int fd = -1;
+  Refusal refused = Refusal::none;
+  {
+    FolderLock lock(dir);
+    struct stat st{};
+    bool exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // A link planted in the folder (symbolic or hard) is not the caller's file to replace.
+    if (exists && (!S_ISREG(st.st_mode) || st.st_nlink != 1)) {
+      refused = Refusal::cannot_open;
+    } else if (!exists && count_files(dir) >= kMaxFilesPerCaller) {
+      refused = Refusal::folder_full;
+    } else {
+      for (int tries = 0; fd < 0 && tries < 8; ++tries) {
+        part = part_name();
+        fd = ::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0644);
+        if (fd < 0 && errno != EEXIST) break;
+      }
+      if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) refused = Refusal::cannot_open;
+    }
+  }
+  // With the folder locked, so that a count never reads the folder halfway through a rename.
+  auto finish = [dir, part, name](bool whole) {
+    bool placed;
+    {
+      FolderLock lock(dir);
+      placed = whole && ::renameat(dir, part.c_str(), dir, name.c_str()) == 0;
+      if (!placed) ::unlinkat(dir, part.c_str(), 0);
+    }
     ::close(dir);
-    return Refusal::folder_full;
+    return placed;
+  };
+  if (refused == Refusal::none && save_file.open_fd(fd, finish)) {
+    g_saved_path = root + "/" + folder + "/" + name;
+    return Refusal::none;
   }
-  // O_NONBLOCK: a FIFO planted under the name must not hold the program; it is refused below.
-  int fd = ::openat(dir, name.c_str(),
-                    O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-  ::close(dir);
-  if (fd < 0) return Refusal::cannot_open;
-  // A hard link planted in the folder would let the save overwrite the file it shares.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-      ::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0 || !save_file.open_fd(fd)) {
+  if (fd >= 0) {
+    finish(false);
     ::close(fd);
-    return Refusal::cannot_open;
+  } else {
+    ::close(dir);
   }
-  g_saved_path = root + "/" + folder + "/" + name;
-  return Refusal::none;
+  return refused == Refusal::none ? Refusal::cannot_open : refused;
 }
 
 // FNV-1a, 64 bits: a stable tag for a name that had to change, long enough that no two names
@@ -107,7 +180,8 @@ uint64_t name_hash(std::string_view s) {
 }  // namespace
 
 bool plain_file_name(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;
+  // A leading dash would read as an option to a program given the name (sz among them).
+  if (name.empty() || name.front() == '.' || name.front() == '-') return false;
   for (char c : name)
     if (!plain_byte(c)) return false;
   return true;

@@ -14,7 +14,7 @@ inline constexpr int kMaxFilesPerCaller = 100;
 enum class Refusal { none, cannot_open, folder_full };
 
 // A name that is a file name and nothing more: letters, digits, dot, dash and underscore, not
-// starting with a dot. Anything else (a slash, "..", a control byte, a blank) is refused.
+// starting with a dot or a dash. Anything else (a slash, "..", a control byte, a blank) is refused.
 bool plain_file_name(std::string_view name);
 
 // The folder a caller's saves go into: their name in lower case with everything but letters,

@@ -2,8 +2,12 @@
 #include "export/saved_article.h"
 
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "console/dos.h"
 
 namespace exporter {
 
@@ -16,7 +20,9 @@ const std::string_view header =
     "\315\315\315\315\271\n\n";
 
 TextFile::~TextFile() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  if (finish_) finish_(false);
+  std::fclose(file_);
 }
 
 bool TextFile::open(const std::string& path) {
@@ -26,17 +32,19 @@ bool TextFile::open(const std::string& path) {
   return file_ != nullptr;
 }
 
-bool TextFile::open_fd(int fd) {
+bool TextFile::open_fd(int fd, std::function<bool(bool)> finish) {
   if (file_) close();
   file_ = ::fdopen(fd, "wb");
   failed_ = false;
+  if (file_) finish_ = std::move(finish);
   return file_ != nullptr;
 }
 
 void TextFile::put(char c) {
   if (!file_) return;
-  if (c == '\n' && std::fputc('\r', file_) == EOF) failed_ = true;
-  if (std::fputc(c, file_) == EOF) failed_ = true;
+  // Text mode: LF goes out as CR LF.
+  const std::string_view out = c == '\n' ? console::dos::kLineEnd : std::string_view(&c, 1);
+  if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) failed_ = true;
 }
 
 void TextFile::write(std::string_view bytes) {
@@ -46,6 +54,13 @@ void TextFile::write(std::string_view bytes) {
 bool TextFile::close() {
   if (!file_) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  if (auto finish = std::exchange(finish_, {})) {
+    // A file that replaces another must be on the disk before it does (a full disk may only tell
+    // when the blocks are allocated), and is put in place while still open (and so still locked
+    // as one being written).
+    ok = ok && ::fdatasync(::fileno(file_)) == 0;
+    ok = finish(ok);
+  }
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   failed_ = false;
@@ -55,11 +70,10 @@ bool TextFile::close() {
 void write_header() { save_file.write(header); }
 
 std::string stripped_page(issue::Screen page) {
-  constexpr char kEsc = 27;
   std::string out;
   int column = 0;
   for (const char* p = page; *p; ++p) {
-    if (*p == kEsc) {
+    if (*p == console::dos::kEsc) {
       // Skip the sequence up to and including its first letter.
       while (*p && !((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
       if (!*p) break;
@@ -77,20 +91,10 @@ std::string stripped_page(issue::Screen page) {
 
 void export_page(issue::Screen page) { save_file.write(stripped_page(page)); }
 
-std::string text_mode(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 16);
-  for (char c : bytes) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string saved_file(const issue::Article& article) {
   std::string bytes(header);
   for (int16_t i = 0; i < article.count; ++i) bytes += stripped_page(article.pages[i]);
-  return text_mode(bytes);
+  return console::dos::text_mode(bytes);
 }
 
 }  // namespace exporter

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,10 @@ class TextFile {
   // Creates or truncates `path` for writing. False when it cannot be opened.
   bool open(const std::string& path);
   // Writes to the descriptor `fd`, which it owns from now on (closed when the file is). False
-  // when it cannot be used.
-  bool open_fd(int fd);
+  // when it cannot be used. `finish`, when given, runs as the file is closed, told whether every
+  // byte reached the disk; what it answers is what close answers (a file written aside and
+  // renamed into place is put there, or thrown away, by it).
+  bool open_fd(int fd, std::function<bool(bool)> finish = {});
   bool is_open() const { return file_ != nullptr; }
   void put(char c);
   void write(std::string_view bytes);
@@ -33,6 +36,7 @@ class TextFile {
  private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  std::function<bool(bool)> finish_;
 };
 
 // The save in progress: opened by the save dialog, written here, closed by the reading loop.
@@ -50,9 +54,6 @@ std::string stripped_page(issue::Screen page);
 
 // Appends one page to save_file (stripped_page, stored in text mode).
 void export_page(issue::Screen page);
-
-// `bytes` as a text-mode file stores them: every LF as CR LF.
-std::string text_mode(std::string_view bytes);
 
 // The whole file a save of `article` writes: the header and every page, in text mode.
 std::string saved_file(const issue::Article& article);

@@ -2,6 +2,7 @@
 #include "issue/section_menu.h"
 
 #include "console/console.h"
+#include "console/dos.h"
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "shell/shell.h"
@@ -9,7 +10,7 @@
 namespace issue {
 namespace {
 
-constexpr uint8_t kEsc = 27;
+using console::dos::kEsc;
 
 // Runs one item by its kind; `then` goes on into a submenu's items.
 void run_item(const MenuItem& item, MenuPath then = {}) {

@@ -4,17 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/dos.h"
+
 namespace popups {
 
-// Scan codes that follow a zero byte.
-inline constexpr uint8_t kF1 = 59;
-inline constexpr uint8_t kF2 = 60;
-inline constexpr uint8_t kF3 = 61;  // search
-inline constexpr uint8_t kF4 = 62;  // back to the kept reading position
-inline constexpr uint8_t kHome = 71;
-inline constexpr uint8_t kPgUp = 73;
-inline constexpr uint8_t kEnd = 79;
-inline constexpr uint8_t kPgDn = 81;
+// The extended keys the magazine acts on, by the scan codes that follow a zero byte: F1 help,
+// F2 save, F3 search, F4 back to the kept reading position, and the cursor-block keys.
+using console::dos::scan::kEnd;
+using console::dos::scan::kF1;
+using console::dos::scan::kF2;
+using console::dos::scan::kF3;
+using console::dos::scan::kF4;
+using console::dos::scan::kHome;
+using console::dos::scan::kPgDn;
+using console::dos::scan::kPgUp;
 
 // What extended_key answers in quick mode, where every extended key is switched off.
 inline constexpr uint8_t kSwallowed = 32;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/dos.h"
 #include "export/save_place.h"
 #include "export/saved_article.h"
 #include "shell/session.h"
@@ -11,7 +12,9 @@
 namespace popups {
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+using console::dos::kBackspace;
+using console::dos::kEnter;
+using console::dos::kEsc;
 
 // The file name of the last dialog, as typed (CP437).
 std::string typed_name;

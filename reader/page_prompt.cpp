@@ -1,5 +1,6 @@
 // The page prompt: one key in, one page move out.
 #include "console/console.h"
+#include "console/dos.h"
 #include "popups/help.h"
 #include "reader/reading.h"
 #include "reader/search.h"
@@ -7,7 +8,7 @@
 namespace reader {
 namespace {
 
-constexpr uint8_t kEsc = 27;
+using console::dos::kEsc;
 
 // Cursor-block keys act as the letter keys they stand for.
 uint8_t letter_for_scan_code(uint8_t code) {

@@ -1,5 +1,6 @@
 // The reading loops for savable articles and for bulletins.
 #include "console/console.h"
+#include "console/cp437.h"
 #include "export/save_place.h"
 #include "export/saved_article.h"
 #include "popups/save_dialog.h"
@@ -28,6 +29,21 @@ void page_through(const issue::Article& article, int16_t first, Save save) {
   }
 }
 
+// Says where the save went, for a reader who hears the screens: the path as typed (CP437), or
+// for a remote caller only the file's name, their folder on the board being none of theirs.
+void say_saved() {
+  std::string_view path = exporter::saved_path();
+  if (!session::policy().save_dir.empty()) path.remove_prefix(path.rfind('/') + 1);
+  std::string name;
+  while (!path.empty()) {
+    auto c = console::utf8_decode(path);
+    if (!c) break;
+    name += static_cast<char>(console::unicode_to_cp437(c->cp).value_or('?'));
+    path.remove_prefix(c->length);
+  }
+  console::aside("Saved to " + name + ".");
+}
+
 // Saves the whole article: the dialog, the header, every page, the close; then the first page.
 // Leaves the article when the reader aborted or the file could not be opened or written; stays on
 // `page` when the session offers no saves.
@@ -41,6 +57,7 @@ int16_t save_article(const issue::Article& article, int16_t page) {
     return kLeave;
   }
   if (const auto& deliver = session::policy().deliver) deliver(exporter::saved_path());
+  say_saved();
   return 0;
 }
 

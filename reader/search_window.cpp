@@ -1,9 +1,10 @@
 // F3: the search window over the screen, and reading a page it found.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "console/console.h"
+#include "console/dos.h"
+#include "console/pop_up.h"
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
@@ -11,7 +12,9 @@
 namespace reader {
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+using console::dos::kBackspace;
+using console::dos::kEnter;
+using console::dos::kEsc;
 
 // The window: columns 2 to 79, rows 4 to 22. The box fills its first 18 rows; the 19th only
 // takes the cursor when the last row wraps, so nothing scrolls.
@@ -182,7 +185,7 @@ void search_window() {
     return;
   }
   Depth depth;
-  const auto screen = std::make_unique<console::ScreenModel>(console::save_screen());
+  console::PopUp cover{console::PopUp::WholeScreen{}};  // a hit read from it covers it all
   const Place place = here();
   Found found;
   int picked = run_window(found);
@@ -194,7 +197,7 @@ void search_window() {
     else
       read_article(issue::search_index.article_of(page), page.page);
   }
-  console::restore_screen(*screen);
+  cover.put_back();
   return_to(place);
 }
 

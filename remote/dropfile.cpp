@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -113,11 +114,18 @@ std::optional<DropKind> kind_by_shape(const std::vector<std::string_view>& l) {
   return std::nullopt;
 }
 
+// The most of a bad line a message quotes.
+constexpr size_t kQuoted = 16;
+
 // Reads the fields of one layout from its lines; false with `error` set when one is malformed.
+// A message quotes the start of the bad line only when the file has the layout's shape and a
+// field before it was read as one: a file that is no drop file at all (a link planted to a
+// password file, say) is never quoted.
 class Reader {
  public:
-  Reader(const Layout& l, const std::vector<std::string_view>& lines, std::string& error)
-      : layout_(l), lines_(lines), error_(error) {}
+  Reader(const Layout& l, const std::vector<std::string_view>& lines, bool shaped,
+         std::string& error)
+      : layout_(l), lines_(lines), shaped_(shaped), error_(error) {}
 
   std::string_view text(size_t n) const { return lines_[n - 1]; }
 
@@ -125,6 +133,7 @@ class Reader {
     auto v = number(text(n));
     if (!v) return fail(n, what);
     out = *v;
+    ++read_;
     return true;
   }
 
@@ -135,14 +144,16 @@ class Reader {
   }
 
   bool fail(size_t n, const char* what) {
-    error_ = std::string(layout_.title) + " line " + std::to_string(n) + " should be " + what +
-             ", not \"" + quoted(text(n).substr(0, 40)) + "\"";
+    error_ = std::string(layout_.title) + " line " + std::to_string(n) + " should be " + what;
+    if (shaped_ && read_ > 0) error_ += ", not \"" + quoted(text(n).substr(0, kQuoted)) + "\"";
     return false;
   }
 
  private:
   const Layout& layout_;
   const std::vector<std::string_view>& lines_;
+  bool shaped_;
+  int read_ = 0;  // fields read so far
   std::string& error_;
 };
 
@@ -211,7 +222,7 @@ std::optional<DropFile> parse_drop_file(std::string_view file_name, std::string_
   }
   DropFile d;
   d.kind = *kind;
-  Reader r(l, lines, error);
+  Reader r(l, lines, kind_by_shape(lines) == kind, error);
   bool ok = *kind == DropKind::door32_sys ? read_door32(r, d)
             : *kind == DropKind::door_sys ? read_door_sys(r, d)
                                           : read_dorinfo(r, d);
@@ -224,8 +235,21 @@ std::optional<DropFile> parse_drop_file(std::string_view file_name, std::string_
 }
 
 std::optional<DropFile> read_drop_file(const std::string& path, std::string& error) {
-  // Not blocking on a FIFO, not reading a device: a regular file of a sane size.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // Not blocking on a FIFO, not reading a device: a regular file of a sane size. A symbolic link
+  // as the last part of the path is followed only to a file that bears a drop file's own name
+  // (as boards link a node's drop file), never to any other file.
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+  int fd = ::open(path.c_str(), kFlags);
+  if (fd < 0 && errno == ELOOP) {
+    char* target = ::realpath(path.c_str(), nullptr);
+    const bool drop_named = target && kind_by_name(target);
+    if (drop_named) fd = ::open(target, kFlags);
+    std::free(target);
+    if (!drop_named) {
+      error = "a symbolic link to a file that is not named as a drop file";
+      return std::nullopt;
+    }
+  }
   if (fd < 0) {
     error = std::strerror(errno);
     return std::nullopt;

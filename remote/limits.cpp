@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "console/console.h"
 
@@ -79,20 +78,18 @@ bool Limits::key() {
   return was != Notice::idle;
 }
 
+Limits::~Limits() {
+  if (notice_) notice_->keep();
+}
+
 void Limits::show(const char* text) {
   put_back();
-  const console::ScreenModel& m = console::screen();
-  window_ = m.window();
-  attr_ = m.window_attr();
-  row_ = m.cursor_row();
-  col_ = m.cursor_col();
   // One blank on either side; the last cell stays unwritten, so the one-line window never scrolls.
   int width = static_cast<int>(std::strlen(text)) + 3;
-  left_ = (console::kCols - width) / 2 + 1;
-  right_ = left_ + width - 1;
-  covered_.assign(static_cast<size_t>(width) * 2, 0);
-  console::save_region(left_, kNoticeRow, right_, kNoticeRow, covered_.data());
-  console::set_window(left_, kNoticeRow, right_, kNoticeRow);
+  int left = (console::kCols - width) / 2 + 1;
+  int right = left + width - 1;
+  notice_.emplace(console::Rect{left, kNoticeRow, right, kNoticeRow});
+  console::set_window(left, kNoticeRow, right, kNoticeRow);
   console::set_text_color(15);
   console::set_text_background(4);
   console::clear_window();
@@ -104,12 +101,8 @@ void Limits::show(const char* text) {
 void Limits::put_back() {
   if (shown_ == Notice::none) return;
   shown_ = Notice::none;
-  console::restore_region(left_, kNoticeRow, right_, kNoticeRow, covered_.data());
-  console::set_window(window_.left, window_.top, window_.right, window_.bottom);
-  console::set_text_color(attr_ & 0x8F);
-  console::set_text_background((attr_ >> 4) & 7);
-  // The cursor goes back through the stream, which moves the caller's cursor with the model's.
-  console::show_text("\x1B[" + std::to_string(row_) + ";" + std::to_string(col_) + "H");
+  notice_->put_back();
+  notice_.reset();
 }
 
 }  // namespace remote

@@ -5,8 +5,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
+#include "console/pop_up.h"
 #include "console/terminal.h"
 
 namespace remote {
@@ -24,6 +25,8 @@ class Limits : public console::Watch {
   using Clock = std::chrono::steady_clock;
   // `idle_seconds` <= 0: no idle limit; `time_left_seconds` < 0: no time limit.
   Limits(double idle_seconds, double time_left_seconds);
+  // A notice still up when the session ends stays where the caller saw it.
+  ~Limits() override;
 
   int due_ms() override;
   void act() override;
@@ -45,13 +48,7 @@ class Limits : public console::Watch {
   bool time_told_ = false;
   enum class Notice : uint8_t { none, idle, time } shown_ = Notice::none;
   Ended ended_ = Ended::no;
-
-  // The pop-up's place and what it covered: cells, window, pen and cursor.
-  int left_ = 0, right_ = 0;
-  std::vector<uint8_t> covered_;
-  console::Rect window_;
-  uint8_t attr_ = 0;
-  int row_ = 1, col_ = 1;
+  std::optional<console::PopUp> notice_;  // what the notice covers, while it is up
 };
 
 }  // namespace remote

@@ -125,6 +125,18 @@ int take_option(int argc, char** argv, int i, Options& options) {
 
 namespace {
 
+// The socket `fd` is a stream connected to a peer: not listening, not a datagram socket.
+bool connected_stream(int fd) {
+  int type = 0, listening = 0;
+  socklen_t size = sizeof type;
+  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) return false;
+  size = sizeof listening;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return false;
+  sockaddr_storage peer{};
+  socklen_t peer_size = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) == 0;
+}
+
 // Reads the drop file into the connection, the caller's time and the policy's caller. Returns 0,
 // or 2 after saying what is wrong.
 int take_drop_file(const std::string& path, console::HostOptions& host, bool& telnet,
@@ -145,12 +157,13 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
                    path.c_str(), drop->handle);
       return 2;
     }
-    // A telnet connection is a socket; anything else under that number (a log the board left
-    // open, a terminal) would get the caller's screens and be read as their keys.
-    if (!S_ISSOCK(st.st_mode)) {
+    // A telnet connection is a connected stream socket; anything else under that number (a log
+    // the board left open, a terminal, its listening socket, a datagram socket) would get the
+    // caller's screens and be read as their keys, or end the door at once.
+    if (!S_ISSOCK(st.st_mode) || !connected_stream(drop->handle)) {
       std::fprintf(stderr,
                    "quillpost: the drop file %s names connection %d, which is not a network "
-                   "connection\n",
+                   "connection to a caller\n",
                    path.c_str(), drop->handle);
       return 2;
     }

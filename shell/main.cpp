@@ -13,15 +13,18 @@
 #include "reader/position.h"
 #include "export/export.h"
 #include "remote/session_setup.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr const char* kUsage =
+// The usage lines, which an unknown option also gets.
+constexpr const char* kSynopsis =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
     "                 [--stall SECONDS] [--log WHERE] [other options]\n"
-    "       quillpost --export FORMAT DIR\n"
+    "       quillpost --export FORMAT DIR [--scale 2] | --export zip FILE\n";
+constexpr const char* kUsage =
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
     "\n"
     "  /0         as the first argument other than the options: start at Page One,\n"
@@ -30,8 +33,9 @@ constexpr const char* kUsage =
     "  --cp437    write the screens as CP437 ANSI bytes, as for an ANSI-BBS terminal or a\n"
     "             door, even when standard output is a terminal\n"
     "  --plain    plain lines of text for screen readers and braille displays: no cursor\n"
-    "             movement, no colour, no art; each new screen, pop-up or change is written\n"
-    "             as lines, then the keys of the screen (\"Keys: A N B ...\"); same keys\n"
+    "             movement, no colour; pictures as words of their own, menu entries as\n"
+    "             key and word (\"A  Announcements\"), pages as \"Page 7 of 30, TITLE\" and\n"
+    "             their lines, then the keys that do something there; same keys\n"
     "  --ascii    as --plain, in 7-bit ASCII (accents dropped, art left out)\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
     "             9600...), so the title animates as it was drawn; a key shows the rest\n"
@@ -47,14 +51,20 @@ constexpr const char* kUsage =
     "             text  the 25 articles, each the very file F2 saves (CP437, CR CR LF)\n"
     "             utf8  the same texts in UTF-8 with LF line ends\n"
     "             ans   every screen as ANSI art with a SAUCE record, and FILE_ID.DIZ\n"
-    "             png   every screen as a picture of the VGA text screen\n"
-    "             html  a web edition that works offline; open DIR/index.html\n"
-    "             all   every format above, each in a folder of its own\n";
+    "             png   every screen as a picture of the VGA text screen, 720x400, or\n"
+    "                   1440x800 with --scale 2; title and author in PNG text chunks\n"
+    "             html  a web edition that works offline; open DIR/index.html: keys,\n"
+    "                   search, a gallery of every screen, any width down to phones\n"
+    "             all   every format above, each in a folder of its own\n"
+    "  --export zip FILE\n"
+    "             the art pack as one ZIP for a BBS file area: FILE_ID.DIZ first,\n"
+    "             8.3 names (INDEX.TXT maps them), every .ans with its SAUCE\n";
 // After the remote options.
 constexpr const char* kUsageEnd =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
-    "Other arguments are ignored.\n"
+    "Other arguments are ignored; one that starts with -- and is not an option is an\n"
+    "error (status 2).\n"
     "The screen needs at least 80x24; on a terminal of 24 rows a blank row is left out.\n"
     "\n"
     "Keys: the highlighted letter of a menu entry opens it; R or ESC goes back from a\n"
@@ -86,6 +96,9 @@ console::ColorDepth parse_colors(std::string_view text) {
   return console::ColorDepth::guess;
 }
 
+// What --help prints after the usage lines: every option, the remote ones among them.
+std::string help_text() { return std::string(kUsage) + remote::kUsage + kUsageEnd; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,24 +110,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::fputs(remote::kUsage, stdout);
-      std::fputs(kUsageEnd, stdout);
+      std::fputs(kSynopsis, stdout);
+      std::fputs(help_text().c_str(), stdout);
       return 0;
     }
     if (arg == "--version") {
       std::printf("quillpost %s (Quillpost Magazine, Vol.3 No.12)\n", QUILLPOST_VERSION);
       return 0;
     }
-    if (arg == "--export") {
-      if (i + 2 >= argc || !exporter::known_format(argv[i + 1]) || !*argv[i + 2]) {
-        std::fputs("quillpost: --export needs a format (text, utf8, ans, png, html or all) and "
-                   "a folder, e.g. --export html issue\n",
-                   stderr);
-        return 2;
-      }
-      return exporter::export_issue(argv[i + 1], argv[i + 2], ::isatty(2) == 1);
-    }
+    if (arg == "--export")
+      return exporter::export_command({argv + i + 1, argv + argc}, ::isatty(2) == 1);
     if (arg == "--cp437") {
       host.force_cp437 = true;
       continue;
@@ -153,6 +158,11 @@ int main(int argc, char** argv) {
       if (used < 0) return 2;
       i += used - 1;
       continue;
+    }
+    if (std::string line = shell::unknown_option_line(arg, shell::listed_options(help_text()));
+        !line.empty()) {
+      std::fprintf(stderr, "%s\n%s", line.c_str(), kSynopsis);
+      return 2;
     }
     args.push_back(arg);
   }

@@ -8,6 +8,7 @@
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
+#include "shell/screen_notes.h"
 
 namespace shell {
 
@@ -52,6 +53,7 @@ bool open_place(const reader::Place& place) {
 
 void start(std::span<const std::string_view> args, bool resume) {
   quick_mode = (!args.empty() && args[0] == "/0") ? 1 : 0;
+  console::set_describe(describe_screen);  // for a reader who hears the screens
   reader::load_kept_position();
   if (resume && reader::kept_position().kind != reader::PlaceKind::none) {
     open_place(reader::kept_position());  // Page One kept: nothing to open on the way there

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "issue/compiler/literal.h"
+#include "issue/compiler/picture_texts.h"
 #include "issue/compiler/search_build.h"
 
 namespace content {
@@ -135,6 +136,7 @@ std::vector<GeneratedFile> generate_sources(const BuiltIssue& issue) {
   cat.defs << "};\nconst int page_one_entry_count = " << issue.entries.size() << ";\n";
   files.push_back({"catalogue.cpp", cat.text()});
   files.push_back({"search_index.cpp", search_index_source(build_search_index(issue))});
+  files.push_back({"picture_texts.cpp", picture_texts_source(issue)});
   return files;
 }
 

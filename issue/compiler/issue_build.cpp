@@ -13,6 +13,9 @@ namespace {
 
 std::string pages(int n) { return std::to_string(n) + (n == 1 ? " page" : " pages"); }
 
+// What a listener hears for a stand-in screen.
+constexpr const char* kStandInSaid = "This screen has not come in yet.";
+
 std::string lower(char key) { return std::string(1, static_cast<char>(key - 'A' + 'a')); }
 
 class Builder {
@@ -45,15 +48,38 @@ class Builder {
     return text;
   }
 
-  // A picture's bytes, checked; a stand-in when the file is missing.
-  std::string picture(const std::string& file, int catalogue_line, Ending ending) {
+  // A picture compiled and checked; a stand-in when the file is missing.
+  Picture compiled_picture(const std::string& file, int catalogue_line, Ending ending) {
     auto text = load(file, catalogue_line);
-    if (!text) return stand_in_screen(file);
+    if (!text) return {stand_in_screen(file), {}, kStandInSaid};
     Picture pic = compile_picture(file, *text, diags_);
     ScreenSource src{file, &pic.line_of};
     check_screen_bytes(src, pic.bytes, diags_);
     check_on_model(src, pic.bytes, ending, diags_);
-    return pic.bytes;
+    if (pic.spoken.empty())
+      diags_.error(file, 1, "the picture has no words for a listener (add a {say TEXT} line)");
+    return pic;
+  }
+
+  // A picture's bytes, its words kept with them.
+  std::string picture(const std::string& file, int catalogue_line, Ending ending) {
+    Picture pic = compiled_picture(file, catalogue_line, ending);
+    return spoken(std::move(pic.bytes), std::move(pic.spoken));
+  }
+
+  // Keeps the words said for `bytes`; answers the bytes.
+  std::string spoken(std::string bytes, std::string text) {
+    issue_.spoken.push_back({bytes, std::move(text)});
+    return bytes;
+  }
+
+  // The words for a menu's frame: which menu it is, and whose.
+  std::string frame_words(const Section* s) {
+    std::string magazine = "Quillpost Magazine, " + cat_.volume + ".";
+    if (!s) return utf8_to_cp437("Page One of " + magazine, "catalogue.txt", 0, diags_);
+    const Section* parent = cat_.section(s->parent);
+    std::string where = parent ? "under " + parent->name + "." : "on Page One of " + magazine;
+    return utf8_to_cp437(s->name + ", " + where, "catalogue.txt", s->line, diags_);
   }
 
   // An article file converted and checked once, however many items show it.
@@ -74,7 +100,7 @@ class Builder {
                                          "closing-1", "closing-2", "closing-3"};
     for (const char* name : kOrder) {
       if (std::string_view(name) == "page-one") {
-        std::string bytes = menu_screen(draw_page_one(cat_, diags_), false);
+        std::string bytes = spoken(menu_screen(draw_page_one(cat_, diags_), false), frame_words(nullptr));
         check_screen("page-one", bytes);
         check_menu_ending("page-one", bytes, false, diags_);
         issue_.fixed.push_back({name, bytes});
@@ -92,7 +118,8 @@ class Builder {
 
   // The title: drawn on the model, then replayed piece by piece.
   std::string animated(const FixedScreen& s) {
-    std::string drawn = picture(s.file, s.line, Ending::anywhere);
+    Picture pic = compiled_picture(s.file, s.line, Ending::anywhere);
+    const std::string& drawn = pic.bytes;
     ModelRun run = run_on_model(drawn);
     FinalScreen final_screen{run.model.cells(), run.model.cursor_row(), run.model.cursor_col(),
                              run.model.stream_attr()};
@@ -101,7 +128,7 @@ class Builder {
     if (replayed.model.cells() != run.model.cells() || replayed.scrolled)
       diags_.error(s.file, 0, "the piece-by-piece replay does not draw the same picture");
     check_screen_bytes({s.file}, issue_.title.bytes, diags_);
-    return issue_.title.bytes;
+    return spoken(issue_.title.bytes, std::move(pic.spoken));
   }
 
   void check_screen(const std::string& name, const std::string& bytes) {
@@ -126,7 +153,7 @@ class Builder {
     out.name = utf8_to_cp437(s.name, "catalogue.txt", s.line, diags_);
     out.unit = s.parent.empty() ? s.id : s.parent;
     std::string menu_name = "menu " + s.id;
-    out.menu = menu_screen(draw_section_menu(cat_, s, diags_), s.newline);
+    out.menu = spoken(menu_screen(draw_section_menu(cat_, s, diags_), s.newline), frame_words(&s));
     check_screen(menu_name, out.menu);
     check_menu_ending(menu_name, out.menu, s.newline, diags_);
     for (const Item& it : s.items) {

@@ -61,6 +61,12 @@ struct NamedScreen {
   std::string bytes;
 };
 
+// A screen and the words a listener hears for it (CP437, one spoken line per '\n').
+struct SpokenScreen {
+  std::string bytes;
+  std::string text;
+};
+
 struct BuiltIssue {
   std::vector<NamedScreen> fixed;      // opening-1, opening-2, page-one, closing-1..3
   std::vector<BuiltArticle> bulletins;
@@ -68,6 +74,8 @@ struct BuiltIssue {
   std::vector<BuiltSection> sections;  // sections and submenus, in catalogue order
   std::vector<BuiltEntry> entries;     // Page One's entries (not Quit), in screen order
   TitleReplay title;
+  std::vector<SpokenScreen> spoken;    // every picture, Page One and the menus
+
 
   const std::string* fixed_screen(std::string_view name) const;
   // Every screen of the issue by name: the fixed screens, "ID/N" for page N of a bulletin,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/dos.h"
 #include "issue/compiler/text.h"
 
 namespace content {
@@ -23,8 +24,7 @@ bool clears_before_drawing(std::string_view bytes) {
   return false;
 }
 
-// DOS colour number (0-7) to the ANSI colour index: the two orders differ in red and blue.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using console::dos::kAnsiColour;
 
 // A whole non-negative decimal number, or nothing.
 std::optional<int> parse_number(std::string_view s) {
@@ -56,6 +56,7 @@ class TagCompiler {
     if (name == "right") return move(arg, 'C');
     if (name == "left") return move(arg, 'D');
     if (name == "rep") return repeat(arg);
+    if (name == "say") return fail("{say TEXT} stands on a line of its own");
     return fail("unknown tag {" + std::string(tag) + "}");
   }
 
@@ -126,6 +127,15 @@ int columns_in(std::string_view s) {
   return n;
 }
 
+// The words of a line that is one {say TEXT} tag and nothing else, or nothing.
+std::optional<std::string_view> spoken_line(std::string_view text) {
+  std::string_view line = trim(text);
+  if (!line.starts_with("{say") || line.find('}') != line.size() - 1) return std::nullopt;
+  std::string_view inside = line.substr(4, line.size() - 5);
+  if (!inside.empty() && inside[0] != ' ') return std::nullopt;
+  return trim(inside);
+}
+
 }  // namespace
 
 std::string sgr_for_attr(uint8_t attr) {
@@ -149,6 +159,12 @@ Picture compile_picture(std::string_view where, std::string_view utf8, Diagnosti
     int line = static_cast<int>(i) + 1;
     std::string_view text = source.lines[i];
     if (text.starts_with("%%")) continue;
+    if (std::optional<std::string_view> words = spoken_line(text)) {
+      if (words->empty()) diags.error(where, line, "{say TEXT} needs some text");
+      if (!pic.spoken.empty()) pic.spoken += '\n';
+      pic.spoken += utf8_to_cp437(*words, where, line, diags);
+      continue;
+    }
     bool has_line_end = i + 1 < source.lines.size() || source.ends_with_lf;
     if (text.ends_with("\\")) {
       text.remove_suffix(1);

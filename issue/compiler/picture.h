@@ -10,10 +10,12 @@
 
 namespace content {
 
-// A compiled picture: its bytes, and for every byte the source line it came from.
+// A compiled picture: its bytes, for every byte the source line it came from, and the words a
+// listener hears for it (CP437, the {say} lines in order, one spoken line per '\n').
 struct Picture {
   std::string bytes;
   std::vector<int> line_of;
+  std::string spoken;
 };
 
 // A picture that does not begin with a screen clear gets one in front, so that "{c F/B}{cls}"

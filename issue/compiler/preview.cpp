@@ -2,12 +2,13 @@
 #include "issue/compiler/preview.h"
 
 #include "console/cp437.h"
+#include "console/dos.h"
 #include "issue/compiler/screen_check.h"
 
 namespace content {
 namespace {
 
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using console::dos::kAnsiColour;
 
 std::string sgr_for_terminal(uint8_t attr) {
   int fg = attr & 15, bg = (attr >> 4) & 7;

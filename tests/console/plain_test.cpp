@@ -243,6 +243,45 @@ TEST(PlainOutput, EachNewScreenOnceThenItsKeys) {
   EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");  // shown again: said again
 }
 
+TEST(PlainOutput, TheNoteOfAScreenIsSaidInsteadOfWhatItDraws) {
+  Session s;
+  console::ScreenNote menu;
+  menu.known = true;
+  menu.words = {"The menu of Caf\x82 Row."};
+  menu.entries = {{"A", "About"}, {"Q", "Quit"}};
+  menu.keys = "Keys: A Q";
+  s.out->note(menu);
+  s.show("\x1B[2J┌──────┐\n│<A>bout\n│<Q>uit\n└──────┘\n");
+  EXPECT_EQ(s.wait(), "The menu of Café Row.\nA  About\nQ  Quit\nKeys: A Q\n");
+
+  console::ScreenNote page;
+  page.known = page.rows = true;
+  page.words = {"Page 2 of 3, A Title"};
+  page.hidden = "<D>Pgdown  <ESC>Quit";
+  page.keys = "D next page, ESC leave";
+  s.out->note(page);
+  s.out->aside("Saved to x.txt.");
+  s.show("\x1B[2JFirst line\n\n\n   <D>Pgdown  <ESC>Quit");
+  EXPECT_EQ(s.wait(), "\nSaved to x.txt.\n\nPage 2 of 3, A Title\nFirst line\nD next page, ESC leave\n");
+
+  console::ScreenNote picture;
+  picture.known = picture.any_key = true;
+  picture.words = {"A castle.", "Call us."};
+  s.out->note(picture);
+  s.show("\x1B[2J▓▓▓ C A S T L E ▓▓▓\n");
+  EXPECT_EQ(s.wait(), "\nA castle.\nCall us.\nAny key goes on.\n");
+}
+
+TEST(PlainOutput, ANewScreenIsToldByTheModelsClearsNotByTheBytes) {
+  Session s;
+  s.show("\x1B[2JOne\n");
+  s.wait();
+  s.model.feed("\x1B[2JTwo\n");  // the clear reaches the model only, as by a window copy
+  EXPECT_EQ(s.wait(), "\nTwo\n");
+  s.out->stream("\x1B[2J");  // and bytes alone say nothing
+  EXPECT_EQ(s.wait(), "");
+}
+
 TEST(PlainOutput, APopUpReadsAsItsTextAndClosingItRepeatsTheKeys) {
   Session s;
   s.show("\x1B[2JPage text that stays under the window\n\n   <D>Pgdown  <ESC>Quit");

@@ -446,6 +446,7 @@ TEST(StreamOutput, PassesTheStreamThroughAsItIs) {
     rig.stream(part);
     expected += part;
   }
+  expected.insert(4, "\x1B[H");  // but for the home after the clear
   EXPECT_EQ(rig.writes, 0);  // nothing goes out before a present
   rig.out->present(rig.model);
   EXPECT_EQ(rig.writes, 1);

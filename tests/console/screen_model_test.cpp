@@ -474,3 +474,16 @@ TEST(ScreenModelDump, AttrsAreTwoHexDigitsACell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenModelCounts, EveryWholeClearCountsAndARestoreKeepsTheCount) {
+  console::ScreenModel m;
+  m.feed("\x1B[2Ja\x1B[J\x1B[0J\x1B[2J");
+  EXPECT_EQ(m.clears(), 2u);  // ESC[J and ESC[0J erase nothing in this driver
+  console::ScreenModel earlier;
+  m.restore(earlier);
+  EXPECT_EQ(m.clears(), 2u);
+}
+
+}  // namespace

@@ -53,6 +53,9 @@ TEST_P(BadIssues, FailWithFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, BadIssues,
     testing::Values(
+        BadIssue{"picture_without_words",
+                 [](Issue& i) { i.files["pictures/ad.pic"] = "{cls}{@25,1}Call us!\\\n"; },
+                 "pictures/ad.pic", line(1), "no words for a listener"},
         BadIssue{"page_count_differs",
                  [](Issue& i) { i.files["articles/a.txt"] = fixture::article_lines(45); },
                  "catalogue.txt", catalogue_line("item A"), "has 3 pages; the catalogue promises 2"},

@@ -20,11 +20,12 @@ std::vector<std::string> names_of(const std::vector<content::GeneratedFile>& fil
   return names;
 }
 
-TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionTheCatalogueAndTheSearchIndex) {
+TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionTheCatalogueTheSearchIndexTheWords) {
   auto r = fixture::Issue().build();
   auto files = content::generate_sources(r.issue);
   EXPECT_EQ(names_of(files), (std::vector<std::string>{"fixed_screens.cpp", "alpha.cpp", "stories.cpp",
-                                                       "catalogue.cpp", "search_index.cpp"}));
+                                                       "catalogue.cpp", "search_index.cpp",
+                                                       "picture_texts.cpp"}));
 }
 
 TEST(Codegen, DefinesTheSymbolsTheProgramUses) {

@@ -34,14 +34,15 @@ Issue::Issue() {
       "item B | article | The Short One | articles/b.txt | 1 page | line-81\n"
       "item C | screen | An Advertisement | pictures/ad.pic | row-25\n";
   files["pictures/title.pic"] =
+      "{say The Small Issue, in a box.}\n"
       "{c 7/0}{cls}\\\n"
       "{c 9/0}{@2,2}╔══╗\\\n"
       "{@3,2}║{c 14/0}██{c 9/0}║\\\n"
       "{@4,2}╚══╝\\\n"
       "{c 7/0}{@6,1}Any key\n";
-  files["pictures/plain.pic"] = "{c 7/1}{cls}\nA plain screen.\n";
-  files["pictures/bulletin.pic"] = "{cls}{@23,1}The last row a bulletin may use.\\\n";
-  files["pictures/ad.pic"] = "{cls}{@25,1}Call us!\\\n";
+  files["pictures/plain.pic"] = "{say A plain screen.}\n{c 7/1}{cls}\nA plain screen.\n";
+  files["pictures/bulletin.pic"] = "{say Alpha News.}\n{cls}{@23,1}The last row a bulletin may use.\\\n";
+  files["pictures/ad.pic"] = "{say Call us!}\n{cls}{@25,1}Call us!\\\n";
   files["articles/a.txt"] = article_lines(20) + line_of_width(80) + "\n" + article_lines(10);
   files["articles/b.txt"] = "Short.\n" + line_of_width(81) + "\n";
 }

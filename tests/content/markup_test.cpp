@@ -67,6 +67,16 @@ TEST(PictureMarkup, EveryByteKnowsItsSourceLine) {
   EXPECT_EQ(pic.line_of, expected);
 }
 
+TEST(PictureMarkup, SayLinesAreTheWordsInOrderAndDrawNothing) {
+  content::Diagnostics diags;
+  content::Picture pic = content::compile_picture(
+      "p.pic", "%% note\n{say Café Mañana.}\n  {say  Open late. }\n{cls}ab\n{say Call us.}\n", diags);
+  EXPECT_FALSE(diags.has_errors()) << fixture::listing(diags);
+  EXPECT_EQ(pic.bytes, "\x1B[2Jab\n");  // not even a line end from the {say} lines
+  EXPECT_EQ(pic.spoken, "Caf\x82 Ma\xA4" "ana.\nOpen late.\nCall us.");
+  EXPECT_EQ(content::compile_picture("p.pic", "{cls}{{say x}\n", diags).spoken, "");
+}
+
 struct BadMarkup {
   const char* name;
   std::string source;
@@ -98,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadMarkup{"move_without_count", "{up}", 1, "count of 1 to 80"},
         BadMarkup{"repeat_without_text", "{rep 3}", 1, "count of 1 to 2000 and some text"},
         BadMarkup{"unknown_tag", "x\n\ny{blink}", 3, "column 2: unknown tag {blink}"},
-        BadMarkup{"character_without_cp437_form", "{rep 2 €}", 1, "has no code page 437 form"}),
+        BadMarkup{"character_without_cp437_form", "{rep 2 €}", 1, "has no code page 437 form"},
+        BadMarkup{"words_inside_a_drawn_line", "{cls}\nab{say Hi}\n", 2, "stands on a line of its own"},
+        BadMarkup{"words_that_say_nothing", "{say  }\n{cls}", 1, "needs some text"},
+        BadMarkup{"words_without_cp437_form", "{say 5 €}\n{cls}", 1, "has no code page 437 form"}),
     [](const testing::TestParamInfo<BadMarkup>& p) { return std::string(p.param.name); });
 
 }  // namespace

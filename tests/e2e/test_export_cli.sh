@@ -20,7 +20,9 @@ for args in "--export" "--export text" "--export pdf $work/x" "--export text ''"
 done
 [ -e "$work/x" ] && fail "a bad format made its folder"
 
-"$bin" --help | grep -q -- "--export FORMAT DIR" || fail "--help does not tell of --export"
+help=$("$bin" --help)
+grep -q -- "--export FORMAT DIR" <<<"$help" || fail "--help does not tell of --export"
+grep -q -- "--export zip FILE" <<<"$help" || fail "--help does not tell of --export zip"
 
 # --- a folder that cannot be made: status 1, one clear line, nothing written ----------------
 echo "not a folder" >"$work/plain"
@@ -42,6 +44,22 @@ for format in png all; do
   [ -e "$work/nolib-$format" ] && fail "$format without libansilove: made $(find "$work/nolib-$format" | head -3)"
 done
 rm "$work/libansilove.so.1"
+# The same for the ZIP without libzip.
+touch "$work/libzip.so.4"
+LD_LIBRARY_PATH="$work" "$bin" --export zip "$work/nolib-zip/QP.ZIP" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "zip without libzip: status $status, not 1"
+grep -q "^quillpost: cannot load libzip.so.4 (Debian: libzip4)" "$work/err" || fail "zip without libzip: $(cat "$work/err")"
+[ -e "$work/nolib-zip" ] && fail "zip without libzip made its folder"
+rm "$work/libzip.so.4"
+# --scale goes with the pictures only, and only as 1 or 2.
+for args in "png $work/s --scale 3" "png $work/s --scale" "html $work/s --scale 2"; do
+  "$bin" --export $args >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "--export $args: status $status, not 2"
+  grep -q -- "--scale 1 or 2 goes with png and all" "$work/err" || fail "--export $args: $(cat "$work/err")"
+done
+[ -e "$work/s" ] && fail "a bad --scale made its folder"
 
 # --- a second export replaces our files and leaves the reader's own alone -------------------
 mkdir -p "$work/issue"

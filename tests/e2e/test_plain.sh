@@ -40,9 +40,10 @@ expect_plain() {
 
 start_shell plain 80 25 || e2e_finish
 type_line plain "clear; '$bin' --plain; echo status=\$?"
-wait_last plain '» Press any key to begin «' || e2e_finish
+wait_last plain 'Any key goes on.' || e2e_finish
+screen_of plain | grep -q '^Quillpost Magazine, in large letters\.$' || fail "title: its words are not said"
 send_and_wait plain x
-wait_last plain 'QUILLPOST MAGAZINE IS FREE.  No charge may be made for a copy.' || e2e_finish
+wait_for plain '^Quillpost Magazine is free\. No charge may be made for a copy\.$' || e2e_finish
 send_and_wait plain x
 
 # Page One: its list flush left, then its keys. Keys are read raw meanwhile, as on the screen.
@@ -53,19 +54,21 @@ if [ -n "$modes" ]; then
   grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "--plain: echo is on while the magazine runs"
   grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "--plain: canonical mode on while it runs"
 fi
-screen_of plain | grep -q '^<A>nnouncements *$' || fail "Page One: no '<A>nnouncements' line"
-screen_of plain | grep -q '^<Q>uit *$' || fail "Page One: no '<Q>uit' line"
+screen_of plain | grep -q '^A  Announcements$' || fail "Page One: no 'A  Announcements' line"
+screen_of plain | grep -q '^Q  Quit$' || fail "Page One: no 'Q  Quit' line"
 expect_plain plain "Page One"
 
 # A section menu: its own entries.
 send_and_wait plain e
-wait_last plain 'Keys: E A B R' || e2e_finish
-screen_of plain | grep -q "^<A> From the Editor's Desk *$" || fail "menu: no entry A line"
+wait_last plain 'Keys: A B R' || e2e_finish
+screen_of plain | grep -q "^A  From the Editor's Desk$" || fail "menu: no entry A line"
 expect_plain plain "the section menu"
 
 # An article page: its lines, then the prompt.
 send_and_wait plain a
-wait_last plain '<D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article' || e2e_finish
+wait_last plain 'D next page, L last, ESC leave' || e2e_finish
+screen_of plain | grep -q "^Page 1 of 10, From the Editor's Desk, by Della Harmon, Editor$" ||
+  fail "article: the page does not say where it stands"
 screen_of plain | grep -q '^the biggest we have ever put together, and I think it is the best\. *$' ||
   fail "article: the page's last line is not a line of the pane"
 expect_plain plain "the article page"
@@ -77,13 +80,13 @@ screen_of plain | grep -q '^Quillpost Help! *$' || fail "help: no title line"
 screen_of plain | grep -q '^PgDn, \[D\] = Page Down *$' || fail "help: no PgDn line"
 expect_plain plain "the help"
 send_and_wait plain x
-wait_last plain 'Keys: D U B L ESC'
+wait_last plain 'D next page, L last, ESC leave'
 
 # The next page, then out: ESC, Page One, quit through the closing screens.
 send_and_wait plain NPage
 wait_for plain '^--- The Year on the Boards ---'
 send_and_wait plain Escape
-wait_last plain 'Keys: E A B R'
+wait_last plain 'Keys: A B R'
 send_and_wait plain r
 wait_last plain 'Keys: A N B E F H R S V W Q'
 send_and_wait plain q

@@ -25,7 +25,7 @@ send_and_wait pos b
 wait_for pos 'by Ray Okafor' || e2e_finish
 send_and_wait pos d
 send_and_wait pos d
-wait_for pos 'who knows where the backups are' || e2e_finish
+wait_for pos 'the backups are' || e2e_finish
 page_three=$(screen_of pos)
 tmx send-keys -t pos C-c  # Ctrl-C: the instant way out, status 0
 wait_for pos 'status=0' || e2e_finish
@@ -39,7 +39,7 @@ type_line pos clear
 end=$((SECONDS + E2E_DEADLINE_SECONDS))
 while screen_of pos | grep -q 'status=0' && [ $SECONDS -lt $end ]; do sleep 0.05; done
 type_line pos "'$bin' --resume; echo status=\$?"
-wait_for pos 'who knows where the backups are' || e2e_finish
+wait_for pos 'the backups are' || e2e_finish
 wait_for pos "$prompt"
 screen_of pos | grep -q 'Press any key' && fail "--resume showed an opening screen"
 [ "$(screen_of pos)" = "$page_three" ] || fail "--resume did not show page 3 exactly as it was left"

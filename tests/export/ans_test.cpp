@@ -1,13 +1,15 @@
 // The .ans art: a screen's end state drawn again as rows of text with full colour changes.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "console/screen_model.h"
 #include "export/ans_writer.h"
 #include "export/issue_map.h"
 
 namespace {
 
-constexpr const char* kStart = "\x1B[0m\x1B[2J";
+constexpr const char* kStart = "\x1B[0m\x1B[2J\x1B[H";
 
 TEST(Ans, ATinyScreenBecomesRowsWithFullColourChanges) {
   console::ScreenModel m;
@@ -70,3 +72,52 @@ TEST(Ans, FileIdDizFitsTheFileListFormat) {
 }
 
 }  // namespace
+
+// An article page's SAUCE author is the writer its byline names; the pages that name none are the
+// editor's, the pictures the art desk's.
+struct AuthorCase {
+  const char* stem;
+  const char* author;
+};
+
+class SauceAuthor : public testing::TestWithParam<AuthorCase> {};
+
+TEST_P(SauceAuthor, IsTheWriterOfThePiece) {
+  const AuthorCase& c = GetParam();
+  for (const exporter::IssuePage& p : exporter::issue_pages()) {
+    if (p.stem != c.stem) continue;
+    for (size_t i = 0; i < p.screens.size(); ++i)
+      EXPECT_EQ(exporter::sauce_for(p, i, 0).author, c.author) << p.stem << " page " << i + 1;
+    return;
+  }
+  ADD_FAILURE() << "no page " << c.stem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pack, SauceAuthor,
+    testing::Values(AuthorCase{"02-long-night-of-the-nodes", "Ray Okafor"},
+                    AuthorCase{"01-from-the-editors-desk", "Della Harmon"},
+                    AuthorCase{"02-two-modems-and-a-station-wagon", "Bea Lindqvist"},
+                    AuthorCase{"01-missing-megabyte", "Marty Szabo"},
+                    AuthorCase{"02-top-ten-lists-from-the-back-room", "Sam Kettering"},
+                    AuthorCase{"02-review-pagesmith-2-1", "Ed Kowalczyk"},
+                    AuthorCase{"03-odds-ends-and-bytes", "Della Harmon"},
+                    AuthorCase{"03-reader-mail", "Della Harmon"},
+                    AuthorCase{"03-page-one", "Walt Brennan"}),
+    [](const auto& p) {
+      std::string name;
+      for (char ch : std::string(p.param.stem)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+TEST(SauceAuthor, EveryWriterNamedInAnArticleIsInItsByline) {
+  int credited = 0;
+  for (const exporter::IssuePage& p : exporter::issue_pages()) {
+    if (p.kind != exporter::PageKind::article || p.writer.empty()) continue;
+    std::string first(p.article->pages[0]);
+    EXPECT_NE(first.find("by " + p.writer), std::string::npos) << p.stem;
+    EXPECT_LE(p.writer.size(), 20u) << p.stem << ": longer than SAUCE's author field";
+    ++credited;
+  }
+  EXPECT_GT(credited, 10);
+}

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "console/screen_model.h"
 #include "export/export.h"
 #include "export/html_writer.h"
+#include "export/issue_map.h"
+#include "export/picture_words.h"
 
 namespace {
 
@@ -148,6 +151,111 @@ TEST(HtmlEdition, EveryEntryAndItemOnAScreenIsALinkOverItsCells) {
             std::string::npos);
   EXPECT_NE(article.find("Next article: Two Modems and a Station Wagon"), std::string::npos);
   EXPECT_NE(article.find("Previous article: From the Editor&#39;s Desk"), std::string::npos);
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Html, APictureIsOneImageToAScreenReaderItsRowsHidden) {
+  console::ScreenModel m;
+  m.feed("\x1B[44m <A> Menu");
+  std::string grid = exporter::html_grid(m, {{1, 2, 4, "a.html"}}, "screen", "The \"menu\" & more");
+  EXPECT_EQ(grid.substr(0, grid.find('>') + 1),
+            "<pre class=\"screen\" id=\"screen\" role=\"img\" "
+            "aria-label=\"The &quot;menu&quot; &amp; more\">");
+  auto rows = rows_of(grid);
+  ASSERT_EQ(rows.size(), 25u);
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.substr(0, 25), "<span aria-hidden=\"true\">");
+    EXPECT_EQ(row.substr(row.size() - 7), "</span>");
+  }
+  // Its links stay out of the tab order; the page's lists hold them.
+  EXPECT_NE(rows[0].find("<a href=\"a.html\" tabindex=\"-1\">&lt;A&gt;</a>"), std::string::npos);
+}
+
+TEST(Html, APromptWithoutALinkIsASpanOfItsClass) {
+  console::ScreenModel m;
+  m.feed("Press any key");
+  auto rows = rows_of(exporter::html_grid(m, {{1, 1, 13, "", "qp-any"}}));
+  EXPECT_EQ(rows[0], "<span class=\"qp-any\">Press any key</span>" + std::string(67, ' '));
+}
+
+TEST(Html, VisibleTextLeavesOutArtAndRules) {
+  console::ScreenModel m;
+  m.feed("\xC9\xCD\xCD\xBB Title  here\r\n==========\r\n\xDB\xDB It's 3 -- ok");
+  EXPECT_EQ(exporter::visible_text(m), "Title here It's 3 -- ok");
+}
+
+// Every page of the written edition, by its path under the root.
+std::map<std::string, std::string> edition_pages(const std::string& root) {
+  std::map<std::string, std::string> pages;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.path().extension() == ".html")
+      pages[std::filesystem::relative(e.path(), root).string()] = slurp(e.path().string());
+  return pages;
+}
+
+std::string between(const std::string& html, const std::string& start, const std::string& end) {
+  size_t at = html.find(start);
+  if (at == std::string::npos) return "";
+  at += start.size();
+  return html.substr(at, html.find(end, at) - at);
+}
+
+TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
+  char tmpl[] = "/tmp/qp-html-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string root = tmpl;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(exporter::export_issue("html", root, false), 0);
+  testing::internal::GetCapturedStderr();
+  std::map<std::string, std::string> titles, descriptions;
+  for (const auto& [path, html] : edition_pages(root)) {
+    std::string title = between(html, "<title>", "</title>");
+    std::string description = between(html, "<meta name=\"description\" content=\"", "\">");
+    EXPECT_FALSE(title.empty()) << path;
+    EXPECT_GT(description.size(), 40u) << path;
+    EXPECT_TRUE(titles.emplace(title, path).second) << path << " and " << titles[title] << ": " << title;
+    EXPECT_TRUE(descriptions.emplace(description, path).second)
+        << path << " and " << descriptions[description] << ": " << description;
+  }
+  std::map<std::string, std::string> pages = edition_pages(root);
+  const std::string& article = pages["03-editors-corner/02-long-night-of-the-nodes.html"];
+  EXPECT_NE(article.find("<link rel=\"prev\" href=\"01-from-the-editors-desk.html\">"), std::string::npos);
+  EXPECT_NE(article.find("<link rel=\"next\" href=\"../04-fillers-travel/"), std::string::npos);
+  EXPECT_NE(article.find("by Ray Okafor"), std::string::npos);
+  EXPECT_NE(article.find("data-kind=\"article\""), std::string::npos);
+  // The article's words stay text for a screen reader; the pictures are named by their words.
+  EXPECT_EQ(article.find("role=\"img\""), std::string::npos);
+  const std::string& menu = pages["03-editors-corner/00-menu.html"];
+  EXPECT_NE(menu.find("role=\"img\" aria-label=\""), std::string::npos);
+  EXPECT_NE(menu.find("data-key=\"B\">&lt;B&gt; The Long Night of the Nodes</a>"), std::string::npos);
+  EXPECT_NE(menu.find("data-key=\"R Escape\">&lt;R&gt; Return</a>"), std::string::npos);
+  // Only the title's prompt needs the script: it is marked so that it shows only with it.
+  const std::string& title = pages["00-opening/01-title.html"];
+  size_t prompt = title.find("Press any key to begin<", title.find("<pre"));
+  ASSERT_NE(prompt, std::string::npos);
+  size_t marked = title.rfind("<span class=\"qp-any\">", prompt);
+  EXPECT_TRUE(marked != std::string::npos && prompt - marked < 50);
+  // The title is named by the words the issue gives it.
+  std::string words = exporter::picture_words(exporter::issue_pages()[0], 0);
+  ASSERT_FALSE(words.empty());
+  EXPECT_NE(title.find("role=\"img\" aria-label=\"" +
+                       exporter::html_escape(exporter::utf8_of(words)) + "\""),
+            std::string::npos);
+  // The gallery shows every screen of the pack, the pop-ups too, each with its files.
+  const std::string& gallery = pages["gallery.html"];
+  size_t figures = 0;
+  for (size_t at = gallery.find("<figure>"); at != std::string::npos; at = gallery.find("<figure>", at + 1))
+    ++figures;
+  size_t screens = 0;
+  for (const exporter::IssuePage& p : exporter::issue_pages()) screens += p.screens.size();
+  EXPECT_EQ(figures, screens);
+  EXPECT_NE(gallery.find("art/11-windows/03-search.ans"), std::string::npos);
+  EXPECT_NE(gallery.find("SAUCE: The Long Night of the Nodes 7/30 / Ray Okafor / Quillpost Magazine"),
+            std::string::npos);
   std::filesystem::remove_all(root);
 }
 

@@ -38,7 +38,8 @@ TEST(IssueMap, EveryScreenHasOneNameAndTheNamesSortInReadingOrder) {
   EXPECT_EQ(names.front(), "00-opening/01-title");
   EXPECT_TRUE(unique.count("03-editors-corner/02-long-night-of-the-nodes-p07"));
   EXPECT_TRUE(unique.count("00-opening/03-page-one"));
-  EXPECT_EQ(names.back(), "10-closing/03-closing-3");
+  EXPECT_TRUE(unique.count("10-closing/03-closing-3"));
+  EXPECT_EQ(names.back(), "11-windows/07-time-notice");  // the pop-ups follow the closing
 }
 
 TEST(IssueMap, HoldsEveryPageOfEveryArticleAndBulletinAndEveryMenu) {

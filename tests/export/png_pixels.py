@@ -6,6 +6,9 @@ only, and prints its size and the colours it holds, or the colour of given pixel
   png_pixels.py --sizes FILE...      -> "WIDTH HEIGHT FILE" for each file
   png_pixels.py FILE --colours       -> "WIDTH HEIGHT" then every distinct colour as RRGGBB
   png_pixels.py FILE X,Y [X,Y ...]   -> "WIDTH HEIGHT" then the colour of each pixel
+  png_pixels.py --same-image A B [A B ...]
+                                     -> "A B" for each pair whose chunks differ, text chunks
+                                        (tEXt, zTXt, iTXt) left aside; status 1 if any does
 """
 import struct
 import sys
@@ -78,7 +81,25 @@ def size_of(path):
     return struct.unpack(">II", head[16:24])
 
 
+def image_chunks(path):
+    """The chunks of a PNG but its text: what it shows, byte for byte."""
+    data = open(path, "rb").read()
+    pos, chunks = 8, []
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind not in (b"tEXt", b"zTXt", b"iTXt"):
+            chunks.append(data[pos:pos + 12 + length])
+        pos += 12 + length
+    return data[:8], chunks
+
+
 def main():
+    if sys.argv[1] == "--same-image":
+        files = sys.argv[2:]
+        differ = [(a, b) for a, b in zip(files[::2], files[1::2]) if image_chunks(a) != image_chunks(b)]
+        for a, b in differ:
+            print(a, b)
+        sys.exit(1 if differ else 0)
     if sys.argv[1] == "--sizes":
         for path in sys.argv[2:]:
             print(*size_of(path), path)

@@ -63,6 +63,8 @@ class TeeOutput : public console::Output {
     first_->bell();
     second_->bell();
   }
+  void note(const console::ScreenNote& n) override { second_->note(n); }
+  void aside(std::string_view line) override { second_->aside(line); }
   void finish(const console::ScreenModel& model) override {
     first_->finish(model);
     second_->finish(model);

@@ -34,24 +34,37 @@ PlainRun from_page_one(std::vector<std::string> keys, console::PlainOptions opti
   return {harness::run_plain({}, std::move(keys), options)};
 }
 
-const std::string kPromptLine =
-    "<D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article\n";
-
 const std::string kPageOne =
     "\n"
-    "PageOne Quillpost Magazine Vol.3 No.12\n"
-    "<A>nnouncements\n"
-    "<N>ewsStand News\n"
-    "<B>BS NewsStand Ads\n"
-    "<E>ditor's Corner\n"
-    "<F>illers & Travel\n"
-    "<H>umor and Fun\n"
-    "<R>oundabout!\n"
-    "<S>ome Reviews\n"
-    "<V>iews and News\n"
-    "<W>riter's Block\n"
-    "<Q>uit\n"
+    "Page One of Quillpost Magazine, Vol.3 No.12.\n"
+    "A  Announcements\n"
+    "N  NewsStand News\n"
+    "B  BBS NewsStand Ads\n"
+    "E  Editor's Corner\n"
+    "F  Fillers & Travel\n"
+    "H  Humor and Fun\n"
+    "R  Roundabout!\n"
+    "S  Some Reviews\n"
+    "V  Views and News\n"
+    "W  Writer's Block\n"
+    "Q  Quit\n"
     "Keys: A N B E F H R S V W Q\n";
+
+const std::string kEditorsCorner =
+    "\n"
+    "Editor's Corner, on Page One of Quillpost Magazine, Vol.3 No.12.\n"
+    "A  From the Editor's Desk\n"
+    "B  The Long Night of the Nodes\n"
+    "R  Return to Page One\n"
+    "Keys: A B R\n";
+
+// What the page prompt's keys do on page `p` of `count`: only those that move somewhere.
+std::string prompt_keys(int p, int count) {
+  if (count == 1) return "D or ESC leave";
+  if (p == 0) return "D next page, L last, ESC leave";
+  if (p == count - 1) return "U previous, B first, D or ESC leave";
+  return "D next page, U previous, B first, L last, ESC leave";
+}
 
 // The lines of an article page as text: UTF-8, no clear, trailing blanks dropped.
 std::vector<std::string> page_lines(issue::Screen page) {
@@ -77,20 +90,13 @@ TEST(Plain, PageOneReadsAsItsListThenItsKeys) {
 
 TEST(Plain, ASectionMenuReadsAsItsOwnEntriesNotTheGreyedPageOne) {
   auto r = from_page_one({"e", "r", "i"});
-  EXPECT_EQ(r.said(1),
-            "\n"
-            "Pageone Quillpost Magazine Vol.3 No.12\n"
-            "<E>ditor's Corner\n"
-            "<A> From the Editor's Desk\n"
-            "<B> The Long Night of the Nodes\n"
-            "<R>eturn to PageOne\n"
-            "Keys: E A B R\n");
+  EXPECT_EQ(r.said(1), kEditorsCorner);
   EXPECT_EQ(r.said(2), kPageOne);  // back on Page One: said again in full
 }
 
 struct MenuCase {
   const char* key;
-  const char* keys_line;  // the section's own letter first: it stays lit on its menu
+  const char* keys_line;  // the items the menu draws and R; not the section's own letter
 };
 
 class PlainMenu : public testing::TestWithParam<MenuCase> {};
@@ -99,35 +105,94 @@ TEST_P(PlainMenu, ListsItsEntriesAndNoneOfTheGreyedPageOne) {
   const MenuCase& c = GetParam();
   auto r = from_page_one({c.key, "i"});
   std::string said = r.said(1);
-  EXPECT_TRUE(said.ends_with("\n" + std::string(c.keys_line) + "\n")) << said;
-  const char* page_one_entries[] = {"<A>nnouncements", "<N>ewsStand News", "<B>BS NewsStand Ads",
-                                    "<E>ditor's Corner", "<F>illers & Travel", "<H>umor and Fun",
-                                    "<R>oundabout!", "<S>ome Reviews", "<V>iews and News",
-                                    "<W>riter's Block", "<Q>uit"};
-  int shown = 0;
-  for (const char* entry : page_one_entries) shown += said.find(entry) != std::string::npos;
-  EXPECT_EQ(shown, 1) << "only the section's own Page One entry stays:\n" << said;
-  for (const std::string& line : {std::string("<R>eturn"), std::string("Pageone Quillpost")})
-    EXPECT_NE(said.find("\n" + line), std::string::npos) << said;
+  EXPECT_TRUE(said.ends_with("\nR  Return to Page One\n" + std::string(c.keys_line) + "\n"))
+      << said;
+  EXPECT_NE(said.find(", on Page One of Quillpost Magazine, Vol.3 No.12.\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find('<'), std::string::npos) << "entries read key, then word:\n" << said;
+  // One line for each key, the key and then the whole word.
+  std::string keys = std::string(c.keys_line).substr(6);
+  for (size_t i = 0; i < keys.size(); i += 2)
+    EXPECT_NE(said.find("\n" + keys.substr(i, 1) + "  "), std::string::npos) << keys[i] << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, PlainMenu,
-    testing::Values(MenuCase{"b", "Keys: B A C D E F G H J R K"}, MenuCase{"e", "Keys: E A B R"},
-                    MenuCase{"f", "Keys: F A B C D E R"}, MenuCase{"h", "Keys: H A B C R"},
-                    MenuCase{"r", "Keys: R A B C"}, MenuCase{"s", "Keys: S A B R C"},
-                    MenuCase{"v", "Keys: V A R B C"}, MenuCase{"w", "Keys: W R A B C"}),
+    testing::Values(MenuCase{"b", "Keys: A B C D E F G H J K R"}, MenuCase{"e", "Keys: A B R"},
+                    MenuCase{"f", "Keys: A B C D E R"}, MenuCase{"h", "Keys: A B C R"},
+                    MenuCase{"r", "Keys: A B C R"}, MenuCase{"s", "Keys: A B C R"},
+                    MenuCase{"v", "Keys: A B C R"}, MenuCase{"w", "Keys: A B C R"}),
     [](const auto& p) { return std::string(p.param.key); });
+
+// Each kind of screen by what it starts and ends with: the keys from the program's start, and
+// the wait whose lines are checked (0 is the title).
+struct KindCase {
+  const char* name;
+  std::vector<std::string> keys;
+  size_t wait;
+  std::string starts, ends;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class PlainKind : public testing::TestWithParam<KindCase> {};
+
+TEST_P(PlainKind, ReadsAsItsWordsAndKeys) {
+  const KindCase& c = GetParam();
+  std::vector<std::string> keys = c.keys;
+  keys.push_back("i");
+  auto r = harness::run_plain({}, keys);
+  ASSERT_LT(c.wait, r.plain_at_wait.size());
+  size_t from = c.wait == 0 ? 0 : r.plain_at_wait[c.wait - 1];
+  std::string said = r.plain.substr(from, r.plain_at_wait[c.wait] - from);
+  EXPECT_TRUE(said.starts_with(c.starts)) << said;
+  EXPECT_TRUE(said.ends_with(c.ends)) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlainKind,
+    testing::Values(
+        KindCase{"title", {}, 0,
+                 "Quillpost Magazine, in large letters.\n"
+                 "The Inkwell BBS presents Volume 3, Number 12, December 1993.\n",
+                 "Press any key to begin.\nAny key goes on.\n"},
+        KindCase{"masthead", {"x"}, 1,
+                 "\nQuillpost Magazine. Volume 3, Number 12, December 1993.\n"
+                 "The staff: Editor, Della Harmon. Assistant Editor, Sam Kettering. ",
+                 "No charge may be made for a copy.\nAny key goes on.\n"},
+        KindCase{"advertisement", {"x", "x", "b", "h"}, 4,
+                 "\nAdvertisement: The Knight's Gambit, ",
+                 "just don't hang up on your opponent.\nAny key goes on.\n"},
+        KindCase{"text_screen", {"x", "x", "f", "a", "b"}, 5,
+                 "\nNot this month!\n", "\n.ed.\nAny key goes on.\n"},
+        KindCase{"bulletin_first", {"x", "x", "a"}, 3,
+                 "\nPage 1 of 5, Announcements\n  ■ ANNOUNCEMENTS ",
+                 "\nD next page, L last, ESC leave\n"},
+        KindCase{"bulletin_last", {"x", "x", "n", "l"}, 4,
+                 "\nPage 4 of 4, NewsStand News\n", "\nU previous, B first, D or ESC leave\n"},
+        KindCase{"article_middle", {"x", "x", "e", "b", "d"}, 5,
+                 "\nPage 2 of 30, The Long Night of the Nodes\n",
+                 "\nD next page, U previous, B first, L last, ESC leave\n"},
+        KindCase{"article_last", {"x", "x", "e", "b", "l"}, 5,
+                 "\nPage 30 of 30, The Long Night of the Nodes\n",
+                 "\nU previous, B first, D or ESC leave\n"},
+        KindCase{"submenu", {"x", "x", "f", "a"}, 4,
+                 "\nFillers & Travel: Coming Soon, under Fillers & Travel.\nA  Ice Roads",
+                 "\nR  Return to Fillers & Travel\nKeys: A B C D E R\n"},
+        KindCase{"closing", {"x", "x", "q", "x", "x"}, 5,
+                 "\nThank you for reading Quillpost Magazine, Vol.3 No.12, December 1993.\n",
+                 "\nPlease strike a key to return to DOS.\nAny key goes on.\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Plain, EntriesSideBySideInASubmenuReadOneALine) {
   auto r = from_page_one({"f", "a", "i"});
   std::string said = r.said(2);
-  for (const char* line : {"\n<A> Ice Roads of the North Shore\n", "\n<R>eturn\n",
-                           "\n<E> Filler: Handles We Have Known\n"})
+  for (const char* line : {"\nFillers & Travel: Coming Soon, under Fillers & Travel.\n",
+                           "\nA  Ice Roads of the North Shore\n", "\nR  Return to Fillers & Travel\n",
+                           "\nE  Filler: Handles We Have Known\nR"})
     EXPECT_NE(said.find(line), std::string::npos) << line << " in\n" << said;
 }
 
-TEST(Plain, EveryPageOfAnArticleReadsAsItsLinesThenThePrompt) {
+TEST(Plain, EveryPageOfAnArticleReadsWhereItStandsItsLinesThenThePromptsKeys) {
   const issue::Article& a = *issue::find_item(issue::editors_corner, 'A')->article;
   std::vector<std::string> keys = {"e", "a"};
   for (int p = 1; p < a.count; ++p) keys.push_back("d");
@@ -136,6 +201,9 @@ TEST(Plain, EveryPageOfAnArticleReadsAsItsLinesThenThePrompt) {
   ASSERT_GE(r.waits(), static_cast<size_t>(a.count) + 2);
   for (int p = 0; p < a.count; ++p) {
     std::string said = r.said(static_cast<size_t>(p) + 2);
+    std::string where = "\nPage " + std::to_string(p + 1) + " of " + std::to_string(a.count) +
+                        ", From the Editor's Desk" + (p == 0 ? ", by Della Harmon, Editor" : "") + "\n";
+    EXPECT_TRUE(said.starts_with(where)) << said;
     // The page's lines in order, each on a line of its own; the rule under the title is art.
     size_t at = 0;
     for (const std::string& line : page_lines(a.pages[p])) {
@@ -144,8 +212,9 @@ TEST(Plain, EveryPageOfAnArticleReadsAsItsLinesThenThePrompt) {
       ASSERT_NE(found, std::string::npos) << "page " << p << ": " << line;
       at = found + line.size() + 1;
     }
-    EXPECT_TRUE(said.ends_with("\n\n" + kPromptLine)) << "page " << p;
-    EXPECT_EQ(said.find("Keys:"), std::string::npos) << "the prompt lists the keys already";
+    EXPECT_TRUE(said.ends_with("\n" + prompt_keys(p, a.count) + "\n")) << "page " << p;
+    EXPECT_EQ(said.find("Keys:"), std::string::npos) << "the prompt says the keys already";
+    EXPECT_EQ(said.find('<'), std::string::npos) << "the prompt as drawn is not read";
     EXPECT_EQ(said.find("\n\n\n"), std::string::npos) << "blank runs are one empty line";
   }
 }
@@ -158,9 +227,9 @@ TEST(Plain, TheHelpWindowReadsAsItsTextAndClosingItRepeatsTheKeys) {
       << help;
   EXPECT_TRUE(help.ends_with("\nESC, [Q] = Quit\n[I] = Instant Quit\n")) << help;
   EXPECT_EQ(help.find("The lake"), std::string::npos) << "the page beside the window is not read";
-  EXPECT_EQ(r.said(4), "\nKeys: D U B L ESC\n");
+  EXPECT_EQ(r.said(4), "\nD next page, L last, ESC leave\n");
   EXPECT_EQ(r.said(5), help);
-  EXPECT_EQ(r.said(6), "\nKeys: D U B L ESC\n");
+  EXPECT_EQ(r.said(6), "\nD next page, L last, ESC leave\n");
 
   auto p = from_page_one({kF1, "x", "i"});
   EXPECT_TRUE(p.said(1).starts_with("\nWelcome To Quillpost Magazine\n")) << p.said(1);
@@ -175,8 +244,10 @@ TEST(Plain, TheSaveDialogEchoesTheNameAsTyped) {
   std::string typed;
   for (size_t i = 4; i <= 8; ++i) typed += r.said(i);
   EXPECT_EQ(typed, "letx\b \bter.txt");
-  // Saved, and back on the first page, the echo line ended first.
-  EXPECT_TRUE(r.said(9).starts_with("\n\n                            From the Editor's Desk\n"))
+  // Saved, said so, and back on the first page, the echo line ended first.
+  EXPECT_TRUE(r.said(9).starts_with("\n\nSaved to letter.txt.\n\n"
+                                    "Page 1 of 10, From the Editor's Desk, by Della Harmon, Editor\n"
+                                    "                            From the Editor's Desk\n"))
       << r.said(9);
   bool exists = false;
   harness::read_file(dir.path() + "/letter.txt", &exists);
@@ -202,7 +273,7 @@ TEST(Plain, LeavingAPageTheSearchOpenedReadsTheScreenUnderTheSearchAgainInFull) 
   EXPECT_EQ(p.said(7), p.said(2));
   // Closed with ESC, the window only gives the screen back: its keys again, as after the help.
   auto e = from_page_one({"e", harness::kF3, "x", kEsc, "i"});
-  EXPECT_EQ(e.said(4), "\n\nKeys: E A B R\n");  // the echo line ended first
+  EXPECT_EQ(e.said(4), "\n\nKeys: A B R\n");  // the echo line ended first
 }
 
 TEST(Plain, NothingNewIsNothingSaid) {
@@ -238,7 +309,8 @@ TEST(Plain, AsciiCallersGetSevenBitTextWithCrLf) {
       ASSERT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(c) << " at " << i;
     }
   }
-  EXPECT_NE(r.plain.find("Volume 3, Number 12  .  December 1993\r\n"), std::string::npos);
+  EXPECT_NE(r.plain.find("Quillpost Magazine. Volume 3, Number 12, December 1993.\r\n"),
+            std::string::npos);
 }
 
 TEST(Plain, TheSameKeysLeadToTheSameScreens) {

@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "caller.h"
 #include "remote/dropfile.h"
 #include "../support/read_file.h"
 
 namespace {
 
+using caller::TempDir;
 using remote::DropKind;
 
 // Lines joined with CR LF, as boards write them.
@@ -130,6 +133,7 @@ struct BadCase {
   const char* file_name;
   std::string text;
   const char* error;  // a part of the message
+  const char* absent = nullptr;  // a text the message must not hold
 };
 
 class BadDropFile : public testing::TestWithParam<BadCase> {};
@@ -140,6 +144,9 @@ TEST_P(BadDropFile, IsRefusedWithAMessageNamingTheLine) {
   auto d = remote::parse_drop_file(c.file_name, c.text, error);
   EXPECT_FALSE(d.has_value());
   EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  if (c.absent) {
+    EXPECT_EQ(error.find(c.absent), std::string::npos) << error;
+  }
 }
 
 std::string cut(const std::vector<std::string>& lines, size_t keep) {
@@ -181,6 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                 file_of(with(dorinfo(), [](auto& l) { l[9] = "3"; })), "line 10"},
         BadCase{"dorinfo_level_word", "DORINFO1.DEF",
                 file_of(with(dorinfo(), [](auto& l) { l[10] = "sysop"; })), "line 11"},
+        // A file that is no drop file is never quoted, whatever its name.
+        BadCase{"password_file_named_as_one", "DOOR32.SYS",
+                "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/false\n" + cut(door32(), 9),
+                "DOOR32.SYS line 1 should be the comm type", "root"},
+        // Only the start of a bad line is quoted.
+        BadCase{"long_bad_line_cut", "DOOR32.SYS",
+                file_of(with(door32(), [](auto& l) { l[8] = "0123456789abcdefSECRET"; })),
+                "not \"0123456789abcdef\"", "SECRET"},
         BadCase{"unknown_shape", "notes.txt", "hello\r\nworld\r\n", "not a drop file"},
         BadCase{"binary_noise", "x.bin", std::string("\x00\xff\x01\x02", 4), "not a drop file"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -189,6 +204,33 @@ TEST(DropFileOnDisk, AMissingFileSaysWhy) {
   std::string error;
   EXPECT_FALSE(remote::read_drop_file("/nonexistent/DOOR32.SYS", error).has_value());
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+// A drop file named through a symbolic link: followed only to a file with a drop file's name.
+TEST(DropFileOnDisk, ALinkIsFollowedOnlyToADropFile) {
+  TempDir dir;
+  dir.write("secret.txt", "root:x:0:0:root:/root:/bin/bash\n" + file_of(door32()));
+  std::filesystem::create_directory(dir.path() + "/node1");
+  dir.write("node1/DOOR32.SYS", file_of(door32()));
+  std::filesystem::create_symlink(dir.path() + "/secret.txt", dir.path() + "/DOOR32.SYS");
+  std::filesystem::create_symlink("node1/DOOR32.SYS", dir.path() + "/door32.sys");
+  std::filesystem::create_symlink(dir.path() + "/door32.sys", dir.path() + "/Door32.Sys");
+  std::string error;
+  EXPECT_FALSE(remote::read_drop_file(dir.path() + "/DOOR32.SYS", error).has_value());
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(error.find("root"), std::string::npos) << error;
+  for (const char* link : {"/door32.sys", "/Door32.Sys"}) {
+    error.clear();
+    auto d = remote::read_drop_file(dir.path() + link, error);
+    ASSERT_TRUE(d.has_value()) << link << ": " << error;
+    EXPECT_EQ(d->alias, "Inkwell");
+  }
+  // A link to a folder named as a drop file is still no regular file.
+  std::filesystem::create_directory(dir.path() + "/DORINFO1.DEF");
+  std::filesystem::create_symlink(dir.path() + "/DORINFO1.DEF", dir.path() + "/dorinfo2.def");
+  error.clear();
+  EXPECT_FALSE(remote::read_drop_file(dir.path() + "/dorinfo2.def", error).has_value());
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST(DropFileOnDisk, AFolderIsNoDropFile) {

@@ -1,6 +1,9 @@
 // Saves for remote callers: none without a save folder, file names only, a folder of each
 // caller's own, a cap, no way out through links; and the door sessions that name the caller.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"tab", "a\tb", false},
                     NameCase{"backslash", "..\\x", false},
                     NameCase{"cp437_letter", "caf\x82", false},
-                    NameCase{"star", "*", false}, NameCase{"tilde", "~", false}),
+                    NameCase{"star", "*", false}, NameCase{"tilde", "~", false},
+                    // sz would read "-" as its standard input, "-x" as an option.
+                    NameCase{"dash", "-", false}, NameCase{"leading_dash", "-rf", false},
+                    NameCase{"dash_inside", "a-", true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct EnterCase {
@@ -238,7 +244,8 @@ TEST(SaveRules, PlainFileNames) {
     EXPECT_TRUE(exporter::plain_file_name(ok)) << ok;
   for (const std::string& bad :
        std::vector<std::string>{"", ".", "..", ".x", "a/b", "../a", "a b", "a\\b", "a:b", "a\x7f",
-                                std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`"})
+                                std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`", "-",
+                                "-x", "--help"})
     EXPECT_FALSE(exporter::plain_file_name(bad)) << bad;
 }
 
@@ -361,6 +368,35 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 namespace {
+
+// The handle names a socket, but no connection to a caller: a datagram socket, a listening
+// socket, a stream socket never connected.
+TEST(Door, ASocketThatIsNoCallersConnectionIsRefused) {
+  InTempDir cwd;
+  struct Kind {
+    const char* name;
+    int domain, type;
+    bool listen;
+  };
+  for (Kind k : {Kind{"udp", AF_INET, SOCK_DGRAM, false}, Kind{"listening", AF_INET, SOCK_STREAM, true},
+                 Kind{"unconnected", AF_INET, SOCK_STREAM, false},
+                 Kind{"unix_datagram", AF_UNIX, SOCK_DGRAM, false}}) {
+    int fd = ::socket(k.domain, k.type | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 3) << k.name;
+    if (k.listen) {
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      ASSERT_EQ(::listen(fd, 1), 0);
+    }
+    cwd.dir.write("DOOR32.SYS", door32(2, fd, "Inkwell", 30, 1));
+    Caller call({"--door", "DOOR32.SYS"}, false);
+    EXPECT_EQ(call.result().status, 2) << k.name;
+    EXPECT_TRUE(call.wire.empty()) << k.name;
+    ::close(fd);
+  }
+}
 
 TEST(Door, AnAsciiCallerGetsPlainLines) {
   InTempDir cwd;

@@ -25,9 +25,10 @@ fixture::Issue search_fixture() {
                               fixture::article_lines(7);
   f.files["articles/b.txt"] = "The Lighthouse Board replies: Weekly!\n" + fixture::line_of_width(81) + "\n";
   f.files["pictures/bulletin.pic"] =
+      "{say Harbour Lights.}\n"
       "{cls}{c 14/1}{@2,3}╔══╗ Harbour ▓▓ Lights{c 7/0}\\\n"
       "{@23,1}The last row a bulletin may use.\\\n";
-  f.files["pictures/ad.pic"] = "{cls}{@10,1}The lighthouse board's own ad.{@25,1}Call us!\\\n";
+  f.files["pictures/ad.pic"] = "{say The lighthouse board's own ad.}\n{cls}{@10,1}The lighthouse board's own ad.{@25,1}Call us!\\\n";
   return f;
 }
 

@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
+#include "console/dos.h"
 #include "console/render.h"
 #include "console/screen_model.h"
 
 namespace support {
 
-inline constexpr int kAnsiToDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 inline constexpr int kErased = -3;  // the foreground of a cell an erase blanked
 
 struct TermCell {
@@ -183,9 +183,9 @@ class MiniXterm {
       else if (v == 27) reverse_ = false;
       else if (v == 5) blink_ = true;
       else if (v == 25) blink_ = false;
-      else if (v >= 30 && v <= 37) fg_ = kAnsiToDos[v - 30];
-      else if (v >= 90 && v <= 97) fg_ = kAnsiToDos[v - 90] | 8;
-      else if (v >= 40 && v <= 47) bg_ = kAnsiToDos[v - 40];
+      else if (v >= 30 && v <= 37) fg_ = console::dos::kAnsiColour[v - 30];
+      else if (v >= 90 && v <= 97) fg_ = console::dos::kAnsiColour[v - 90] | 8;
+      else if (v >= 40 && v <= 47) bg_ = console::dos::kAnsiColour[v - 40];
       else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
         (v == 38 ? fg_ : bg_) = palette_index(p[i + 2], p[i + 3], p[i + 4]);
         i += 4;
