@@ -329,30 +329,31 @@ inline const uint8_t* ScreenModel::draw_glyph_run(const uint8_t* p, const uint8_
     // them (a control byte, the end of the row) is blended into the cells already there.
     const __m128i pen = _mm_set1_epi8(static_cast<char>(attr));
     const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), esc = _mm_set1_epi8(kEsc);
-    const Cell* grid_end = cells_.data() + cells_.size();
-    while (i < avail && end - (p + i) >= 16 && grid_end - (at + i) >= 16) {
+    auto control = [&](__m128i v) {
+      return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, esc));
+    };
+    for (; i + 16 <= avail; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i ctl = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
-                                       _mm_cmpeq_epi8(v, esc));
-      const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(ctl));
+      if (_mm_movemask_epi8(control(v)) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(v, pen));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 8), _mm_unpackhi_epi8(v, pen));
+    }
+    const Cell* grid_end = cells_.data() + cells_.size();
+    if (i < avail && end - (p + i) >= 16 && grid_end - (at + i) >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(control(v)));
       const int n = std::min(stops ? __builtin_ctz(stops) : 16, avail - i);
       auto* lo = reinterpret_cast<__m128i*>(at + i);
       auto* hi = reinterpret_cast<__m128i*>(at + i + 8);
-      const __m128i cells_lo = _mm_unpacklo_epi8(v, pen), cells_hi = _mm_unpackhi_epi8(v, pen);
-      if (n == 16) {
-        _mm_storeu_si128(lo, cells_lo);
-        _mm_storeu_si128(hi, cells_hi);
-        i += 16;
-        continue;
-      }
       const __m128i count = _mm_set1_epi16(static_cast<short>(n));
       const __m128i take_lo = _mm_cmpgt_epi16(count, _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
       const __m128i take_hi = _mm_cmpgt_epi16(count, _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15));
       const __m128i old_lo = _mm_loadu_si128(lo), old_hi = _mm_loadu_si128(hi);
-      _mm_storeu_si128(lo, _mm_or_si128(_mm_and_si128(take_lo, cells_lo), _mm_andnot_si128(take_lo, old_lo)));
-      _mm_storeu_si128(hi, _mm_or_si128(_mm_and_si128(take_hi, cells_hi), _mm_andnot_si128(take_hi, old_hi)));
+      _mm_storeu_si128(lo, _mm_or_si128(_mm_and_si128(take_lo, _mm_unpacklo_epi8(v, pen)),
+                                        _mm_andnot_si128(take_lo, old_lo)));
+      _mm_storeu_si128(hi, _mm_or_si128(_mm_and_si128(take_hi, _mm_unpackhi_epi8(v, pen)),
+                                        _mm_andnot_si128(take_hi, old_hi)));
       i += n;
-      break;
     }
 #endif
     for (; i < avail && !kStreamControl[p[i]]; ++i) at[i] = Cell{p[i], attr};
