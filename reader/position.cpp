@@ -70,10 +70,16 @@ std::string file_text(const std::string& path) {
   return text;
 }
 
+// A page turned to counts as shown: one that differs from where the reader was.
+void count_page(const Place& was, const Place& now) {
+  if (now.kind == PlaceKind::page && now != was) ++session::record().pages_shown;
+}
+
 }  // namespace
 
 Here::Here(const Place& place)
     : depth_(session::record().places.size()), exceptions_(std::uncaught_exceptions()) {
+  count_page(here(), place);
   session::record().places.push_back(place);
 }
 
@@ -84,7 +90,9 @@ Here::~Here() {
 
 void Here::move_to(const Place& place) {
   std::vector<Place>& places = session::record().places;
-  if (depth_ < places.size()) places[depth_] = place;
+  if (depth_ >= places.size()) return;
+  count_page(places[depth_], place);
+  places[depth_] = place;
 }
 
 const Place& here() {
@@ -92,6 +100,8 @@ const Place& here() {
   const std::vector<Place>& places = session::record().places;
   return places.empty() ? nowhere : places.back();
 }
+
+unsigned pages_shown() { return session::record().pages_shown; }
 
 std::optional<Route> route_to(const Place& place) {
   for (int i = 0; i < issue::page_one_entry_count; ++i) {
@@ -195,6 +205,7 @@ void load_kept_position() {
   session::Record& r = session::record();
   r.places.clear();
   r.kept = {};
+  r.pages_shown = 0;
   if (!r.policy.keep_position) return;
   if (auto kept = read_position(position_path())) r.kept = *kept;
 }

@@ -47,6 +47,8 @@ class Here {
 
 // Where the reader is (kind none before Page One).
 const Place& here();
+// How many times a page was turned to (a page shown again after a pop-up is not counted again).
+unsigned pages_shown();
 
 // --- the way there from Page One ---------------------------------------------------------------
 struct Route {

@@ -30,6 +30,7 @@ struct Record {
   // The places the loops are in, outermost first: the reader is at the last.
   std::vector<Place> places;
   Place kept;  // the place read at start (kind none when nothing was kept)
+  unsigned pages_shown = 0;  // pages turned to this run (for the caller log)
   int search_depth = 0;     // search windows open at once
   std::string typed_name;   // the save dialog's file name, as typed (CP437)
   std::string saved_path;   // where the last save went
