@@ -79,7 +79,9 @@ struct OutputChoice {
 };
 
 // What a terminal whose TERM is dumb (or unset) is told as the magazine starts in plain lines.
-inline constexpr const char* kDumbNotice =
+// An array, so that it is one object with one address in every file (a pointer to a literal may
+// point at a copy of its own in each).
+inline constexpr char kDumbNotice[] =
     "quillpost: TERM is dumb or unset, so the magazine is written as plain lines "
     "(--colors N or --cp437 draws the screen)";
 
