@@ -53,6 +53,7 @@ bool option_value(int argc, char** argv, int i, std::string_view name, std::stri
 constexpr double kDefaultIdle = 5 * 60;  // seconds
 constexpr int kMaxIdleMinutes = 7 * 24 * 60;  // a week
 constexpr int kMaxStallSeconds = 24 * 60 * 60;  // a day
+constexpr double kDefaultMaxMinutes = 120;  // a telnet call's overall cap
 
 }  // namespace
 
@@ -68,7 +69,9 @@ const char* const kUsage =
     "  --idle MINUTES  a caller idle this long is asked whether they are still there, and\n"
     "             after as long again the session ends (default 5 for remote callers)\n"
     "  --stall SECONDS a write to a remote caller that makes no progress this long ends the\n"
-    "             session (default 60)\n";
+    "             session (default 60)\n"
+    "  --max-minutes MINUTES  a session ends after this long, keys or not (default\n"
+    "             120 for telnet; a door has the time its board gives)\n";
 
 int take_option(int argc, char** argv, int i, Options& options) {
   std::string_view arg = argv[i];
@@ -109,7 +112,9 @@ int take_option(int argc, char** argv, int i, Options& options) {
   for (TimeOption o : {TimeOption{"--idle", &Options::idle_minutes, "minutes", kMaxIdleMinutes,
                                   "--idle 5 or 0.5"},
                        TimeOption{"--stall", &Options::stall_seconds, "seconds", kMaxStallSeconds,
-                                  "--stall 60"}}) {
+                                  "--stall 60"},
+                       TimeOption{"--max-minutes", &Options::max_minutes, "minutes",
+                                  kMaxIdleMinutes, "--max-minutes 120"}}) {
     if (!option_value(argc, argv, i, o.name, value, used)) continue;
     double amount = parse_decimal(value);
     if (amount <= 0 || amount > o.most) {
@@ -242,7 +247,7 @@ int cannot_start(const console::HostOptions& host, bool remote, const Call& call
 int prepare(const Options& options, console::HostOptions& host, Call& call) {
   bool telnet = options.telnet;
   bool remote = telnet || !options.door_file.empty();
-  double time_left = -1;  // seconds; the drop file's
+  double time_left = -1;  // seconds; the drop file's, or the overall cap
   session::Policy policy;
   std::string sz;
   int node = 0;
@@ -250,6 +255,13 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
     int failed = take_drop_file(options.door_file, host, telnet, time_left, policy, node);
     if (failed) return failed;
   }
+  // The overall cap: a telnet call has two hours unless told otherwise (outside systemd nothing
+  // else ends one that a key every few minutes keeps); a door has its board's time, capped only
+  // when asked.
+  double cap = options.max_minutes > 0 ? options.max_minutes * 60
+               : options.telnet && options.door_file.empty() ? kDefaultMaxMinutes * 60
+                                                              : -1;
+  if (cap > 0 && (time_left < 0 || cap < time_left)) time_left = cap;
   if (int failed = open_log(options, remote, call)) return cannot_start(host, remote, call, failed);
   if (int failed = check_saves(options, remote, sz)) return cannot_start(host, remote, call, failed);
   // A remote caller who walks away is asked after five minutes; a local reader only when asked.

@@ -17,6 +17,7 @@ struct Options {
   std::string door_file;   // --door FILE
   double idle_minutes = -1;  // --idle MINUTES (negative: the default)
   double stall_seconds = 60;  // --stall SECONDS
+  double max_minutes = -1;   // --max-minutes MINUTES (negative: the default)
   std::string save_dir;    // --save-dir DIR
   bool zmodem = false;
   std::string log;         // --log syslog|stderr|FILE ("": syslog for a remote caller)

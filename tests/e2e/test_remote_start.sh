@@ -48,6 +48,8 @@ REFUSED_TOLD=$told refused "needs sz, which is not installed" env PATH=/nonexist
 refused "--idle needs a number of minutes" "$bin" --telnet --idle soon
 refused "--idle needs a number of minutes" "$bin" --telnet --idle 0
 refused "--idle needs a number of minutes" "$bin" --telnet --idle 1e300
+refused "--max-minutes needs a number of minutes" "$bin" --telnet --max-minutes 0
+refused "--max-minutes needs a number of minutes" "$bin" --telnet --max-minutes=forever
 refused "--stall needs a number of seconds" "$bin" --telnet --stall=-1
 refused "--stall needs a number of seconds" "$bin" --telnet --stall 1e12
 
