@@ -15,6 +15,15 @@ bool wants_cp437(const char* term) {
   return t == "syncterm" || t == "ansi-bbs" || t == "pcansi";
 }
 
+// A TERM that cannot place the cursor: "dumb", or none at all.
+bool dumb_term(const char* term) { return !term || !*term || std::string_view(term) == "dumb"; }
+
+// A local terminal whose TERM cannot place the cursor, and nothing asked for the screen.
+bool dumb_terminal(const OutputInputs& in) {
+  return !in.remote && in.out_tty && !in.force_cp437 && in.colors == ColorDepth::guess &&
+         dumb_term(in.term);
+}
+
 // One row of the table: when `applies`, the output is `path`.
 struct PathRow {
   bool (*applies)(const OutputInputs&);
@@ -30,6 +39,8 @@ constexpr PathRow kPathRows[] = {
     // A pipe, a file or a door's descriptor: the bytes for whatever reads them.
     {[](const OutputInputs& in) { return !in.out_tty; }, OutputPath::stream},
     {[](const OutputInputs& in) { return in.force_cp437; }, OutputPath::stream},
+    // A terminal that cannot place the cursor reads lines (--colors or --cp437 say otherwise).
+    {dumb_terminal, OutputPath::plain},
     {[](const OutputInputs& in) { return wants_cp437(in.term); }, OutputPath::stream},
     // Today's terminal: rendered from the model.
     {[](const OutputInputs&) { return true; }, OutputPath::host},
@@ -67,6 +78,7 @@ OutputChoice choose_output(const OutputInputs& in) {
       c.ascii = in.ascii || (tty_out && !plain::utf8_locale(in.lc_all, in.lc_ctype, in.lang));
       c.crlf = !tty_out;
       c.keys = tty_out || in.in_tty ? KeyInput::utf8 : KeyInput::cp437;
+      if (!in.plain && !in.ascii) c.notice = kDumbNotice;
       break;
     }
   }

@@ -62,12 +62,20 @@ struct OutputChoice {
   // sequence.
   KeyInput keys = KeyInput::cp437;
   int escape_ms = 300;
+  // A line for standard error before anything else: why the reader gets this output unasked.
+  const char* notice = nullptr;
   friend bool operator==(const OutputChoice&, const OutputChoice&) = default;
 };
 
+// What a terminal whose TERM is dumb (or unset) is told as the magazine starts in plain lines.
+inline constexpr const char* kDumbNotice =
+    "quillpost: TERM is dumb or unset, so the magazine is written as plain lines "
+    "(--colors N or --cp437 draws the screen)";
+
 // The output for `in`: the first row of the table that applies picks the path (plain lines when
-// asked; the byte stream for a remote caller, an output that is no terminal, --cp437 or a TERM
-// of syncterm, ansi-bbs or pcansi; else the host terminal), then the path's own settings.
+// asked; the byte stream for a remote caller, an output that is no terminal, --cp437; plain lines
+// for a terminal whose TERM is dumb or unset without --colors; the byte stream for a TERM of
+// syncterm, ansi-bbs or pcansi; else the host terminal), then the path's own settings.
 OutputChoice choose_output(const OutputInputs& in);
 
 // The colours the host terminal is sent: those `asked` for, else a guess from TERM, COLORTERM

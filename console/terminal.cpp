@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ OutputInputs output_inputs(const HostOptions& options) {
 
 void open_host(const HostOptions& options) {
   const OutputChoice choice = choose_output(output_inputs(options));
+  if (choice.notice) std::fprintf(stderr, "%s\n", choice.notice);
   start_writes();
   install_signals(choice.path == OutputPath::host);
   arm_exit_hooks();

@@ -36,6 +36,7 @@ constexpr const char* kUsage =
     "             movement, no colour; pictures as words of their own, menu entries as\n"
     "             key and word (\"A  Announcements\"), pages as \"Page 7 of 30, TITLE\" and\n"
     "             their lines, then the keys that do something there; same keys\n"
+    "             (by itself where TERM is dumb or unset, unless --colors or --cp437)\n"
     "  --ascii    as --plain, in 7-bit ASCII (accents dropped, art left out)\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
     "             9600...), so the title animates as it was drawn; a key shows the rest\n"

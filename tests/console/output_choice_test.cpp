@@ -41,6 +41,13 @@ OutputInputs at_terminal(const char* term = "xterm-256color") {
   return {.in_tty = true, .out_tty = true, .term = term};
 }
 
+// Plain lines chosen for a terminal that cannot place the cursor, which standard error says.
+OutputChoice dumb_lines(bool ascii = false) {
+  OutputChoice c = lines(ascii, false, KeyInput::utf8, 25);
+  c.notice = console::kDumbNotice;
+  return c;
+}
+
 OutputInputs with(OutputInputs in, void (*change)(OutputInputs&)) {
   change(in);
   return in;
@@ -103,6 +110,27 @@ const std::vector<Case> kCases = {
        in.lang = "C";
      }),
      lines(false, true, KeyInput::utf8, 25)},
+    // A terminal whose TERM cannot place the cursor reads lines, unless the screen is asked for.
+    {"term_dumb", at_terminal("dumb"), dumb_lines()},
+    {"term_unset", at_terminal(nullptr), dumb_lines()},
+    {"term_empty", at_terminal(""), dumb_lines()},
+    {"term_dumb_in_a_c_locale", with(at_terminal("dumb"), [](OutputInputs& in) { in.lang = "C"; }),
+     dumb_lines(true)},
+    {"term_dumb_plain_asked_says_nothing", with(at_terminal("dumb"), [](OutputInputs& in) {
+       in.plain = true;
+     }),
+     lines(false, false, KeyInput::utf8, 25)},
+    {"term_dumb_colors_asked", with(at_terminal("dumb"), [](OutputInputs& in) {
+       in.colors = ColorDepth::c16;
+     }),
+     host(Palette::ansi16)},
+    {"term_dumb_cp437_asked", with(at_terminal("dumb"), [](OutputInputs& in) {
+       in.force_cp437 = true;
+     }),
+     stream(25)},
+    {"term_dumb_into_a_pipe", {.term = "dumb"}, stream(300)},
+    {"term_dumb_remote", with(at_terminal("dumb"), [](OutputInputs& in) { in.remote = true; }),
+     stream(25, true)},
 };
 
 class OutputChoiceTable : public ::testing::TestWithParam<Case> {};
@@ -118,6 +146,7 @@ TEST_P(OutputChoiceTable, PathColoursLineEndsAndKeys) {
   EXPECT_EQ(got.bells, c.want.bells);
   EXPECT_EQ(got.keys, c.want.keys);
   EXPECT_EQ(got.escape_ms, c.want.escape_ms);
+  EXPECT_EQ(got.notice, c.want.notice);
   EXPECT_EQ(got, c.want);
 }
 
