@@ -395,7 +395,7 @@ void Call::ended(const console::ProgramExit* exit, unsigned pages) const {
                                              : CallEnd::quit;
         break;
       case ExitReason::end_of_input:
-        how = CallEnd::hang_up;
+        how = console::output_stalled() ? CallEnd::stall : CallEnd::hang_up;
         break;
       case ExitReason::signal:
         how = CallEnd::signal;
