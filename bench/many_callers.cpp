@@ -14,12 +14,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -29,7 +30,10 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -62,7 +66,6 @@ struct Caller {
   long private_kb = 0;          // before the quit: pages no other process shares
   int objects = 0;              // shared objects mapped
   double first_screen_ms = -1;  // connect to the last byte of Page One
-  long maxrss_kb = 0;           // from wait4 at the end
   int status = -1;
   std::vector<double> turn_ms;  // key to last byte of its screen, per page turn
 };
@@ -117,29 +120,31 @@ int listen_loopback(sockaddr_in& addr) {
   return fd;
 }
 
-// Connects one caller and starts its program on the accepted end, as inetd would.
+// Connects one caller and starts its program on the accepted end, as inetd would. The program is
+// spawned (vfork and exec): a fork would copy this driver's page tables, large with a thousand
+// callers' screens, for every caller.
 void start_caller(Caller& c, int listener, const sockaddr_in& addr, const char* bin) {
   c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (c.fd < 0) die("socket");
+  c.last_byte = c.key_sent = Clock::now();
   if (::connect(c.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) die("connect");
   int conn = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (conn < 0) die("accept");
-  c.pid = ::fork();
-  if (c.pid < 0) die("fork");
-  if (c.pid == 0) {
-    ::dup2(conn, 0);
-    ::dup2(conn, 1);
-    // Page One at once: the opening screens are paced by time, which would make the callers'
-    // screens differ with the load.
-    ::execl(bin, "quillpost", "/0", "--telnet", static_cast<char*>(nullptr));
-    std::_Exit(127);
-  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, conn, 0);
+  posix_spawn_file_actions_adddup2(&fa, conn, 1);
+  // Page One at once: the opening screens are paced by time, which would make the callers'
+  // screens differ with the load.
+  char* const argv[] = {const_cast<char*>("quillpost"), const_cast<char*>("/0"),
+                        const_cast<char*>("--telnet"), nullptr};
+  if (posix_spawn(&c.pid, bin, &fa, nullptr, argv, environ) != 0) die("posix_spawn");
+  posix_spawn_file_actions_destroy(&fa);
   ::close(conn);
   // As a telnet client does: it will tell its terminal type and its window (80x25).
   static constexpr unsigned char kOffer[] = {255, 251, 24, 255, 251, 31,
                                              255, 250, 31, 0, 80, 0, 25, 255, 240};
   if (::send(c.fd, kOffer, sizeof kOffer, MSG_NOSIGNAL) != sizeof kOffer) die("send");
-  c.last_byte = c.key_sent = Clock::now();
 }
 
 // Answers SB TTYPE SEND, once it has come, with the caller's terminal type.
@@ -188,10 +193,18 @@ int main(int argc, char** argv) {
   std::vector<Caller> callers(static_cast<size_t>(count));
   for (size_t i = 0; i < callers.size(); ++i) callers[i].kind = i % kKinds;
   auto started = Clock::now();
-  for (Caller& c : callers) start_caller(c, listener, addr, bin);
-  ::close(listener);
+  // The callers are started on a thread of their own while this one serves those already
+  // started, so that no caller's screen waits in its socket for the rest to be started.
+  std::atomic<size_t> running{0};
+  std::thread starter([&] {
+    for (Caller& c : callers) {
+      start_caller(c, listener, addr, bin);
+      running.fetch_add(1, std::memory_order_release);
+    }
+  });
 
   std::vector<pollfd> fds;
+  std::vector<Caller*> polled;
   bool timed_out = false;
   for (;;) {
     auto now = Clock::now();
@@ -199,26 +212,34 @@ int main(int argc, char** argv) {
       timed_out = true;
       break;
     }
+    const size_t n_running = running.load(std::memory_order_acquire);
     fds.clear();
-    for (Caller& c : callers)
-      if (!c.closed) fds.push_back({c.fd, POLLIN, 0});
-    if (fds.empty()) break;
-    ::poll(fds.data(), fds.size(), 10);
-    now = Clock::now();
-    char buf[65536];
-    for (Caller& c : callers) {
+    polled.clear();
+    for (size_t i = 0; i < n_running; ++i) {
+      Caller& c = callers[i];
       if (c.closed) continue;
-      ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
-      if (n > 0) {
-        c.received.append(buf, static_cast<size_t>(n));
-        c.last_byte = now;
-        name_terminal(c);
-        continue;
+      fds.push_back({c.fd, POLLIN, 0});
+      polled.push_back(&c);
+    }
+    if (fds.empty() && n_running == callers.size()) break;
+    ::poll(fds.data(), fds.size(), 5);
+    char buf[65536];
+    for (size_t k = 0; k < fds.size(); ++k) {
+      Caller& c = *polled[k];
+      if (fds[k].revents != 0) {
+        ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) {
+          c.received.append(buf, static_cast<size_t>(n));
+          c.last_byte = Clock::now();
+          name_terminal(c);
+          continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+          c.closed = true;
+          continue;
+        }
       }
-      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        c.closed = true;
-        continue;
-      }
+      now = Clock::now();
       // Quiet: the screen answering the last key is complete once some of it has come.
       bool complete = c.received.size() > c.mark && now - c.last_byte >= kQuiet;
       if (!c.waiting || !complete || c.step >= keys.size()) continue;
@@ -238,21 +259,21 @@ int main(int argc, char** argv) {
         c.objects = shared_objects(c.pid);
       }
       c.mark = c.received.size();
-      c.key_sent = now;
+      c.key_sent = Clock::now();
       if (::send(c.fd, &keys[c.step], 1, MSG_NOSIGNAL) != 1) c.closed = true;
       ++c.step;
     }
   }
+  starter.join();
+  ::close(listener);
   double wall = std::chrono::duration<double>(Clock::now() - started).count();
 
   // Every program ends by itself after the quit; one still running past the deadline is ended.
   for (Caller& c : callers) {
     if (timed_out) ::kill(c.pid, SIGKILL);
     int status = 0;
-    rusage usage{};
-    if (::wait4(c.pid, &status, 0, &usage) == c.pid) {
+    if (::waitpid(c.pid, &status, 0) == c.pid) {
       c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      c.maxrss_kb = usage.ru_maxrss;
     }
     ::close(c.fd);
   }
@@ -262,10 +283,12 @@ int main(int argc, char** argv) {
   std::vector<double> kind_hwm[kKinds], kind_cpu_us[kKinds];
   for (Caller& c : callers) {
     if (c.received != callers[c.kind].received) ++different;  // the first caller of its kind
-    kind_hwm[c.kind].push_back(static_cast<double>(std::max(c.hwm_kb, c.maxrss_kb)));
+    kind_hwm[c.kind].push_back(static_cast<double>(c.hwm_kb));
     if (c.status != 0) ++failed;
     if (c.step != keys.size()) ++unfinished;
-    hwm.push_back(static_cast<double>(std::max(c.hwm_kb, c.maxrss_kb)));
+    // VmHWM as the program had it before the quit (which allocates nothing): the exit status's
+    // ru_maxrss would count this driver's pages, which a spawned child shares until its exec.
+    hwm.push_back(static_cast<double>(c.hwm_kb));
     rss.push_back(static_cast<double>(c.rss_kb));
     priv.push_back(static_cast<double>(c.private_kb));
     objects.push_back(c.objects);
