@@ -51,7 +51,9 @@ refused "--idle needs a number of minutes" "$bin" --telnet --idle 1e300
 refused "--stall needs a number of seconds" "$bin" --telnet --stall=-1
 refused "--stall needs a number of seconds" "$bin" --telnet --stall 1e12
 
-"$bin" --help | grep -q -- "--door FILE" || fail "--help does not tell of --door"
+# Read whole first: grep -q leaving at the first match would end the longer help with SIGPIPE.
+help=$("$bin" --help)
+grep -q -- "--door FILE" <<<"$help" || fail "--help does not tell of --door"
 
 # A telnet caller's first bytes (IAC DO SGA among them) and then "i": the program answers the
 # negotiation, draws Page One and ends at the instant quit with status 0.
