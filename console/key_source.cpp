@@ -197,6 +197,8 @@ class FdKeySource : public KeySource {
       if (remote_.protocol) {
         remote_.protocol->receive(bytes, data, reply);
         if (!reply.empty()) remote_.reply(reply);
+        // A caller's new window size is a resize, as SIGWINCH is for a local terminal.
+        if (host_ && remote_.protocol->window_changed()) host_->resized();
         bytes = data;
       }
       if (!bytes.empty()) {  // else only the protocol's own commands

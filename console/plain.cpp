@@ -352,24 +352,27 @@ class PlainOutput : public Output {
   void screen_restored(const ScreenModel& model) override {
     const Grid& now = model.cells();
     if (same_text(now, base_)) return;
-    const Heard* nearest = nullptr;
-    size_t nearest_diff = 0;
-    for (const Heard& h : history_) {
-      size_t diff = 0;
-      for (size_t i = 0; i < now.size(); ++i) diff += now[i].ch != h.cells[i].ch;
-      if (!nearest || diff < nearest_diff) {
-        nearest = &h;
-        nearest_diff = diff;
+    const Rect w = model.window();
+    auto outside_window_same = [&](const Grid& heard) {
+      for (size_t i = 0; i < now.size(); ++i) {
+        int row = static_cast<int>(i) / kCols + 1, col = static_cast<int>(i) % kCols + 1;
+        bool inside = row >= w.top && row <= w.bottom && col >= w.left && col <= w.right;
+        if (!inside && now[i].ch != heard[i].ch) return false;
+      }
+      return true;
+    };
+    for (auto h = history_.rbegin(); h != history_.rend(); ++h) {
+      if (same_text(now, h->cells)) break;  // a whole screen heard before: said again in full
+      if (w != Rect{} && outside_window_same(h->cells)) {
+        base_ = heard_ = h->cells;  // the pop-up is what changed on it
+        note_ = h->note;
+        clears_heard_ = model.clears();
+        return;
       }
     }
-    if (!nearest || nearest_diff == 0) {
-      cleared_ = true;
-      if (nearest) note_ = nearest->note;
-      return;
-    }
-    base_ = heard_ = nearest->cells;  // the pop-up is what changed on it
-    note_ = nearest->note;
-    clears_heard_ = model.clears();
+    cleared_ = true;
+    for (const Heard& h : history_)
+      if (same_text(now, h.cells)) note_ = h.note;
   }
 
   // Another program wrote over the lines (a file transfer): the screen is said again in full.

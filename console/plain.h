@@ -21,13 +21,17 @@ struct PlainOptions {
 };
 
 // The plain-lines output path. What it writes at each wait for a key:
-// - a new screen (the program cleared the screen since the last wait): all its rows;
+// - a new screen (the model counted a clear since the last wait): what the magazine's note on it
+//   says (a picture's words, a menu's entries "A  Announcements", where a page stands, then its
+//   rows, the keys that do something there, "Any key goes on."), or without a note all its rows;
+// - lines set aside for it (console::aside: a save done, a search's hit), before the screen;
 // - the screen it was before a pop-up, given back: only the keys line;
 // - a pop-up or other change on the same screen: the changed stretch of each changed row, widened
 //   to whole words (so a help window reads as its own text, not the page beside it);
 // - keys typed into a field (the save dialog's name) echoed on one line as typed, BS as "\b \b".
-// Each of those but the echo starts with an empty line, and a whole screen ends with a keys line
-// ("Keys: A N B") unless its last line already lists them (the page prompt does). Each present()
+// Each of those but the echo starts with an empty line, and a whole screen without a note ends
+// with a keys line ("Keys: A N B") unless its last line already lists them. A screen put back
+// that was heard before with a pop-up over it (the search's hits) reads as that pop-up. Each present()
 // is one call of `write` (nothing when nothing changed); no ESC byte is ever written.
 std::unique_ptr<Output> make_plain_output(Writer write, PlainOptions options);
 

@@ -133,8 +133,9 @@ std::string file_id_diz(size_t screens) {
       "",
       " Every screen of the issue as ANSI art: the",
       " title, Page One, the menus, the bulletins,",
-      " the ads and every article page: " + std::to_string(screens) + " files,",
-      " 80x25, SAUCE.   Free: pass it on!",
+      " the ads, every article page and the pop-up",
+      " windows: " + std::to_string(screens) + " files, 80x25, SAUCE.",
+      " Free: pass it on!",
   };
   std::string out;
   for (const std::string& line : lines) (out += line) += kLineEnd;

@@ -22,7 +22,7 @@ constexpr const char* kKeys = R"JS(// Quillpost Magazine, Vol.3 No.12: the progr
     return e.key;
   }
   function linkFor(key) {
-    return doc.querySelector('[data-key="' + key + '"]');
+    return doc.querySelector('[data-key~="' + key + '"]');
   }
   function open(link) {
     if (!link) return false;
@@ -48,8 +48,8 @@ constexpr const char* kKeys = R"JS(// Quillpost Magazine, Vol.3 No.12: the progr
     var key = keyOf(e);
     if (key === "F1" || key === "?") return open(linkFor("F1"));
     if (key === "F3") return open(linkFor("F3"));
-    if (doc.body.getAttribute("data-kind") === "article" && page(key)) return true;
-    if (key === "R" && !linkFor("R")) key = "Escape";
+    var kind = doc.body.getAttribute("data-kind");
+    if (kind === "article" && page(key)) return true;
     return open(linkFor(key)) || (["Shift", "Control", "Alt", "Meta", "Tab"].indexOf(e.key) < 0 &&
                                   open(linkFor("any")));
   }

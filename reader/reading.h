@@ -22,11 +22,11 @@ inline constexpr std::string_view kPagePrompt =
 int16_t page_prompt(int16_t page, int16_t count);
 
 // Reads a savable article from `first_page` (0-based) until the reader leaves it; F2 saves the
-// whole article.
-void read_article(const issue::Article& article, int16_t first_page = 0);
+// whole article. The words of `found` (a search's) are marked on the first page shown.
+void read_article(const issue::Article& article, int16_t first_page = 0, std::string_view found = {});
 
 // Reads a bulletin from `first_page` until the reader leaves it; F2 only explains that bulletins
 // cannot be saved.
-void read_bulletin(const issue::Article& article, int16_t first_page = 0);
+void read_bulletin(const issue::Article& article, int16_t first_page = 0, std::string_view found = {});
 
 }  // namespace reader

@@ -6,6 +6,7 @@
 #include "popups/save_dialog.h"
 #include "reader/position.h"
 #include "reader/reading.h"
+#include "reader/search.h"
 #include "shell/session.h"
 
 namespace reader {
@@ -14,11 +15,13 @@ namespace {
 // Shows the article page by page from `first` until the reader leaves it. F2 calls `save` with
 // the page on screen, which answers the page to go on at, or kLeave to leave the article.
 template <typename Save>
-void page_through(const issue::Article& article, int16_t first, Save save) {
+void page_through(const issue::Article& article, int16_t first, std::string_view found, Save save) {
   int16_t page = (first >= 0 && first < article.count) ? first : int16_t{0};
   for (;;) {
     at_page(article, page);
     console::show_screen(article.pages[page]);
+    if (!found.empty()) mark_words(found);  // until the page is turned or left
+    found = {};
     int16_t next = page_prompt(page, article.count);
     if (next == kLeave || next == article.count) return;
     if (next == kSave) {
@@ -63,13 +66,13 @@ int16_t save_article(const issue::Article& article, int16_t page) {
 
 }  // namespace
 
-void read_article(const issue::Article& article, int16_t first_page) {
+void read_article(const issue::Article& article, int16_t first_page, std::string_view found) {
   console::show_text("\x1B[2J");
-  page_through(article, first_page, [&](int16_t page) { return save_article(article, page); });
+  page_through(article, first_page, found, [&](int16_t page) { return save_article(article, page); });
 }
 
-void read_bulletin(const issue::Article& article, int16_t first_page) {
-  page_through(article, first_page, [](int16_t) {
+void read_bulletin(const issue::Article& article, int16_t first_page, std::string_view found) {
+  page_through(article, first_page, found, [](int16_t) {
     popups::save_notice();
     return int16_t{0};
   });

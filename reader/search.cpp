@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/console.h"
+
 namespace reader {
 namespace {
 
@@ -23,18 +25,6 @@ WordRange words_beginning(const issue::SearchIndex& index, std::string_view pref
   const issue::SearchWord* hi = std::partition_point(
       lo, end, [&](const issue::SearchWord& w) { return index.word(w).starts_with(prefix); });
   return {static_cast<uint32_t>(lo - begin), static_cast<uint32_t>(hi - begin)};
-}
-
-// The query's words, folded.
-std::vector<std::string> query_words(std::string_view query) {
-  std::vector<std::string> words;
-  issue::for_each_word(query, [&](size_t at, size_t length) {
-    if (words.size() >= kMaxWords) return;
-    std::string w(query.substr(at, length));
-    for (char& c : w) c = static_cast<char>(issue::fold(static_cast<uint8_t>(c)));
-    words.push_back(std::move(w));
-  });
-  return words;
 }
 
 // Where on the page the words stand together in order (a word number), or -1. The scan looks
@@ -63,6 +53,48 @@ int first_of(const issue::SearchIndex& index, const issue::SearchPage& page, con
 }
 
 }  // namespace
+
+std::vector<std::string> query_words(std::string_view query) {
+  std::vector<std::string> words;
+  issue::for_each_word(query, [&](size_t at, size_t length) {
+    if (words.size() >= kMaxWords) return;
+    std::string w(query.substr(at, length));
+    for (char& c : w) c = static_cast<char>(issue::fold(static_cast<uint8_t>(c)));
+    words.push_back(std::move(w));
+  });
+  return words;
+}
+
+std::vector<Mark> marks_on(const console::Grid& cells, std::string_view query) {
+  std::vector<std::string> words = query_words(query);
+  std::vector<Mark> marks;
+  if (words.empty()) return marks;
+  for (int row = 1; row <= console::kRows; ++row) {
+    std::string line(console::kCols, ' ');
+    for (int col = 1; col <= console::kCols; ++col) {
+      uint8_t ch = cells[static_cast<size_t>((row - 1) * console::kCols + col - 1)].ch;
+      line[static_cast<size_t>(col - 1)] = static_cast<char>(issue::fold(ch));
+    }
+    issue::for_each_word(line, [&](size_t at, size_t length) {
+      std::string_view word = std::string_view(line).substr(at, length);
+      for (const std::string& w : words)
+        if (word.starts_with(w)) {
+          marks.push_back({row, static_cast<int>(at) + 1, static_cast<int>(length)});
+          return;
+        }
+    });
+  }
+  return marks;
+}
+
+uint8_t mark_attr(const console::Grid& cells) {
+  // Reverse video, then black on cyan, white on red, white on magenta, yellow on green.
+  constexpr uint8_t kChoices[] = {0x70, 0x30, 0x4F, 0x5F, 0x2E};
+  for (uint8_t attr : kChoices)
+    if (std::none_of(cells.begin(), cells.end(), [attr](const console::Cell& c) { return c.attr == attr; }))
+      return attr;
+  return kChoices[0];
+}
 
 Found search(const issue::SearchIndex& index, std::string_view query, size_t limit) {
   Found found;
@@ -145,6 +177,26 @@ Excerpt excerpt(std::string_view text, const Hit& hit, size_t width) {
   Excerpt e{std::string(part), std::min(at - start, part.size()), std::min(end - start, part.size())};
   if (e.mark_end < e.mark) e.mark_end = e.mark;
   return e;
+}
+
+void mark_words(std::string_view query) {
+  const console::ScreenModel& screen = console::screen();
+  std::vector<Mark> marks = marks_on(screen.cells(), query);
+  if (marks.empty()) return;
+  const uint8_t attr = mark_attr(screen.cells());
+  std::string row;
+  for (int col = 1; col <= console::kCols; ++col)
+    row += static_cast<char>(screen.cell(marks.front().row, col).ch);
+  row.erase(row.find_last_not_of(' ') + 1);
+  const std::string found = "Found: " + row.substr(row.find_first_not_of(' '));
+  for (const Mark& m : marks) {
+    std::vector<uint8_t> cells(static_cast<size_t>(2 * m.length));
+    int right = m.col + m.length - 1;
+    console::save_region(m.col, m.row, right, m.row, cells.data());
+    for (size_t i = 1; i < cells.size(); i += 2) cells[i] = attr;
+    console::restore_region(m.col, m.row, right, m.row, cells.data());
+  }
+  console::aside(found);
 }
 
 }  // namespace reader

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +29,15 @@ constexpr auto kGrace = std::chrono::seconds(1);  // sz's time to end by itself 
 constexpr auto kFinish = std::chrono::seconds(5);  // and after it closed its output
 constexpr int kTick = 250;  // ms: how often the relay looks at its limits while nothing comes
 constexpr off_t kBytesASecond = 2048;  // the slowest a transfer is given time for
+// The caller's bytes sz has not taken yet are held up to this much; the rest waits in the
+// connection, so a caller who floods is read only as fast as sz takes it.
+constexpr size_t kMostPending = 16 * 1024;
+// A transfer in which sz sends nothing for this long is stuck (a receiver that only sends junk,
+// or none at all) and ends as a cancel.
+constexpr auto kStuck = std::chrono::seconds(30);
+// What stops the caller's receiver when the program ends a transfer: eight CANs (ZMODEM's abort)
+// and as many backspaces over them.
+constexpr std::string_view kAbort = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
 
 // Waits for the child to end, ending it when it will not: SIGTERM after `grace`, then SIGKILL.
 void reap(pid_t pid, Clock::duration grace) {
@@ -142,15 +152,25 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
     off_t size = ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
     overall = started + 2 * c.idle + std::chrono::seconds(size / kBytesASecond + 1);
   }
-  bool time_up = false;
+  bool time_up = false, ended_by_us = false;
+  Clock::time_point sz_heard = started;  // sz's last byte
   char buf[8192];
   while (from_sz >= 0 && !console::ending()) {
-    pollfd fds[3] = {{from_sz, POLLIN, 0}, {c.in_fd, POLLIN, 0}, {to_sz, POLLOUT, 0}};
+    // While sz has not taken what it has been given, the caller is only watched for a hang-up.
+    const bool room = for_sz.size() < kMostPending;
+    pollfd fds[3] = {{from_sz, POLLIN, 0},
+                     {c.in_fd, static_cast<short>(room ? POLLIN : POLLRDHUP), 0},
+                     {to_sz, POLLOUT, 0}};
     int n = for_sz.empty() || to_sz < 0 ? 2 : 3;
     if (::poll(fds, static_cast<nfds_t>(n), kTick) < 0 && errno != EINTR) break;
+    if (!room && (fds[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+      caller_gone = true;
+      break;
+    }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t got = ::read(from_sz, buf, sizeof buf);
       if (got > 0) {
+        sz_heard = Clock::now();
         std::string_view bytes(buf, static_cast<size_t>(got));
         std::string wire;
         if (c.telnet)
@@ -162,8 +182,8 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
         break;  // sz has finished
       }
     }
-    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t got = ::read(c.in_fd, buf, sizeof buf);
+    if (room && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+      ssize_t got = ::read(c.in_fd, buf, std::min(sizeof buf, kMostPending - for_sz.size()));
       if (got > 0) {
         heard = Clock::now();
         std::string_view bytes(buf, static_cast<size_t>(got));
@@ -205,10 +225,18 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
       break;
     }
     const bool silent = c.idle > Clock::duration::zero() && now - heard >= c.idle;
-    if (silent || now >= overall) {
-      cancelled = true;
+    if (silent || now >= overall || now - sz_heard >= kStuck) {
+      cancelled = ended_by_us = true;
       break;
     }
+  }
+  if (ended_by_us && !caller_gone) {
+    std::string wire;
+    if (c.telnet)
+      c.telnet->send(kAbort, wire);
+    else
+      wire.assign(kAbort);
+    console::write_fully(c.out_fd, wire);
   }
   if (to_sz >= 0) ::close(to_sz);
   if (from_sz >= 0) ::close(from_sz);

@@ -29,8 +29,9 @@ struct Connection {
 };
 
 // Sends `path` to the caller with the sz at `sz`; returns when sz has ended (the transfer done,
-// failed or cancelled with Ctrl-X five times or by the idle bounds above), when the caller hangs
-// up, or when the program is told to go. When the caller's time is up, sz is ended and so is the
+// failed or cancelled with Ctrl-X five times, by the idle bounds above, or because sz sent nothing
+// for 30 s), when the caller hangs up, or when the program is told to go. The caller is read only
+// as fast as sz takes their bytes. When the caller's time is up, sz is ended and so is the
 // session, as the instant quit ends it. No shell: sz gets its arguments as a vector; it is never left running.
 void send_file(const std::string& sz, const Connection& connection, const std::string& path);
 

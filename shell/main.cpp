@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kSynopsis =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
-    "                 [--stall SECONDS] [--log WHERE] [other options]\n"
+    "                 [--stall SECONDS] [--max-minutes MINUTES] [--terminal KIND]\n"
+    "                 [--log WHERE] [other options]\n"
     "       quillpost --export FORMAT DIR [--scale 2] | --export zip FILE\n";
 constexpr const char* kUsage =
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
@@ -36,6 +37,7 @@ constexpr const char* kUsage =
     "             movement, no colour; pictures as words of their own, menu entries as\n"
     "             key and word (\"A  Announcements\"), pages as \"Page 7 of 30, TITLE\" and\n"
     "             their lines, then the keys that do something there; same keys\n"
+    "             (by itself where TERM is dumb or unset, unless --colors or --cp437)\n"
     "  --ascii    as --plain, in 7-bit ASCII (accents dropped, art left out)\n"
     "  --baud BPS draw the screens at the pace of a modem of BPS bits per second (2400,\n"
     "             9600...), so the title animates as it was drawn; a key shows the rest\n"
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
     shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
-    call.ended(&e);
+    call.ended(&e, reader::pages_shown());
   }
   // Every way out comes through here, signals included: keep the reading position for next time.
   std::string kept = reader::keep_position();

@@ -272,6 +272,26 @@ TEST(PlainOutput, TheNoteOfAScreenIsSaidInsteadOfWhatItDraws) {
   EXPECT_EQ(s.wait(), "\nA castle.\nCall us.\nAny key goes on.\n");
 }
 
+TEST(PlainOutput, AOneLineNoticeReadsAsItsLineAndPuttingItBackSaysTheKeysAgain) {
+  // As a remote session's idle and time notices are drawn: one row of a window over the page.
+  Session s;
+  console::ScreenNote page;
+  page.known = page.rows = true;
+  page.words = {"Page 1 of 2, A Title"};
+  page.keys = "D next page, L last, ESC leave";
+  s.out->note(page);
+  s.show("\x1B[2JThe page's own line\n");
+  s.wait();
+  uint8_t covered[2 * 60];
+  s.model.save_region(10, 12, 69, 12, covered);
+  s.model.set_window(10, 12, 69, 12);
+  s.model.clear_window();
+  s.model.window_write(" Are you still there? Hit any key to continue reading.");
+  EXPECT_EQ(s.wait(), "\nAre you still there? Hit any key to continue reading.\n");
+  s.model.restore_region(10, 12, 69, 12, covered);
+  EXPECT_EQ(s.wait(), "\nD next page, L last, ESC leave\n");
+}
+
 TEST(PlainOutput, ANewScreenIsToldByTheModelsClearsNotByTheBytes) {
   Session s;
   s.show("\x1B[2JOne\n");

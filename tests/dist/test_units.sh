@@ -33,3 +33,12 @@ done
 sed -i "s|^ExecStart=/usr/bin/quillpost |ExecStart=$bin |" "$work/quillpost@.service"
 verify "$work/quillpost.socket" "$work/quillpost@.service" || { echo "FAIL: systemd-analyze verify"; exit 1; }
 echo "units verified"
+
+# The service's exposure as systemd-analyze rates it: 0.5 or better, where it can rate a unit file.
+exposure=$(systemd-analyze security --offline=yes "$work/quillpost@.service" 2>/dev/null \
+  | sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+if [ -n "$exposure" ]; then
+  awk -v e="$exposure" 'BEGIN { exit !(e <= 0.5) }' \
+    || { echo "FAIL: the service's exposure is $exposure, above 0.5"; exit 1; }
+  echo "exposure $exposure"
+fi

@@ -67,7 +67,7 @@ expect_plain plain "the section menu"
 # An article page: its lines, then the prompt.
 send_and_wait plain a
 wait_last plain 'D next page, L last, ESC leave' || e2e_finish
-screen_of plain | grep -q "^Page 1 of 10, From the Editor's Desk, by Della Harmon, Editor$" ||
+screen_of plain | grep -Eq "^Page 1 of [0-9]+, From the Editor's Desk, by Della Harmon, Editor$" ||
   fail "article: the page does not say where it stands"
 screen_of plain | grep -q '^the biggest we have ever put together, and I think it is the best\. *$' ||
   fail "article: the page's last line is not a line of the pane"

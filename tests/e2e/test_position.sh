@@ -54,7 +54,7 @@ wait_for pos 'Search Quillpost Magazine' || e2e_finish
 tmx send-keys -t pos -l 'lighthouse'
 wait_for pos 'Find: lighthouse'
 send_and_wait pos Enter
-wait_for pos 'pages? found' || e2e_finish
+wait_for pos 'pages? holds? the words' || e2e_finish
 wait_for pos '<A> '
 send_and_wait pos Escape
 [ "$(screen_of pos)" = "$menu" ] || fail "the search window did not put the menu back exactly"

@@ -48,12 +48,12 @@ REFUSED_TOLD=$told refused "needs sz, which is not installed" env PATH=/nonexist
 refused "--idle needs a number of minutes" "$bin" --telnet --idle soon
 refused "--idle needs a number of minutes" "$bin" --telnet --idle 0
 refused "--idle needs a number of minutes" "$bin" --telnet --idle 1e300
+refused "--max-minutes needs a number of minutes" "$bin" --telnet --max-minutes 0
+refused "--max-minutes needs a number of minutes" "$bin" --telnet --max-minutes=forever
 refused "--stall needs a number of seconds" "$bin" --telnet --stall=-1
 refused "--stall needs a number of seconds" "$bin" --telnet --stall 1e12
 
-# Read whole first: grep -q leaving at the first match would end the longer help with SIGPIPE.
-help=$("$bin" --help)
-grep -q -- "--door FILE" <<<"$help" || fail "--help does not tell of --door"
+"$bin" --help | grep -- "--door FILE" >/dev/null || fail "--help does not tell of --door"
 
 # A telnet caller's first bytes (IAC DO SGA among them) and then "i": the program answers the
 # negotiation, draws Page One and ends at the instant quit with status 0.

@@ -170,10 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"bulletin_last", {"x", "x", "n", "l"}, 4,
                  "\nPage 4 of 4, NewsStand News\n", "\nU previous, B first, D or ESC leave\n"},
         KindCase{"article_middle", {"x", "x", "e", "b", "d"}, 5,
-                 "\nPage 2 of 30, The Long Night of the Nodes\n",
+                 "\nPage 2 of " + std::to_string(issue::editors_corner.items[1].article->count) +
+                     ", The Long Night of the Nodes\n",
                  "\nD next page, U previous, B first, L last, ESC leave\n"},
         KindCase{"article_last", {"x", "x", "e", "b", "l"}, 5,
-                 "\nPage 30 of 30, The Long Night of the Nodes\n",
+                 "\nPage " + std::to_string(issue::editors_corner.items[1].article->count) + " of " +
+                     std::to_string(issue::editors_corner.items[1].article->count) +
+                     ", The Long Night of the Nodes\n",
                  "\nU previous, B first, D or ESC leave\n"},
         KindCase{"submenu", {"x", "x", "f", "a"}, 4,
                  "\nFillers & Travel: Coming Soon, under Fillers & Travel.\nA  Ice Roads",
@@ -245,8 +248,9 @@ TEST(Plain, TheSaveDialogEchoesTheNameAsTyped) {
   for (size_t i = 4; i <= 8; ++i) typed += r.said(i);
   EXPECT_EQ(typed, "letx\b \bter.txt");
   // Saved, said so, and back on the first page, the echo line ended first.
-  EXPECT_TRUE(r.said(9).starts_with("\n\nSaved to letter.txt.\n\n"
-                                    "Page 1 of 10, From the Editor's Desk, by Della Harmon, Editor\n"
+  const int count = issue::find_item(issue::editors_corner, 'A')->article->count;
+  EXPECT_TRUE(r.said(9).starts_with("\n\nSaved to letter.txt.\n\nPage 1 of " + std::to_string(count) +
+                                    ", From the Editor's Desk, by Della Harmon, Editor\n"
                                     "                            From the Editor's Desk\n"))
       << r.said(9);
   bool exists = false;
@@ -264,13 +268,25 @@ TEST(Plain, AFailedSaveAndTheBulletinNoticeReadAsTheirText) {
             "Hit any key to continue. . .\n");
 }
 
-TEST(Plain, LeavingAPageTheSearchOpenedReadsTheScreenUnderTheSearchAgainInFull) {
-  // From a menu: the hit's page, then the menu again, all of it and its keys.
-  auto m = from_page_one({"e", harness::kF3, "lighthouse", "\r", "a", kEsc, "i"});
-  EXPECT_EQ(m.said(6), m.said(1));
-  // From a page: that page again, its prompt included.
-  auto p = from_page_one({"e", "a", harness::kF3, "lighthouse", "\r", "a", kEsc, "i"});
-  EXPECT_EQ(p.said(7), p.said(2));
+TEST(Plain, APageTheSearchOpenedSaysItsHitFirstAndLeavingItReadsTheHitsAgain) {
+  auto m = from_page_one({"e", harness::kF3, "lighthouse", "\r", "a", kEsc, kEsc, "i"});
+  std::string hits = m.said(4), page = m.said(5), again = m.said(6);
+  EXPECT_NE(hits.find(" pages hold the words.\n"), std::string::npos) << hits;
+  // The page: the line with the hit first, then the page as ever.
+  EXPECT_TRUE(page.starts_with("\nFound: ")) << page;
+  EXPECT_LT(page.find("lighthouse"), page.find("\n\nPage "));
+  EXPECT_NE(page.find("\n\nPage "), std::string::npos) << page;
+  // ESC: the hits as they stood, read as the window over the menu; ESC again: the menu's keys.
+  EXPECT_TRUE(again.starts_with("\nSearch Quillpost Magazine\nFind: lighthouse\n")) << again;
+  for (size_t at = hits.find("\n<A> "); at != std::string::npos; at = hits.find("\n<", at + 1)) {
+    std::string line = hits.substr(at, hits.find('\n', at + 1) - at + 1);
+    EXPECT_NE(again.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(again.find("From the Editor's Desk"), std::string::npos) << "the menu is not read again";
+  EXPECT_EQ(m.said(7), "\nKeys: A B R\n");
+  // From a page: back on it, its keys again.
+  auto p = from_page_one({"e", "a", harness::kF3, "lighthouse", "\r", "a", kEsc, kEsc, "i"});
+  EXPECT_EQ(p.said(8), "\nD next page, L last, ESC leave\n");
   // Closed with ESC, the window only gives the screen back: its keys again, as after the help.
   auto e = from_page_one({"e", harness::kF3, "x", kEsc, "i"});
   EXPECT_EQ(e.said(4), "\n\nKeys: A B R\n");  // the echo line ended first

@@ -36,6 +36,19 @@ std::string row_text(const console::ScreenModel& m, int row) {
   return out;
 }
 
+// The keys of the hits on show: letters but D, which pages on.
+constexpr std::string_view kHitKeys = "ABCEFGHIJKLM";
+
+// The page's text as the frame shows it, whatever the colours (a page the search opened has its
+// found words marked).
+bool shows_page_text(const console::ScreenModel& frame, std::string_view page) {
+  console::ScreenModel m = harness::screen_of(page);
+  m.feed(harness::as_sent(harness::kPrompt));
+  for (size_t i = 0; i < m.cells().size(); ++i)
+    if (m.cells()[i].ch != frame.cells()[i].ch) return false;
+  return true;
+}
+
 bool screen_holds(const console::ScreenModel& m, const std::string& text) {
   for (int row = 1; row <= console::kRows; ++row)
     if (row_text(m, row).find(text) != std::string::npos) return true;
@@ -65,15 +78,15 @@ TEST_P(SearchWindow, ShowsHitsAndClosesWithTheScreenAsItWas) {
   EXPECT_TRUE(screen_holds(typed, " Find: modem "));
   reader::Found found = reader::search(issue::search_index, "modem", 12);
   ASSERT_EQ(found.hits.size(), 12u);
-  EXPECT_TRUE(screen_holds(hits, " " + std::to_string(found.total) + " pages found; the first 12 are shown."));
+  EXPECT_TRUE(screen_holds(hits, " " + std::to_string(found.total) + " pages hold the words; 1 to 12 are shown."));
   for (int i = 0; i < 12; ++i) {
     const issue::SearchPage& page = issue::search_index.pages[found.hits[static_cast<size_t>(i)].page];
     std::string row = row_text(hits, 4 + 4 + i);
-    EXPECT_EQ(row.substr(2, 5), std::string(" <") + static_cast<char>('A' + i) + "> ") << row;
+    EXPECT_EQ(row.substr(2, 5), std::string(" <") + kHitKeys[static_cast<size_t>(i)] + "> ") << row;
     EXPECT_NE(row.find(std::string(issue::search_index.text_at(page.section)).substr(0, 16)), std::string::npos) << row;
     EXPECT_NE(row.find("page " + std::to_string(page.page + 1) + " "), std::string::npos) << row;
   }
-  EXPECT_TRUE(screen_holds(hits, "<A>-<L> read that page"));
+  EXPECT_TRUE(screen_holds(hits, "<A>-<M> read that page  D/U: more"));
   // ESC: exactly the screen F3 was pressed on, and no byte sent to redraw it.
   EXPECT_TRUE(same_screen(r.frames[n + 4], under));
   EXPECT_EQ(r.bytes_at_wait[n + 4], r.bytes_at_wait[n]);
@@ -93,14 +106,15 @@ TEST_P(SearchWindow, AHitIsReadInItsLoopAndLeavingItComesBackExactly) {
   ASSERT_GE(found.hits.size(), 3u);
   const issue::SearchPage& page = issue::search_index.pages[found.hits[2].page];
   const issue::Article& article = issue::search_index.article_of(page);
-  keys.insert(keys.end(), {kF3, "lighthouse", kEnter, "c", "u", kEsc});
+  keys.insert(keys.end(), {kF3, "lighthouse", kEnter, "c", "u", kEsc, kEsc});
   auto r = harness::run_from_page_one(keys);
-  ASSERT_GE(r.frames.size(), n + 7);
+  ASSERT_GE(r.frames.size(), n + 8);
   const console::ScreenModel& under = r.frames[n];
-  EXPECT_TRUE(harness::shows_page(r.frames[n + 4], article.pages[page.page]));
+  EXPECT_TRUE(shows_page_text(r.frames[n + 4], article.pages[page.page]));
   int16_t before = page.page > 0 ? static_cast<int16_t>(page.page - 1) : int16_t{0};
   EXPECT_TRUE(harness::shows_page(r.frames[n + 5], article.pages[before]));  // its own loop
-  EXPECT_TRUE(same_screen(r.frames[n + 6], under));
+  EXPECT_TRUE(same_screen(r.frames[n + 6], r.frames[n + 3]));  // ESC: the hits as they stood
+  EXPECT_TRUE(same_screen(r.frames[n + 7], under));            // ESC again: where F3 was
   // Back where F3 was pressed, the reading position too.
   reader::Place at_f3 = reader::here();
   auto again = harness::run_from_page_one(GetParam().before);
@@ -108,15 +122,157 @@ TEST_P(SearchWindow, AHitIsReadInItsLoopAndLeavingItComesBackExactly) {
 }
 
 TEST(SearchWindow, AHitLeftWithPgDnPastItsLastPageComesBackToTheMenu) {
-  auto r = harness::run_from_page_one({"w", kF3, "lighthouse", kEnter, "a", "l", "d", "a"});
+  auto r = harness::run_from_page_one({"w", kF3, "lighthouse", kEnter, "a", "l", "d", kEsc, "a"});
   reader::Found found = reader::search(issue::search_index, "lighthouse", 12);
   const issue::SearchPage& page = issue::search_index.pages[found.hits[0].page];
   const issue::Article& article = issue::search_index.article_of(page);
-  ASSERT_GE(r.frames.size(), 9u);
-  EXPECT_TRUE(harness::shows_page(r.frames[5], article.pages[page.page]));
+  ASSERT_GE(r.frames.size(), 10u);
+  EXPECT_TRUE(shows_page_text(r.frames[5], article.pages[page.page]));
   EXPECT_TRUE(harness::shows_page(r.frames[6], article.pages[article.count - 1]));
-  EXPECT_TRUE(same_screen(r.frames[7], r.frames[1]));
-  EXPECT_TRUE(harness::shows_page(r.frames[8], issue::writers_block.items[0].article->pages[0]));
+  EXPECT_TRUE(same_screen(r.frames[7], r.frames[4]));  // the hits again
+  EXPECT_TRUE(same_screen(r.frames[8], r.frames[1]));  // ESC: the menu
+  EXPECT_TRUE(harness::shows_page(r.frames[9], issue::writers_block.items[0].article->pages[0]));
+}
+
+// The hits on show: the page number and title each hit row of `frame` names, in order.
+std::vector<std::string> hit_rows(const console::ScreenModel& frame) {
+  std::vector<std::string> rows;
+  for (int row = 8; row <= 19; ++row) {
+    std::string text = row_text(frame, row);
+    if (text.substr(3, 1) == "<") rows.push_back(text);
+  }
+  return rows;
+}
+
+TEST(SearchPaging, TwelveAtATimeWithDAndUAndPgDnAndPgUp) {
+  reader::Found all = reader::search(issue::search_index, "modem", 1000);
+  ASSERT_GT(all.total, 36) << "modem is on many pages";
+  const size_t total = static_cast<size_t>(all.total);
+  const size_t last_first = (total - 1) / 12 * 12;
+  std::vector<std::string> keys = {kF3, "modem", kEnter, "d", harness::kPgDn};
+  for (size_t first = 24; first < last_first; first += 12) keys.push_back("D");
+  keys.insert(keys.end(), {"d", "u", harness::kPgUp, kEsc, "x"});
+  auto r = harness::run_from_page_one(keys);
+  const size_t pages = last_first / 12 + 1;  // windows of twelve
+  ASSERT_GE(r.frames.size(), 3 + pages + 4);
+  auto check = [&](const console::ScreenModel& frame, size_t first, const char* what) {
+    size_t shown = std::min<size_t>(12, total - first);
+    std::string status = " " + std::to_string(total) + " pages hold the words; " +
+                         std::to_string(first + 1) + " to " + std::to_string(first + shown) + " are shown.";
+    EXPECT_TRUE(screen_holds(frame, status)) << what << ": " << status;
+    std::vector<std::string> rows = hit_rows(frame);
+    ASSERT_EQ(rows.size(), shown) << what;
+    for (size_t i = 0; i < shown; ++i) {
+      const issue::SearchPage& page = issue::search_index.pages[all.hits[first + i].page];
+      EXPECT_EQ(rows[i].substr(2, 5), std::string(" <") + kHitKeys[i] + "> ") << what << rows[i];
+      EXPECT_NE(rows[i].find("page " + std::to_string(page.page + 1) + " "), std::string::npos)
+          << what << ": " << rows[i];
+    }
+  };
+  check(r.frames[3], 0, "first twelve");
+  check(r.frames[4], 12, "second (D)");
+  check(r.frames[5], 24, "third (PgDn)");
+  size_t at = 3 + pages - 1;
+  check(r.frames[at], last_first, "last twelve");
+  EXPECT_EQ(r.bells, 1u) << "D past the last twelve only rings";
+  EXPECT_EQ(r.frames[at + 1].cells(), r.frames[at].cells());
+  check(r.frames[at + 2], last_first - 12, "back one (U)");
+  check(r.frames[at + 3], last_first - 24, "back one more (PgUp)");
+  // A hit's letter picks from the twelve on show.
+  auto picked = harness::run_from_page_one({kF3, "modem", kEnter, "d", "e", kEsc, kEsc, "x"});
+  const issue::SearchPage& page = issue::search_index.pages[all.hits[12 + 3].page];
+  EXPECT_TRUE(shows_page_text(picked.frames[5], issue::search_index.article_of(page).pages[page.page]));
+}
+
+TEST(SearchPaging, FewerThanTwelveDoNotPage) {
+  reader::Found all = reader::search(issue::search_index, "lighthouse", 1000);
+  ASSERT_LT(all.total, 12);
+  auto r = harness::run_from_page_one({kF3, "lighthouse", kEnter, harness::kPgDn, "u", kEsc, "x"});
+  EXPECT_EQ(r.bells, 2u);
+  EXPECT_TRUE(screen_holds(r.frames[3], " " + std::to_string(all.total) + " pages hold the words. "));
+  EXPECT_FALSE(screen_holds(r.frames[3], "D/U: more"));
+  EXPECT_EQ(hit_rows(r.frames[3]).size(), static_cast<size_t>(all.total));
+  EXPECT_EQ(r.frames[5].cells(), r.frames[3].cells());
+}
+
+TEST(SearchWindow, TitlesAreWholeWhereTheRowHasRoom) {
+  auto r = harness::run_from_page_one({kF3, "lighthouse", kEnter, kEsc, "x"});
+  reader::Found all = reader::search(issue::search_index, "lighthouse", 1000);
+  std::vector<std::string> rows = hit_rows(r.frames[3]);
+  ASSERT_EQ(rows.size(), all.hits.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const issue::SearchPage& page = issue::search_index.pages[all.hits[i].page];
+    std::string title = issue::search_index.text_at(page.title);
+    ASSERT_LE(title.size(), 32u);
+    EXPECT_NE(rows[i].find(" " + title + " "), std::string::npos) << rows[i];
+  }
+}
+
+TEST(SearchMarks, ThePageOpenedShowsTheFoundWordsUntilItIsTurned) {
+  // The first hit on a page that has one after it, to turn to.
+  reader::Found all = reader::search(issue::search_index, "lighthouse", 12);
+  size_t n = 0;
+  while (n < all.hits.size() &&
+         issue::search_index.pages[all.hits[n].page].page + 1 >=
+             issue::search_index.article_of(issue::search_index.pages[all.hits[n].page]).count)
+    ++n;
+  ASSERT_LT(n, all.hits.size());
+  const issue::SearchPage& page = issue::search_index.pages[all.hits[n].page];
+  const issue::Article& article = issue::search_index.article_of(page);
+  auto r = harness::run_from_page_one(
+      {kF3, "lighthouse", kEnter, std::string(1, kHitKeys[n]), "d", "u", kEsc, kEsc, "x"});
+  ASSERT_GE(r.frames.size(), 7u);
+  const console::ScreenModel& marked = r.frames[4];
+  console::ScreenModel plain = harness::screen_of(article.pages[page.page]);
+  plain.feed(harness::as_sent(harness::kPrompt));
+  std::vector<reader::Mark> marks = reader::marks_on(plain.cells(), "lighthouse");
+  ASSERT_FALSE(marks.empty());
+  const uint8_t attr = reader::mark_attr(plain.cells());
+  EXPECT_EQ(attr, 0x70) << "reverse video, which an article page does not use";
+  std::vector<bool> in_mark(plain.cells().size());
+  for (const reader::Mark& m : marks)
+    for (int c = m.col; c < m.col + m.length; ++c) in_mark[static_cast<size_t>((m.row - 1) * console::kCols + c - 1)] = true;
+  for (size_t i = 0; i < in_mark.size(); ++i) {
+    EXPECT_EQ(marked.cells()[i].ch, plain.cells()[i].ch) << i;
+    EXPECT_EQ(marked.cells()[i].attr, in_mark[i] ? attr : plain.cells()[i].attr) << i;
+  }
+  // Turned and back: the page as it always is.
+  EXPECT_TRUE(harness::shows_page(r.frames[6], article.pages[page.page]));
+}
+
+struct MarkCase {
+  const char* name;
+  const char* screen;  // what the screen shows
+  const char* query;
+  std::vector<reader::Mark> marks;
+};
+
+class SearchMarkCells : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(SearchMarkCells, AreTheWordsThatBeginWithAQueryWord) {
+  const MarkCase& c = GetParam();
+  console::ScreenModel m;
+  m.feed(c.screen);
+  EXPECT_EQ(reader::marks_on(m.cells(), c.query), c.marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SearchMarkCells,
+    testing::Values(
+        MarkCase{"one_word", "The Modem and the modems", "modem", {{1, 5, 5}, {1, 19, 6}}},
+        MarkCase{"prefix_only_at_a_word_start", "Xmodem, modem.", "modem", {{1, 9, 5}}},
+        MarkCase{"two_words_each", "lighthouse\r\nthe keeper's", "keeper lighthouse",
+                 {{1, 1, 10}, {2, 5, 6}}},
+        MarkCase{"accented_letters_fold", "CAF\x90 caf\x82", "caf\x82", {{1, 1, 4}, {1, 6, 4}}},
+        MarkCase{"nothing_typed", "words", "  ", {}},
+        MarkCase{"no_such_word", "words", "zebra", {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SearchMarks, TheColourIsOneThePageDoesNotUse) {
+  console::ScreenModel m;
+  m.feed("\x1B[0;30;47mreverse\x1B[0;30;46mcyan");
+  EXPECT_EQ(reader::mark_attr(m.cells()), 0x4F);
+  EXPECT_EQ(reader::mark_attr(console::ScreenModel().cells()), 0x70);
 }
 
 TEST(SearchWindow, OneHitIsOneKey) {
@@ -148,7 +304,7 @@ TEST(SearchWindow, LettersTypeUntilTheSearchThenPickAndBackspaceGoesBackToTyping
   // After Enter, "z" is no hit's key and is not typed; Backspace edits the words again.
   auto r = harness::run_from_page_one({kF3, "modem", kEnter, "z", kBackspace, "s", kEnter, kEsc, "x"});
   ASSERT_GE(r.frames.size(), 9u);
-  EXPECT_TRUE(screen_holds(r.frames[3], "<A>-<L> read that page"));
+  EXPECT_TRUE(screen_holds(r.frames[3], "<A>-<M> read that page"));
   EXPECT_EQ(r.frames[4].cells(), r.frames[3].cells());
   EXPECT_TRUE(screen_holds(r.frames[5], " Find: mode "));
   EXPECT_TRUE(screen_holds(r.frames[5], " Enter: search "));
@@ -189,11 +345,11 @@ TEST(QuickMode, SwallowsF3AndF4) {
 TEST(SearchWindow, OpenedFromItsOwnHitsSixteenDeepItOnlyRings) {
   std::vector<std::string> keys;
   for (int i = 0; i < 17; ++i) keys.insert(keys.end(), {kF3, "modem", kEnter, "a"});
-  for (int i = 0; i < 16; ++i) keys.push_back(kEsc);
+  for (int i = 0; i < 2 * 16; ++i) keys.push_back(kEsc);  // each page, then its list of hits
   keys.push_back("x");
   auto r = harness::run_from_page_one(keys);
   EXPECT_EQ(r.bells, 1u);
-  // Sixteen windows, each left from its hit: Page One again, exactly.
+  // Sixteen windows, each left from its hit and then closed: Page One again, exactly.
   EXPECT_TRUE(same_screen(r.frames.back(), r.frames.front()));
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "caller.h"
 #include "issue/content.h"
 #include "remote/limits.h"
@@ -83,6 +85,25 @@ TEST(HangUp, EndOfInputOnPageOneEndsTheSession) {
 }  // namespace
 
 namespace {
+
+// The overall cap (here 3 s, room for a slow start on a loaded machine) ends a telnet call however busy the caller keeps it.
+TEST(MaxMinutes, ATelnetCallEndsAtItsCapWhateverTheCallerTypes) {
+  caller::Caller call({"--telnet", "--max-minutes", "0.05", "/0"});
+  // Page One's words, not its exact screen: a cap under a minute puts the last-minute line over
+  // it at once, in the same read when the machine is busy.
+  ASSERT_TRUE(call.wait_for("nnouncements"));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!call.ended() && std::chrono::steady_clock::now() < deadline) {
+    call.send("z");  // a key Page One ignores, every 50 ms
+    call.wait_for("never on screen", 0.05);
+  }
+  EXPECT_TRUE(call.ended()) << "still going after 20 s";
+  EXPECT_NE(call.screen().dump_text().find(remote::kTimeGoodbye), std::string::npos)
+      << call.screen().dump_text();
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+}
 
 TEST(Idle, OffForALocalReaderUnlessAskedFor) {
   {

@@ -46,6 +46,19 @@ try {
   if (grid.width < 300) fail(`the article's screen is only ${grid.width} px wide at 390`);
   if (!grid.text.includes("Ray Okafor")) fail("the article's first screen is not text");
 
+  // Presses `key` (or clicks `selector`) on `where`, which should open a page whose address ends
+  // in `want`.
+  const leadsTo = async (where, key, want, selector) => {
+    try {
+      await Promise.all([page.waitForNavigation({ timeout: 5000 }),
+                         selector ? page.click(selector) : page.keyboard.press(key)]);
+    } catch {
+      fail(`${selector || key} on ${where} opened nothing`);
+      return;
+    }
+    if (!page.url().endsWith(want)) fail(`${selector || key} on ${where} went to ${page.url()}, not ${want}`);
+  };
+
   // --- the keys of an article page --------------------------------------------------------------
   const hash = () => page.evaluate(() => window.location.hash);
   const waitHash = async (want, key) => {
@@ -64,28 +77,27 @@ try {
   await waitHash("#p1", "Home");
   const top = await page.evaluate(() => document.getElementById("p1").getBoundingClientRect().top);
   if (Math.abs(top) > 2) fail(`B: the first page is ${top} px from the top`);
-  await Promise.all([page.waitForNavigation(), page.keyboard.press("Escape")]);
-  if (!page.url().endsWith(menu)) fail(`ESC on the article went to ${page.url()}, not the menu`);
+  await leadsTo(page.url(), "Escape", menu);
 
   // --- a menu: a letter opens its entry, R goes back, F1 the help --------------------------------
   const entry = await page.evaluate(() => {
-    const a = document.querySelector('nav.items a[data-key="B"]');
+    const a = document.querySelector('nav.items a[data-key~="B"]');
     return a && a.href;
   });
   if (!entry) fail("the menu has no entry B");
-  await Promise.all([page.waitForNavigation(), page.keyboard.press("b")]);
-  if (page.url() !== entry) fail(`B on the menu went to ${page.url()}, not ${entry}`);
+  await leadsTo(page.url(), "b", entry.slice(entry.lastIndexOf("/")));
   await page.goto(url(menu));
-  await Promise.all([page.waitForNavigation(), page.keyboard.press("r")]);
-  if (!page.url().endsWith("/index.html")) fail(`R on the menu went to ${page.url()}`);
-  await Promise.all([page.waitForNavigation(), page.keyboard.press("e")]);
-  if (!page.url().endsWith(menu)) fail(`E on Page One went to ${page.url()}`);
-  await Promise.all([page.waitForNavigation(), page.keyboard.press("F1")]);
-  if (!page.url().endsWith("/help.html")) fail(`F1 went to ${page.url()}`);
+  await leadsTo(page.url(), "r", "/index.html");
+  await leadsTo(page.url(), "e", menu);
+  await leadsTo(page.url(), "F1", "/help.html");
+  await page.goto(url(menu));
+  await leadsTo(page.url(), "Escape", "/index.html");
+  // A single screen goes back to its menu with any key.
+  await page.goto(url("02-bbs-newsstand-ads/01-castle-grimwald.html"));
+  await leadsTo(page.url(), "x", "02-bbs-newsstand-ads/00-menu.html");
   // The title goes on with any key.
   await page.goto(url("00-opening/01-title.html"));
-  await Promise.all([page.waitForNavigation(), page.keyboard.press("x")]);
-  if (!page.url().endsWith("02-credits.html")) fail(`a key on the title went to ${page.url()}`);
+  await leadsTo(page.url(), "x", "02-credits.html");
 
   // --- the search: a word that stands on one page only, and its hit opens that page -------------
   await page.goto(url("search.html"));
@@ -127,8 +139,7 @@ try {
   await page.goto(url("00-opening/01-title.html"));
   if (await visibility() !== "hidden") fail(`without script the title's prompt is ${await visibility()}`);
   await page.goto(url("index.html"));
-  await Promise.all([page.waitForNavigation(), page.click('nav.items a[data-key="E"]')]);
-  if (!page.url().endsWith(menu)) fail(`without script the link E went to ${page.url()}`);
+  await leadsTo("Page One without script", null, menu, 'nav.items a[data-key~="E"]');
   await page.goto(url(article));
   await page.click("#p1 a[href='#p2']");
   if (await hash() !== "#p2") fail(`without script <D> on page 1 leads to "${await hash()}"`);
