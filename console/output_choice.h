@@ -74,12 +74,12 @@ struct OutputChoice {
   KeyInput keys = KeyInput::cp437;
   int escape_ms = 300;
   // A line for standard error before anything else: why the reader gets this output unasked.
-  const char* notice = nullptr;
+  std::string_view notice{};
   friend bool operator==(const OutputChoice&, const OutputChoice&) = default;
 };
 
 // What a terminal whose TERM is dumb (or unset) is told as the magazine starts in plain lines.
-inline constexpr const char* kDumbNotice =
+inline constexpr std::string_view kDumbNotice =
     "quillpost: TERM is dumb or unset, so the magazine is written as plain lines "
     "(--colors N or --cp437 draws the screen)";
 
