@@ -1,19 +1,31 @@
-// Feeds the benchmark's 1 MB DOS-ANSI stream to the screen model N times, for counting
-// instructions per byte:
-//   valgrind --tool=callgrind ./interpreter_callgrind 4
-// and divide the feed() total by 4 MB (the program prints the byte count).
+// Feeds a stream to the screen model TIMES times, for counting instructions per byte:
+//   python3 gen_dosansi.py --out /tmp/dosansi      (the DOS-ANSI benchmark stream)
+//   valgrind --tool=callgrind --toggle-collect='console::ScreenModel::feed*'
+//            ./interpreter_callgrind /tmp/dosansi.cp437.bin 4      (one command line)
+// and divide the instructions collected by the byte count the program prints. Without a FILE
+// it feeds the built-in mixed stream (bench/interpreter_stream.h, 1 MB).
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bench/interpreter_stream.h"
 #include "console/screen_model.h"
 
 int main(int argc, char** argv) {
-  const int times = argc > 1 ? std::atoi(argv[1]) : 1;
-  const bench::StreamKind kind =
-      argc > 2 ? static_cast<bench::StreamKind>(std::atoi(argv[2])) : bench::StreamKind::mixed;
-  const std::string s = bench::make_stream(size_t{1} << 20, kind);
+  std::string s;
+  if (argc > 1) {
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+      return 2;
+    }
+    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    s = bench::make_stream(size_t{1} << 20, bench::StreamKind::mixed);
+  }
+  const int times = argc > 2 ? std::atoi(argv[2]) : 1;
   console::ScreenModel m;
   for (int i = 0; i < times; ++i) m.feed(s);
   unsigned checksum = 0;

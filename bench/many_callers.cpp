@@ -12,12 +12,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -27,7 +28,10 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -54,7 +58,6 @@ struct Caller {
   long private_kb = 0;          // before the quit: pages no other process shares
   int objects = 0;              // shared objects mapped
   double first_screen_ms = -1;  // connect to the last byte of Page One
-  long maxrss_kb = 0;           // from wait4 at the end
   int status = -1;
   std::vector<double> turn_ms;  // key to last byte of its screen, per page turn
 };
@@ -109,25 +112,27 @@ int listen_loopback(sockaddr_in& addr) {
   return fd;
 }
 
-// Connects one caller and starts its program on the accepted end, as inetd would.
+// Connects one caller and starts its program on the accepted end, as inetd would. The program is
+// spawned (vfork and exec): a fork would copy this driver's page tables, large with a thousand
+// callers' screens, for every caller.
 void start_caller(Caller& c, int listener, const sockaddr_in& addr, const char* bin) {
   c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (c.fd < 0) die("socket");
+  c.last_byte = c.key_sent = Clock::now();
   if (::connect(c.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) die("connect");
   int conn = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (conn < 0) die("accept");
-  c.pid = ::fork();
-  if (c.pid < 0) die("fork");
-  if (c.pid == 0) {
-    ::dup2(conn, 0);
-    ::dup2(conn, 1);
-    // Page One at once: the opening screens are paced by time, which would make the callers'
-    // screens differ with the load.
-    ::execl(bin, "quillpost", "/0", "--telnet", static_cast<char*>(nullptr));
-    std::_Exit(127);
-  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, conn, 0);
+  posix_spawn_file_actions_adddup2(&fa, conn, 1);
+  // Page One at once: the opening screens are paced by time, which would make the callers'
+  // screens differ with the load.
+  char* const argv[] = {const_cast<char*>("quillpost"), const_cast<char*>("/0"),
+                        const_cast<char*>("--telnet"), nullptr};
+  if (posix_spawn(&c.pid, bin, &fa, nullptr, argv, environ) != 0) die("posix_spawn");
+  posix_spawn_file_actions_destroy(&fa);
   ::close(conn);
-  c.last_byte = c.key_sent = Clock::now();
 }
 
 // The median and the largest of `v` (sorted in place).
@@ -165,10 +170,18 @@ int main(int argc, char** argv) {
   int listener = listen_loopback(addr);
   std::vector<Caller> callers(static_cast<size_t>(count));
   auto started = Clock::now();
-  for (Caller& c : callers) start_caller(c, listener, addr, bin);
-  ::close(listener);
+  // The callers are started on a thread of their own while this one serves those already
+  // started, so that no caller's screen waits in its socket for the rest to be started.
+  std::atomic<size_t> running{0};
+  std::thread starter([&] {
+    for (Caller& c : callers) {
+      start_caller(c, listener, addr, bin);
+      running.fetch_add(1, std::memory_order_release);
+    }
+  });
 
   std::vector<pollfd> fds;
+  std::vector<Caller*> polled;
   bool timed_out = false;
   for (;;) {
     auto now = Clock::now();
@@ -176,25 +189,33 @@ int main(int argc, char** argv) {
       timed_out = true;
       break;
     }
+    const size_t n_running = running.load(std::memory_order_acquire);
     fds.clear();
-    for (Caller& c : callers)
-      if (!c.closed) fds.push_back({c.fd, POLLIN, 0});
-    if (fds.empty()) break;
-    ::poll(fds.data(), fds.size(), 10);
-    now = Clock::now();
-    char buf[65536];
-    for (Caller& c : callers) {
+    polled.clear();
+    for (size_t i = 0; i < n_running; ++i) {
+      Caller& c = callers[i];
       if (c.closed) continue;
-      ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
-      if (n > 0) {
-        c.received.append(buf, static_cast<size_t>(n));
-        c.last_byte = now;
-        continue;
+      fds.push_back({c.fd, POLLIN, 0});
+      polled.push_back(&c);
+    }
+    if (fds.empty() && n_running == callers.size()) break;
+    ::poll(fds.data(), fds.size(), 5);
+    char buf[65536];
+    for (size_t k = 0; k < fds.size(); ++k) {
+      Caller& c = *polled[k];
+      if (fds[k].revents != 0) {
+        ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) {
+          c.received.append(buf, static_cast<size_t>(n));
+          c.last_byte = Clock::now();
+          continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+          c.closed = true;
+          continue;
+        }
       }
-      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        c.closed = true;
-        continue;
-      }
+      now = Clock::now();
       // Quiet: the screen answering the last key is complete once some of it has come.
       bool complete = c.received.size() > c.mark && now - c.last_byte >= kQuiet;
       if (!c.waiting || !complete || c.step >= keys.size()) continue;
@@ -214,21 +235,21 @@ int main(int argc, char** argv) {
         c.objects = shared_objects(c.pid);
       }
       c.mark = c.received.size();
-      c.key_sent = now;
+      c.key_sent = Clock::now();
       if (::send(c.fd, &keys[c.step], 1, MSG_NOSIGNAL) != 1) c.closed = true;
       ++c.step;
     }
   }
+  starter.join();
+  ::close(listener);
   double wall = std::chrono::duration<double>(Clock::now() - started).count();
 
   // Every program ends by itself after the quit; one still running past the deadline is ended.
   for (Caller& c : callers) {
     if (timed_out) ::kill(c.pid, SIGKILL);
     int status = 0;
-    rusage usage{};
-    if (::wait4(c.pid, &status, 0, &usage) == c.pid) {
+    if (::waitpid(c.pid, &status, 0) == c.pid) {
       c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      c.maxrss_kb = usage.ru_maxrss;
     }
     ::close(c.fd);
   }
@@ -239,7 +260,9 @@ int main(int argc, char** argv) {
     if (c.received != callers[0].received) ++different;
     if (c.status != 0) ++failed;
     if (c.step != keys.size()) ++unfinished;
-    hwm.push_back(static_cast<double>(std::max(c.hwm_kb, c.maxrss_kb)));
+    // VmHWM as the program had it before the quit (which allocates nothing): the exit status's
+    // ru_maxrss would count this driver's pages, which a spawned child shares until its exec.
+    hwm.push_back(static_cast<double>(c.hwm_kb));
     rss.push_back(static_cast<double>(c.rss_kb));
     priv.push_back(static_cast<double>(c.private_kb));
     objects.push_back(c.objects);

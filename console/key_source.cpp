@@ -41,6 +41,10 @@ class FdKeySource : public KeySource {
   // Ctrl-C among them still ends the program; any key dismisses a notice the watch shows.
   bool discard_waiting(Output& out, const ScreenModel& model) override {
     end_if_output_lost();
+    if (host_ && host_->too_small()) {
+      pump(0);  // keys wait while the magazine cannot be seen: none is waiting to discard
+      return true;
+    }
     bool any = !queue_.empty();
     queue_.clear();
     scan_next_ = false;
@@ -197,6 +201,8 @@ class FdKeySource : public KeySource {
       if (remote_.protocol) {
         remote_.protocol->receive(bytes, data, reply);
         if (!reply.empty()) remote_.reply(reply);
+        // A caller's new window size is a resize, as SIGWINCH is for a local terminal.
+        if (host_ && remote_.protocol->window_changed()) host_->resized();
         bytes = data;
       }
       if (!bytes.empty()) {  // else only the protocol's own commands

@@ -1,6 +1,8 @@
 // The choice of output: a table of rows for the path, then each path's settings.
 #include "console/output_choice.h"
 
+#include <cctype>
+#include <string>
 #include <string_view>
 
 #include "console/plain.h"
@@ -13,6 +15,13 @@ bool wants_cp437(const char* term) {
   if (!term) return false;
   std::string_view t = term;
   return t == "syncterm" || t == "ansi-bbs" || t == "pcansi";
+}
+
+// A remote caller on the host renderer: their terminal as a local TERM would name it.
+bool xterm_like_caller(const OutputInputs& in) {
+  return in.caller_output == CallerOutput::utf8 ||
+         (in.caller_output == CallerOutput::by_name &&
+          terminal_kind(in.caller.type) == TerminalKind::xterm_like);
 }
 
 // A TERM that cannot place the cursor: "dumb", or none at all.
@@ -34,7 +43,10 @@ struct PathRow {
 constexpr PathRow kPathRows[] = {
     // Lines of text whenever asked for, on any output.
     {[](const OutputInputs& in) { return in.plain || in.ascii; }, OutputPath::plain},
-    // A remote caller's terminal is sent what the program writes, as it writes it.
+    // A remote caller whose terminal is today's (by its name, or as the sysop says) gets it
+    // rendered from the model, as a local reader would; every other caller (an ANSI-BBS
+    // terminal, one whose name is unknown or not told) is sent what the program writes.
+    {[](const OutputInputs& in) { return in.remote && xterm_like_caller(in); }, OutputPath::host},
     {[](const OutputInputs& in) { return in.remote; }, OutputPath::stream},
     // A pipe, a file or a door's descriptor: the bytes for whatever reads them.
     {[](const OutputInputs& in) { return !in.out_tty; }, OutputPath::stream},
@@ -52,7 +64,67 @@ OutputPath choose_path(const OutputInputs& in) {
   return OutputPath::host;
 }
 
+// Terminal names, by family: a name is of a family when it is the family's name or starts with it
+// and a '-' or '.' (xterm-256color, screen.xterm-256color, rxvt-unicode, vt100-am). The BBS
+// terminal programs' names, as they answer a telnet TTYPE, and today's terminals' TERM names.
+struct KindRow {
+  std::string_view family;
+  TerminalKind kind;
+};
+constexpr KindRow kKinds[] = {
+    {"ansi", TerminalKind::ansi_bbs},       {"ansi-bbs", TerminalKind::ansi_bbs},
+    {"pcansi", TerminalKind::ansi_bbs},     {"pc-ansi", TerminalKind::ansi_bbs},
+    {"syncterm", TerminalKind::ansi_bbs},   {"netrunner", TerminalKind::ansi_bbs},
+    {"qodem", TerminalKind::ansi_bbs},      {"mtelnet", TerminalKind::ansi_bbs},
+    {"cterm", TerminalKind::ansi_bbs},      {"avatar", TerminalKind::ansi_bbs},
+    {"xterm", TerminalKind::xterm_like},    {"screen", TerminalKind::xterm_like},
+    {"tmux", TerminalKind::xterm_like},     {"rxvt", TerminalKind::xterm_like},
+    {"linux", TerminalKind::xterm_like},    {"vt100", TerminalKind::xterm_like},
+    {"vt102", TerminalKind::xterm_like},    {"vt220", TerminalKind::xterm_like},
+    {"vt320", TerminalKind::xterm_like},    {"putty", TerminalKind::xterm_like},
+    {"konsole", TerminalKind::xterm_like},  {"alacritty", TerminalKind::xterm_like},
+    {"kitty", TerminalKind::xterm_like},    {"foot", TerminalKind::xterm_like},
+    {"wezterm", TerminalKind::xterm_like},  {"gnome", TerminalKind::xterm_like},
+    {"vte", TerminalKind::xterm_like},      {"iterm", TerminalKind::xterm_like},
+    {"iterm2", TerminalKind::xterm_like},   {"mintty", TerminalKind::xterm_like},
+    {"st", TerminalKind::xterm_like},       {"eterm", TerminalKind::xterm_like},
+    {"contour", TerminalKind::xterm_like},  {"ghostty", TerminalKind::xterm_like},
+};
+
+// A remote caller's TERM as the colour guess reads it, lower case; 24-bit colour only where
+// the name says so (the -direct forms).
+struct CallerColours {
+  std::string term;
+  const char* colorterm;
+};
+// `s` in lower case (ASCII).
+std::string lower(std::string_view s) {
+  std::string out;
+  for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+CallerColours caller_colours(const OutputInputs& in) {
+  std::string term = lower(in.caller.type);
+  if (term.empty()) term = "xterm";  // --terminal utf8 with no name told
+  const bool direct = term.find("-direct") != std::string::npos ||
+                      term.find("truecolor") != std::string::npos;
+  return {term, direct ? "truecolor" : nullptr};
+}
+
 }  // namespace
+
+TerminalKind terminal_kind(std::string_view name) {
+  const std::string n = lower(name);
+  for (const KindRow& row : kKinds) {
+    const std::string_view f = row.family;
+    if (n == f) return row.kind;
+    if (n.size() > f.size() && n.compare(0, f.size(), f) == 0 &&
+        (n[f.size()] == '-' || n[f.size()] == '.'))
+      return row.kind;
+  }
+  return TerminalKind::unknown;
+}
 
 OutputChoice choose_output(const OutputInputs& in) {
   OutputChoice c;
@@ -62,8 +134,14 @@ OutputChoice choose_output(const OutputInputs& in) {
   c.escape_ms = in.in_tty ? 25 : 300;
   switch (c.path) {
     case OutputPath::host:
-      c.palette = host_palette(in.colors, in.term, in.colorterm, in.no_color);
-      c.background_erase = erases_in_background(in.term, in.tmux);
+      if (in.remote) {
+        const CallerColours caller = caller_colours(in);
+        c.palette = host_palette(in.colors, caller.term.c_str(), caller.colorterm, nullptr);
+        c.background_erase = erases_in_background(caller.term.c_str(), nullptr);
+      } else {
+        c.palette = host_palette(in.colors, in.term, in.colorterm, in.no_color);
+        c.background_erase = erases_in_background(in.term, in.tmux);
+      }
       c.keys = KeyInput::utf8;
       break;
     case OutputPath::stream:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/keys.h"
 #include "console/render.h"
@@ -14,13 +15,22 @@ namespace console {
 enum class ColorDepth { guess, none, c16, c256, truecolor };
 
 // A remote caller's terminal as their client names it (a terminal type and a window size, when
-// the protocol asks): empty for local reading and for callers whose client says nothing. No row
-// reads it yet; what a caller's terminal type or size decides goes into the table as rows.
+// the protocol asks): empty for local reading and for callers whose client says nothing.
 struct CallerTerminal {
   std::string type{};
   int cols = 0, rows = 0;  // 0: not told
   friend bool operator==(const CallerTerminal&, const CallerTerminal&) = default;
 };
+
+// What a remote caller's terminal is taken to be (--terminal): by the name it gives, or as the
+// sysop says: an ANSI-BBS terminal (the CP437 byte stream) or a UTF-8 one (the host renderer).
+enum class CallerOutput { by_name, cp437, utf8 };
+
+// The kinds of terminal a name tells apart.
+enum class TerminalKind { unknown, ansi_bbs, xterm_like };
+
+// The kind of terminal `name` (a TERM or a telnet terminal type, in any case) is.
+TerminalKind terminal_kind(std::string_view name);
 
 // What the choice depends on, gathered once at start-up. The environment's values are null when
 // not set.
@@ -40,6 +50,7 @@ struct OutputInputs {
   const char* lc_ctype = nullptr;
   const char* lang = nullptr;
   CallerTerminal caller{};
+  CallerOutput caller_output = CallerOutput::by_name;
 };
 
 // The output paths: the host terminal (UTF-8 rendered from the model), the byte stream (CP437 as
@@ -63,19 +74,22 @@ struct OutputChoice {
   KeyInput keys = KeyInput::cp437;
   int escape_ms = 300;
   // A line for standard error before anything else: why the reader gets this output unasked.
-  const char* notice = nullptr;
+  std::string_view notice{};
   friend bool operator==(const OutputChoice&, const OutputChoice&) = default;
 };
 
 // What a terminal whose TERM is dumb (or unset) is told as the magazine starts in plain lines.
-inline constexpr const char* kDumbNotice =
+inline constexpr std::string_view kDumbNotice =
     "quillpost: TERM is dumb or unset, so the magazine is written as plain lines "
     "(--colors N or --cp437 draws the screen)";
 
 // The output for `in`: the first row of the table that applies picks the path (plain lines when
-// asked; the byte stream for a remote caller, an output that is no terminal, --cp437; plain lines
-// for a terminal whose TERM is dumb or unset without --colors; the byte stream for a TERM of
-// syncterm, ansi-bbs or pcansi; else the host terminal), then the path's own settings.
+// asked; for a remote caller the host terminal when --terminal says utf8 or their terminal's name
+// is xterm-like, else the byte stream; the byte stream for an output that is no terminal or
+// --cp437; plain lines for a terminal whose TERM is dumb or unset without --colors; the byte
+// stream for a TERM of syncterm, ansi-bbs or pcansi; else the host terminal), then the path's own
+// settings. A remote caller's colours and erasing come from their terminal's name, never from
+// this machine's environment.
 OutputChoice choose_output(const OutputInputs& in);
 
 // The colours the host terminal is sent: those `asked` for, else a guess from TERM, COLORTERM

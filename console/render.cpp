@@ -2,6 +2,7 @@
 #include "console/render.h"
 
 #include <array>
+#include <cstring>
 
 #include "console/cp437.h"
 #include "console/dos.h"
@@ -395,8 +396,12 @@ int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, i
 int draw_rows(const Profile& p, const Grid& shown, const Grid& want, bool full, int first, Pen& pen,
               std::string& out) {
   int sent = 0;
-  for (int row = first; row <= p.rows; ++row)
+  for (int row = first; row <= p.rows; ++row) {
+    // Most rows of most frames have not changed at all: one comparison of the row's bytes.
+    const Cell* at = &shown[index_of(row, 1)];
+    if (!full && std::memcmp(at, &want[index_of(row, 1)], sizeof(Cell) * kCols) == 0) continue;
     sent += draw_row(p, shown, want, full, row, 1, true, pen, out);
+  }
   return sent;
 }
 

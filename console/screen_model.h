@@ -83,6 +83,8 @@ class ScreenModel {
   void dispatch_csi(uint8_t final_byte);
   bool csi_byte(uint8_t byte);  // true when the byte ended the sequence
   void begin_csi();
+  const uint8_t* csi_short(const uint8_t* p);
+  const uint8_t* csi_run(const uint8_t* p, const uint8_t* end);
   // Draws the glyphs at the front of [p, end) in the stream pen; returns the first byte left.
   const uint8_t* draw_glyph_run(const uint8_t* p, const uint8_t* end);
   void fill(int row, int col, int count, Cell value);

@@ -42,6 +42,8 @@ OutputInputs output_inputs(const HostOptions& options) {
   in.lc_all = std::getenv("LC_ALL");
   in.lc_ctype = std::getenv("LC_CTYPE");
   in.lang = std::getenv("LANG");
+  in.caller = options.caller;
+  in.caller_output = options.caller_output;
   return in;
 }
 
@@ -49,7 +51,8 @@ OutputInputs output_inputs(const HostOptions& options) {
 
 void open_host(const HostOptions& options) {
   const OutputChoice choice = choose_output(output_inputs(options));
-  if (choice.notice) std::fprintf(stderr, "%s\n", choice.notice);
+  if (!choice.notice.empty())
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(choice.notice.size()), choice.notice.data());
   start_writes();
   install_signals(choice.path == OutputPath::host);
   arm_exit_hooks();
@@ -80,9 +83,10 @@ void open_host(const HostOptions& options) {
       break;
     case OutputPath::host: {
       set_host_fd(out_fd);
-      auto host = std::make_unique<TerminalOutput>(
-          writer, [out_fd] { return size_of_fd(out_fd); }, choice.palette,
-          choice.background_erase);
+      TerminalOutput::Sizer window = options.window;
+      if (!window) window = [out_fd] { return size_of_fd(out_fd); };
+      auto host = std::make_unique<TerminalOutput>(writer, std::move(window), choice.palette,
+                                                   choice.background_erase);
       screen = host.get();
       out = std::move(host);
       break;

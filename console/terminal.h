@@ -32,6 +32,8 @@ class Protocol {
   virtual void receive(std::string_view bytes, std::string& data, std::string& reply) = 0;
   // Bytes for the caller, as they go on the wire, appended to `wire`.
   virtual void send(std::string_view bytes, std::string& wire) = 0;
+  // True once after the caller told a new window size (the next frame asks it again).
+  virtual bool window_changed() { return false; }
 };
 
 // The session's clock while the program waits for a key (a remote caller's idle and time
@@ -59,6 +61,12 @@ struct HostOptions {
   std::shared_ptr<Watch> watch;        // null: no limits
   // A write that makes no progress this long ends the program as a hang-up does (remote only).
   double stall_seconds = 60;
+  // A remote caller's terminal as their client named it, and what --terminal says of it.
+  CallerTerminal caller;
+  CallerOutput caller_output = CallerOutput::by_name;
+  // The window the host renderer draws in when it is not out_fd's (a remote caller's, as the
+  // protocol tells it); null: out_fd's own size.
+  std::function<TerminalSize()> window;
 };
 
 // True once the program is told to go (a terminating signal) or its reader is gone: a loop that

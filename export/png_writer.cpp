@@ -4,6 +4,7 @@
 #include "export/ans_writer.h"
 #include "export/issue_map.h"
 #include "export/listing.h"
+#include "export/parallel.h"
 
 #include <iterator>
 #include <string_view>
@@ -177,14 +178,26 @@ std::string screen_png(const IssuePage& page, size_t screen, int scale) {
 
 void write_png(const OutputDir& dir, const Tick& tick, int scale) {
   require_png();
+  struct Screen {
+    const IssuePage* page;
+    size_t index;
+  };
+  std::vector<Screen> screens;
+  for (const IssuePage& page : issue_pages())
+    for (size_t i = 0; i < page.screens.size(); ++i) screens.push_back({&page, i});
+  // Drawing is the slow part: the pictures are drawn on every core, then written one by one in
+  // the issue's order, exactly as one after the other would (up to the first that failed).
+  std::vector<Made> pngs = in_parallel(screens.size(), [&](size_t n) {
+    return screen_png(*screens[n].page, screens[n].index, scale);
+  });
   Listing index;
-  for (const IssuePage& page : issue_pages()) {
-    for (size_t i = 0; i < page.screens.size(); ++i) {
-      std::string name = page.folder + "/" + screen_stem(page, i) + ".png";
-      dir.write(name, screen_png(page, i, scale));
-      index.add(name, utf8_of(describe(page, static_cast<int>(i))));
-      tick();
-    }
+  for (size_t n = 0; n < screens.size(); ++n) {
+    const IssuePage& page = *screens[n].page;
+    if (pngs[n].error) std::rethrow_exception(pngs[n].error);
+    std::string name = page.folder + "/" + screen_stem(page, screens[n].index) + ".png";
+    dir.write(name, pngs[n].bytes);
+    index.add(name, utf8_of(describe(page, static_cast<int>(screens[n].index))));
+    tick();
   }
   dir.write("index.txt", index.text(false));
 }

@@ -94,7 +94,7 @@ time_t issue_day() {
 }  // namespace
 
 std::string dos_name(const std::string& long_name, int number_in_folder) {
-  char buf[16];
+  char buf[24];  // room for any int, which -O3 checks
   std::snprintf(buf, sizeof buf, "%.2s-%03d.ANS", long_name.c_str(), number_in_folder);
   std::string name = buf;
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -17,6 +17,7 @@ namespace {
 
 Place g_here;
 Place g_kept;
+unsigned g_pages_shown = 0;  // pages of articles and bulletins shown this run (for the caller log)
 
 constexpr size_t kMaxFileBytes = 1024;  // a position is a few short lines
 constexpr int kMaxDepth = 8;            // menus within menus; the issue has two levels
@@ -77,8 +78,11 @@ std::string file_text(const std::string& path) {
 void at_page_one() { g_here = {PlaceKind::page_one, nullptr, nullptr, 0}; }
 void at_menu(const issue::Section& menu) { g_here = {PlaceKind::menu, &menu, nullptr, 0}; }
 void at_page(const issue::Article& article, int16_t page) {
+  const Place was = g_here;
   g_here = {PlaceKind::page, nullptr, &article, page};
+  if (g_here != was) ++g_pages_shown;
 }
+unsigned pages_shown() { return g_pages_shown; }
 const Place& here() { return g_here; }
 void return_to(const Place& place) { g_here = place; }
 
@@ -182,6 +186,7 @@ std::string write_position(const std::string& path, const Place& place) {
 
 void load_kept_position() {
   g_here = {};
+  g_pages_shown = 0;
   g_kept = {};
   if (!session::policy().keep_position) return;
   if (auto kept = read_position(position_path())) g_kept = *kept;

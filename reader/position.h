@@ -37,6 +37,8 @@ void at_page_one();
 void at_menu(const issue::Section& menu);
 void at_page(const issue::Article& article, int16_t page);
 const Place& here();
+// How many times a page was turned to (a page shown again after a pop-up is not counted again).
+unsigned pages_shown();
 // Back to a place after a detour (a search hit read from a menu, say).
 void return_to(const Place& place);
 

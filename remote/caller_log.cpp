@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -72,7 +73,13 @@ std::string peer_address(int fd) {
     ::inet_ntop(AF_INET6, &in6->sin6_addr, host, sizeof host);
     return "[" + std::string(host) + "]:" + std::to_string(ntohs(in6->sin6_port));
   }
-  return addr.ss_family == AF_UNIX ? "local" : "";
+  if (addr.ss_family != AF_UNIX) return "";
+  // socat's EXEC hands its child a socket pair, and the caller's address in its environment.
+  const char* socat_addr = std::getenv("SOCAT_PEERADDR");
+  const char* socat_port = std::getenv("SOCAT_PEERPORT");
+  if (socat_addr && *socat_addr)
+    return log_escaped(socat_addr, 64) + ":" + log_escaped(socat_port ? socat_port : "", 8);
+  return "local";
 }
 
 const char* call_end_name(CallEnd how) {

@@ -54,7 +54,8 @@ class CallerLog {
 // is, every other byte as \xNN; at most `most` bytes of `bytes` are shown, then "...".
 std::string log_escaped(std::string_view bytes, size_t most = 64);
 
-// The peer address of socket `fd` ("192.0.2.1:1234", "[2001:db8::1]:1234"), "" when it has none.
+// The peer address of socket `fd` ("192.0.2.1:1234", "[2001:db8::1]:1234"; for a local socket the
+// caller socat says it accepted, else "local"), "" when it has none.
 std::string peer_address(int fd);
 
 // The name of `how` as the log writes it.

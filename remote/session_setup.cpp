@@ -2,6 +2,7 @@
 #include "remote/session_setup.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,10 @@ const char* const kUsage =
     "             after as long again the session ends (default 5 for remote callers)\n"
     "  --stall SECONDS a write to a remote caller that makes no progress this long ends the\n"
     "             session (default 60)\n"
+    "  --terminal cp437|utf8|auto  a remote caller's terminal: the CP437 stream, UTF-8 as for\n"
+    "             an xterm, or (auto, the default) by the terminal type their telnet client names\n"
+    "  --log WHERE the caller log: a line for each call, save and end, to syslog (the\n"
+    "             default for remote callers), stderr, or a file appended to\n"
     "  --max-minutes MINUTES  a session ends after this long, keys or not (default\n"
     "             120 for telnet; a door has the time its board gives)\n";
 
@@ -85,6 +90,21 @@ int take_option(int argc, char** argv, int i, Options& options) {
   }
   std::string_view value;
   int used = 0;
+  if (option_value(argc, argv, i, "--terminal", value, used)) {
+    static constexpr std::pair<std::string_view, console::CallerOutput> kNames[] = {
+        {"auto", console::CallerOutput::by_name},
+        {"cp437", console::CallerOutput::cp437},
+        {"utf8", console::CallerOutput::utf8},
+    };
+    for (const auto& [name, output] : kNames) {
+      if (value != name) continue;
+      options.terminal = output;
+      options.terminal_given = true;
+      return used;
+    }
+    std::fputs("quillpost: --terminal needs cp437, utf8 or auto, e.g. --terminal utf8\n", stderr);
+    return -1;
+  }
   // Options that take a path.
   struct PathOption {
     const char* name;
@@ -210,11 +230,44 @@ int check_saves(const Options& options, bool remote, std::string& sz) {
   return 0;
 }
 
+// Writes `bytes` to the caller before the console is up: at once, and a caller who has hung up
+// raises no SIGPIPE.
+void send_now(int fd, std::string_view bytes) {
+  ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n < 0 && errno == ENOTSOCK) n = ::write(fd, bytes.data(), bytes.size());
+}
+
+// A telnet caller's terminal, asked at start-up: the greeting (DO TTYPE among it), then the
+// answers until the terminal type is told or refused, for at most `wait`. What the caller types
+// meanwhile is dropped, as every screen drops type-ahead before its first key.
+void await_terminal(console::HostOptions& host, Telnet& codec, std::chrono::milliseconds wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + wait;
+  send_now(host.out_fd, codec.greeting());
+  while (!codec.terminal_type()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{host.in_fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buf[512];
+    ssize_t n = ::read(host.in_fd, buf, sizeof buf);
+    if (n <= 0) break;  // gone: the key source sees the end
+    std::string data, reply;
+    codec.receive(std::string_view(buf, static_cast<size_t>(n)), data, reply);
+    if (!reply.empty()) send_now(host.out_fd, reply);
+  }
+  host.caller = {codec.terminal_type().value_or(""), codec.cols(), codec.rows()};
+}
+
 // Opens the caller log the options name: syslog by default for a remote caller, nothing for a
 // local reader. Returns 0, or 2 after saying what is wrong.
 int open_log(const Options& options, bool remote, Call& call) {
-  if (!remote && !options.log.empty()) {
-    std::fputs("quillpost: --log is for remote callers (--telnet or --door)\n", stderr);
+  if (!remote && (!options.log.empty() || options.terminal_given)) {
+    std::fprintf(stderr, "quillpost: %s is for remote callers (--telnet or --door)\n",
+                 options.log.empty() ? "--terminal" : "--log");
     return 2;
   }
   if (!remote) return 0;
@@ -234,10 +287,7 @@ constexpr std::string_view kCannotStart =
 // every output), the log its end. Returns `status`.
 int cannot_start(const console::HostOptions& host, bool remote, const Call& call, int status) {
   if (!remote) return status;
-  // Nothing has been written yet, so the line cannot block; a hung-up socket raises no SIGPIPE.
-  ssize_t n = ::send(host.out_fd, kCannotStart.data(), kCannotStart.size(),
-                     MSG_NOSIGNAL | MSG_DONTWAIT);
-  if (n < 0 && errno == ENOTSOCK) n = ::write(host.out_fd, kCannotStart.data(), kCannotStart.size());
+  send_now(host.out_fd, kCannotStart);  // nothing has been written yet: it cannot block
   call.ended(nullptr);
   return status;
 }
@@ -272,9 +322,11 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   }
   if (!remote) {
     // A local reader's; one given a save folder (an SSH login, whose home is not theirs to
-    // write in) saves only there, as a guest caller does.
+    // write in, shared by everyone who calls) saves only there and keeps no reading position, as
+    // a guest caller.
     session::Policy local;
     local.save_dir = options.save_dir;
+    local.keep_position = options.save_dir.empty();
     session::set_policy(std::move(local));
     return 0;
   }
@@ -282,6 +334,18 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   host.stall_seconds = options.stall_seconds;
   std::shared_ptr<Telnet> codec = telnet ? std::make_shared<Telnet>() : nullptr;
   host.protocol = codec;
+  host.caller_output = options.terminal;
+  if (codec) {
+    // The caller's terminal decides the output, unless the sysop has or the drop file asks for
+    // plain lines.
+    if (options.terminal == console::CallerOutput::by_name && !host.plain)
+      await_terminal(host, *codec, std::chrono::milliseconds(kTerminalTypeWaitMs));
+    host.window = [codec] {
+      // Not told: the smallest window the magazine fits, the 80x24 of most terminals.
+      return codec->cols() > 0 ? console::TerminalSize{codec->cols(), codec->rows()}
+                               : console::TerminalSize{console::kCols, console::kRows - 1};
+    };
+  }
   // Nothing of a remote caller's is written outside the save folder, and no reading position is
   // kept for them.
   policy.remote = true;
@@ -310,12 +374,14 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
       if (send) send(path);
     };
   }
-  if (call.log) call.log->connect({peer_address(host.in_fd), "", 0, 0, policy.caller, node});
+  if (call.log)
+    call.log->connect({peer_address(host.in_fd), host.caller.type, host.caller.cols,
+                       host.caller.rows, policy.caller, node});
   session::set_policy(std::move(policy));
   return 0;
 }
 
-void Call::ended(const console::ProgramExit* exit) const {
+void Call::ended(const console::ProgramExit* exit, unsigned pages) const {
   if (!log) return;
   CallEnd how = CallEnd::error;
   if (exit) {
@@ -336,7 +402,7 @@ void Call::ended(const console::ProgramExit* exit) const {
         break;
     }
   }
-  log->end(how, 0);
+  log->end(how, pages);
 }
 
 }  // namespace remote

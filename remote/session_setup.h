@@ -21,7 +21,13 @@ struct Options {
   std::string save_dir;    // --save-dir DIR
   bool zmodem = false;
   std::string log;         // --log syslog|stderr|FILE ("": syslog for a remote caller)
+  console::CallerOutput terminal = console::CallerOutput::by_name;  // --terminal
+  bool terminal_given = false;
 };
+
+// The longest a telnet caller's terminal type is waited for at start-up: a BBS terminal that
+// ignores the question gets the CP437 stream after this.
+inline constexpr int kTerminalTypeWaitMs = 1000;
 
 // Takes argv[i] (and its value) when it is a remote option. Returns how many arguments it took
 // (0: not a remote option), or -1 after printing what is wrong on standard error.
@@ -37,8 +43,9 @@ class Limits;
 struct Call {
   std::shared_ptr<CallerLog> log;
   std::shared_ptr<Limits> limits;
-  // Writes the log's end line for a session that ended with `exit` (null: it could not start).
-  void ended(const console::ProgramExit* exit) const;
+  // Writes the log's end line for a session that ended with `exit` (null: it could not start),
+  // after the caller was shown `pages` pages.
+  void ended(const console::ProgramExit* exit, unsigned pages = 0) const;
 };
 
 // Turns the options into the connection and limits in `host`, the session policy and `call`.

@@ -49,6 +49,7 @@ bool good_terminal_type(const unsigned char* name, size_t n) {
 
 std::string Telnet::greeting() {
   std::string wire;
+  if (std::exchange(greeted_, true)) return wire;  // once: a refused option is not asked again
   ask(kWill, kEcho, wire);
   ask(kWill, kSga, wire);
   ask(kDo, kNaws, wire);
@@ -178,8 +179,10 @@ void Telnet::subnegotiation() {
   }
   const Option& o = options_[sb_opt_];
   if (sb_opt_ == kNaws && o.him != Q::no && body_size_ == 4) {
-    cols_ = body_[0] << 8 | body_[1];
-    rows_ = body_[2] << 8 | body_[3];
+    const int cols = body_[0] << 8 | body_[1], rows = body_[2] << 8 | body_[3];
+    window_changed_ = window_changed_ || cols != cols_ || rows != rows_;
+    cols_ = cols;
+    rows_ = rows;
   } else if (sb_opt_ == kTtype && type_asked_ && !terminal_type_ && body_size_ >= 1 &&
              body_[0] == kTtypeIs) {
     const unsigned char* name = body_.data() + 1;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/terminal.h"
 
@@ -22,7 +23,8 @@ class Telnet : public console::Protocol {
   static constexpr size_t kMaxTerminalType = 40;
   static constexpr size_t kMaxBody = 64;
 
-  // WILL ECHO and WILL SGA (the program echoes and needs no go-aheads), DO NAWS, DO TTYPE.
+  // WILL ECHO and WILL SGA (the program echoes and needs no go-aheads), DO NAWS, DO TTYPE;
+  // once: later calls give nothing.
   std::string greeting() override;
   void receive(std::string_view bytes, std::string& data, std::string& reply) override;
   void send(std::string_view bytes, std::string& wire) override;
@@ -34,6 +36,7 @@ class Telnet : public console::Protocol {
   // The caller's window as NAWS last told it (0 while not told).
   int cols() const { return cols_; }
   int rows() const { return rows_; }
+  bool window_changed() override { return std::exchange(window_changed_, false); }
 
   // The caller's terminal type as its TTYPE IS answer named it (printable ASCII, at most
   // kMaxTerminalType characters, as sent). Empty when the caller refused TTYPE or answered with a
@@ -67,7 +70,9 @@ class Telnet : public console::Protocol {
   bool fold_enter_ = true;
   bool after_cr_ = false;  // the caller's last data byte was a CR: a NUL or LF after it is its tail
   bool type_asked_ = false;  // SB TTYPE SEND went out (once a session)
+  bool greeted_ = false;     // the greeting went out (start-up may send it before the console)
   int cols_ = 0, rows_ = 0;
+  bool window_changed_ = false;  // NAWS told a new size since window_changed() last said so
   std::optional<std::string> terminal_type_;
 };
 

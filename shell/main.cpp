@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kSynopsis =
     "Usage: quillpost [--cp437 | --plain | --ascii] [--baud BPS] [--colors N] [--resume] [/0]\n"
     "       quillpost --telnet | --door FILE [--save-dir DIR [--zmodem]] [--idle MINUTES]\n"
-    "                 [--stall SECONDS] [--log WHERE] [other options]\n"
+    "                 [--stall SECONDS] [--max-minutes MINUTES] [--terminal KIND]\n"
+    "                 [--log WHERE] [other options]\n"
     "       quillpost --export FORMAT DIR [--scale 2] | --export zip FILE\n";
 constexpr const char* kUsage =
     "Read Quillpost Magazine, Vol.3 No.12, or write the whole issue into DIR.\n"
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     shell::start(args, resume);
   } catch (const console::ProgramExit& e) {
     status = e.status;
-    call.ended(&e);
+    call.ended(&e, reader::pages_shown());
   }
   // Every way out comes through here, signals included: keep the reading position for next time.
   std::string kept = reader::keep_position();

@@ -9,7 +9,9 @@
 
 namespace {
 
+using console::CallerOutput;
 using console::ColorDepth;
+using console::TerminalKind;
 using console::KeyInput;
 using console::OutputChoice;
 using console::OutputInputs;
@@ -39,6 +41,13 @@ OutputChoice lines(bool ascii, bool crlf, KeyInput keys, int escape_ms) {
 // A reader at a terminal: both ends terminals, TERM set.
 OutputInputs at_terminal(const char* term = "xterm-256color") {
   return {.in_tty = true, .out_tty = true, .term = term};
+}
+
+// A telnet caller whose client names `type`, served from a machine whose own environment says
+// otherwise.
+OutputInputs caller(const char* type) {
+  return {.remote = true, .term = "linux", .colorterm = "truecolor", .no_color = "",
+          .caller = {.type = type, .cols = 80, .rows = 25}};
 }
 
 // Plain lines chosen for a terminal that cannot place the cursor, which standard error says.
@@ -110,6 +119,34 @@ const std::vector<Case> kCases = {
        in.lang = "C";
      }),
      lines(false, true, KeyInput::utf8, 25)},
+    // A telnet caller, by the terminal type their client names; this machine's own TERM,
+    // COLORTERM and NO_COLOR are the sysop's, not the caller's.
+    {"caller_ansi_bbs", caller("ANSI"), stream(300, true)},
+    {"caller_syncterm", caller("syncterm"), stream(300, true)},
+    {"caller_xterm", caller("xterm"), host(Palette::ansi16, 300)},
+    {"caller_xterm_256", caller("XTERM-256COLOR"), host(Palette::fixed256, 300)},
+    {"caller_xterm_direct", caller("xterm-direct"), host(Palette::rgb, 300)},
+    {"caller_screen_without_bce", caller("screen"), host(Palette::ansi16, 300, false)},
+    {"caller_tmux", caller("tmux-256color"), host(Palette::fixed256, 300)},
+    {"caller_vt100", caller("VT100"), host(Palette::ansi16, 300)},
+    {"caller_unknown", caller("wyse60"), stream(300, true)},
+    {"caller_no_name", caller(""), stream(300, true)},
+    {"caller_sysop_says_cp437", with(caller("xterm-256color"), [](OutputInputs& in) {
+       in.caller_output = CallerOutput::cp437;
+     }),
+     stream(300, true)},
+    {"caller_sysop_says_utf8", with(caller(""), [](OutputInputs& in) {
+       in.caller_output = CallerOutput::utf8;
+     }),
+     host(Palette::ansi16, 300)},
+    {"caller_colours_asked", with(caller("xterm"), [](OutputInputs& in) {
+       in.colors = ColorDepth::c256;
+     }),
+     host(Palette::fixed256, 300)},
+    {"caller_ascii_drop_file", with(caller("xterm"), [](OutputInputs& in) {
+       in.plain = in.ascii = true;
+     }),
+     lines(true, true, KeyInput::cp437, 300)},
     // A terminal whose TERM cannot place the cursor reads lines, unless the screen is asked for.
     {"term_dumb", at_terminal("dumb"), dumb_lines()},
     {"term_unset", at_terminal(nullptr), dumb_lines()},
@@ -152,5 +189,23 @@ TEST_P(OutputChoiceTable, PathColoursLineEndsAndKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, OutputChoiceTable, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Terminal names by family, in any case: the BBS terminal programs' and today's terminals'.
+TEST(TerminalKind, NamesByFamily) {
+  const std::pair<const char*, TerminalKind> kNames[] = {
+      {"ansi", TerminalKind::ansi_bbs},          {"ANSI-BBS", TerminalKind::ansi_bbs},
+      {"pcansi", TerminalKind::ansi_bbs},        {"SyncTERM", TerminalKind::ansi_bbs},
+      {"ansi-256color", TerminalKind::ansi_bbs}, {"xterm", TerminalKind::xterm_like},
+      {"xterm-256color", TerminalKind::xterm_like}, {"XTERM-KITTY", TerminalKind::xterm_like},
+      {"screen.xterm-256color", TerminalKind::xterm_like},
+      {"rxvt-unicode-256color", TerminalKind::xterm_like}, {"linux", TerminalKind::xterm_like},
+      {"vt220", TerminalKind::xterm_like},       {"putty", TerminalKind::xterm_like},
+      {"alacritty", TerminalKind::xterm_like},   {"st-256color", TerminalKind::xterm_like},
+      {"xtermish", TerminalKind::unknown},       {"stx", TerminalKind::unknown},
+      {"dumb", TerminalKind::unknown},           {"", TerminalKind::unknown},
+      {"wyse60", TerminalKind::unknown},
+  };
+  for (const auto& [name, kind] : kNames) EXPECT_EQ(console::terminal_kind(name), kind) << name;
+}
 
 }  // namespace

@@ -44,7 +44,7 @@ for want in "Title: The Long Night of the Nodes 7/30" "Author: Ray Okafor" \
     "Flags: 0b00000100" "Tinfo1: 80" "Tinfo2: 25" "Tinfos: IBM VGA"; do
   grep -qF "$want" <<<"$sauce" || fail "ansilove -s does not show '$want':"$'\n'"$sauce"
 done
-ansilove -s "$work/ans/00-opening/03-page-one.ans" | grep -q "Title: Page One" ||
+ansilove -s "$work/ans/00-opening/03-page-one.ans" | grep "Title: Page One" >/dev/null ||
   fail "Page One's SAUCE title"
 
 # Every picture is the VGA text screen of 9x16 cells.

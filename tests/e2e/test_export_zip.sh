@@ -55,7 +55,7 @@ check_author() {  # long name prefix, writer
   local long=$1 writer=$2 n=0 short
   while read -r short; do
     n=$((n + 1))
-    ansilove -s "$work/x/$short" | grep -qF "Author: $writer" ||
+    ansilove -s "$work/x/$short" | grep -F "Author: $writer" >/dev/null ||
       fail "$short ($long): $(ansilove -s "$work/x/$short" | grep Author)"
   done < <(grep -F " $long" "$work/x/INDEX.TXT" | awk '{print $1}')
   [ "$n" -gt 0 ] || fail "no page of $long in INDEX.TXT"

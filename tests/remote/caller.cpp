@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "issue/content.h"
+#include "reader/position.h"
 #include "shell/shell.h"
 
 namespace caller {
@@ -78,8 +79,8 @@ void Peer::feed(std::string_view wire) {
   }
 }
 
-Caller::Caller(std::vector<std::string> args, bool telnet_peer, int send_buffer)
-    : telnet_peer_(telnet_peer) {
+Caller::Caller(std::vector<std::string> args, bool telnet_peer, int send_buffer, Ttype ttype)
+    : telnet_peer_(telnet_peer), ttype_(std::move(ttype)) {
   int sv[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) std::abort();
   fd_ = sv[0];
@@ -130,7 +131,7 @@ void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given
       } catch (const console::ProgramExit& e) {
         result_.status = e.status;
         result_.reason = e.reason;
-        call.ended(&e);
+        call.ended(&e, reader::pages_shown());
       }
       console::uninstall();
     }
@@ -186,13 +187,29 @@ bool Caller::pump(int ms) {
   }
   std::string_view got(buf, static_cast<size_t>(n));
   wire.append(got);
-  if (telnet_peer_)
+  if (telnet_peer_) {
     peer.feed(got);
-  else
+    answer_ttype();
+  } else
     peer.data.append(got);
   screen_.feed(std::string_view(peer.data).substr(fed_));
   fed_ = peer.data.size();
   return true;
+}
+
+void Caller::answer_ttype() {
+  constexpr int kTtype = 24, kDo = 253, kWont = 252;
+  const std::string ask = iac({kIac, kDo, kTtype});
+  const std::string send = iac({kIac, kSb, kTtype, 1, kIac, kSe});
+  for (; commands_seen_ < peer.commands.size(); ++commands_seen_) {
+    const std::string& c = peer.commands[commands_seen_];
+    if (ttype_.answer == Ttype::Answer::silent) continue;
+    if (c == ask)
+      this->send(ttype_.answer == Ttype::Answer::refuse ? iac({kIac, kWont, kTtype})
+                                                        : iac({kIac, kWill, kTtype}));
+    else if (c == send && ttype_.answer == Ttype::Answer::name)
+      this->send(iac({kIac, kSb, kTtype, 0}) + ttype_.name + iac({kIac, kSe}));
+  }
 }
 
 bool Caller::wait_for(std::string_view text, double seconds) {

@@ -64,13 +64,22 @@ struct Result {
   console::ExitReason reason = console::ExitReason::quit;
 };
 
+// How a telnet caller's client answers DO TTYPE: it refuses (WONT TTYPE), says nothing, or
+// agrees and names `name` when asked.
+struct Ttype {
+  enum class Answer { refuse, silent, name } answer = Answer::refuse;
+  std::string name;
+};
+inline Ttype named(std::string name) { return {Ttype::Answer::name, std::move(name)}; }
+
 class Caller {
  public:
   // Starts the magazine with the program arguments `args` (remote options among them, as on the
-  // command line) on one end of a socket pair. `telnet_peer`: the caller speaks telnet.
-  // `send_buffer`: the program's socket buffer, small so that a caller who stops reading is
-  // felt at once (0: the system's).
-  explicit Caller(std::vector<std::string> args, bool telnet_peer = true, int send_buffer = 0);
+  // command line) on one end of a socket pair. `telnet_peer`: the caller speaks telnet, and
+  // answers DO TTYPE as `ttype` says. `send_buffer`: the program's socket buffer, small so that
+  // a caller who stops reading is felt at once (0: the system's).
+  explicit Caller(std::vector<std::string> args, bool telnet_peer = true, int send_buffer = 0,
+                  Ttype ttype = {});
   // A door given its connection as an inherited descriptor: `args` is told the program's end of
   // the pair; standard input and output are not the connection (the program is given none).
   Caller(const std::function<std::vector<std::string>(int fd)>& args, bool telnet_peer);
@@ -117,7 +126,12 @@ class Caller {
   bool pump(int ms);
 
   int fd_ = -1;
+  // Answers the program's TTYPE questions among `commands` not yet looked at.
+  void answer_ttype();
+
   bool telnet_peer_;
+  Ttype ttype_;
+  size_t commands_seen_ = 0;
   std::thread program_;
   std::atomic<bool> done_{false};
   Result result_;

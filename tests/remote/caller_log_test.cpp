@@ -171,6 +171,8 @@ TEST(CallerLog, EachSaveIsALineWithItsNameAndSize) {
   std::vector<std::string> got = events(log);
   ASSERT_EQ(got.size(), 3u) << caller::read_file(log);
   EXPECT_EQ(got[1], "save \"" + saved + "\" " + std::to_string(st.st_size) + " bytes saved");
+  // One page read: the first page shown again after the save is the same page.
+  EXPECT_TRUE(std::regex_match(got[2], std::regex("end quit after [0-9]+ s, 1 pages"))) << got[2];
 }
 
 }  // namespace

@@ -86,10 +86,12 @@ TEST(HangUp, EndOfInputOnPageOneEndsTheSession) {
 
 namespace {
 
-// The overall cap (here 1.2 s) ends a telnet call however busy the caller keeps it.
+// The overall cap (here 3 s, room for a slow start on a loaded machine) ends a telnet call however busy the caller keeps it.
 TEST(MaxMinutes, ATelnetCallEndsAtItsCapWhateverTheCallerTypes) {
-  caller::Caller call({"--telnet", "--max-minutes", "0.02", "/0"});
-  ASSERT_TRUE(call.wait_for_screen(issue::page_one));
+  caller::Caller call({"--telnet", "--max-minutes", "0.05", "/0"});
+  // Page One's words, not its exact screen: a cap under a minute puts the last-minute line over
+  // it at once, in the same read when the machine is busy.
+  ASSERT_TRUE(call.wait_for("nnouncements"));
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!call.ended() && std::chrono::steady_clock::now() < deadline) {
     call.send("z");  // a key Page One ignores, every 50 ms

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "caller.h"
+#include "shell/session.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ TEST(LocalSaveDir, ConfinesTheSavesOfALocalReader) {
   EXPECT_TRUE(caller::exists(saves + "/guest/desk.txt"));
   EXPECT_FALSE(caller::exists(dir.path() + "/out.txt"));
   EXPECT_FALSE(caller::exists(saves + "/out.txt"));
+  EXPECT_FALSE(session::policy().keep_position);  // one login shared by all: no position kept
 }
 
 }  // namespace

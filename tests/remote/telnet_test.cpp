@@ -260,7 +260,9 @@ class TelnetOpening : public testing::TestWithParam<NegotiationCase> {};
 
 TEST_P(TelnetOpening, ATerminalsNegotiationNeverEndsTheMagazine) {
   const NegotiationCase& c = GetParam();
-  caller::Caller call({"--telnet", "/0"});
+  // A client that leaves TTYPE unanswered (the magazine starts after its short wait), so the
+  // case's own bytes are the only answers.
+  caller::Caller call({"--telnet", "/0"}, true, 0, {caller::Ttype::Answer::silent, ""});
   ASSERT_TRUE(call.wait_for("ditor"));
   // The greeting came first.
   ASSERT_GE(call.peer.commands.size(), 4u);
