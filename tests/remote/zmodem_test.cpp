@@ -149,7 +149,7 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   std::filesystem::create_directory("inbox");
-  Caller call({"--telnet", "--save-dir", "saves", "--zmodem"});
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
   save(call, "desk.txt");
   Rz rz(cwd.dir.path() + "/inbox");
   relay(call, rz, 30);
@@ -159,17 +159,27 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   EXPECT_TRUE(caller::read_file("inbox/desk.txt") == sent);
   // The whole first page again, the save box gone, and the reader goes on.
   ASSERT_TRUE(call.wait_gone("Saving this article"));
+  // The caller log has the save and the download, each with the file's size.
+  const std::string size = std::to_string(sent.size());
+  const std::string log = caller::read_file("calls.log");
+  EXPECT_NE(log.find("save \"saves/guest/desk.txt\" " + size + " bytes saved"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("download \"saves/guest/desk.txt\" " + size + " bytes sent"),
+            std::string::npos)
+      << log;
   reader_goes_on(call);
 }
 
 TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
-  Caller call({"--telnet", "--save-dir", "saves", "--zmodem"});
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   call.send(std::string(5, '\x18') + std::string(5, '\b'));
   ASSERT_TRUE(call.wait_gone("Saving this article", 20));
+  EXPECT_NE(caller::read_file("calls.log").find(" bytes cancelled"), std::string::npos)
+      << caller::read_file("calls.log");
   reader_goes_on(call);
 }
 
