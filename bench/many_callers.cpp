@@ -2,7 +2,9 @@
 // process per caller, as inetd or systemd's Accept=yes start them. Every caller opens the same
 // article from Page One, pages it to its end and quits at once. Reports whether every caller
 // received byte-identical screens, each process's peak memory, its CPU time per page turn and how
-// long a page turn took to arrive with all callers busy.
+// long a page turn took to arrive with all callers busy. Half the callers' clients name an
+// xterm-like terminal (XTERM-256COLOR, window 80x25: the UTF-8 screens), half an ANSI-BBS one
+// (ANSI-BBS: the CP437 stream); bytes are compared among the callers of a kind.
 //
 // Usage: many_callers /path/to/quillpost [CALLERS [SECTION ARTICLE PAGE_TURNS]]
 //   defaults: 100 callers; Humor and Fun (h), its first article (a), 31 turns (its 31 pages:
@@ -43,7 +45,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kQuiet = std::chrono::milliseconds(100);
 constexpr auto kDeadline = std::chrono::seconds(120);
 
+// The terminal types the callers' clients name, in turn.
+constexpr const char* kTerminals[] = {"XTERM-256COLOR", "ANSI-BBS"};
+constexpr size_t kKinds = sizeof kTerminals / sizeof kTerminals[0];
+
 struct Caller {
+  size_t kind = 0;      // which of kTerminals
+  bool named = false;   // the terminal type went out, as asked
   int fd = -1;
   pid_t pid = -1;
   std::string received;
@@ -133,6 +141,20 @@ void start_caller(Caller& c, int listener, const sockaddr_in& addr, const char* 
   if (posix_spawn(&c.pid, bin, &fa, nullptr, argv, environ) != 0) die("posix_spawn");
   posix_spawn_file_actions_destroy(&fa);
   ::close(conn);
+  // As a telnet client does: it will tell its terminal type and its window (80x25).
+  static constexpr unsigned char kOffer[] = {255, 251, 24, 255, 251, 31,
+                                             255, 250, 31, 0, 80, 0, 25, 255, 240};
+  if (::send(c.fd, kOffer, sizeof kOffer, MSG_NOSIGNAL) != sizeof kOffer) die("send");
+}
+
+// Answers SB TTYPE SEND, once it has come, with the caller's terminal type.
+void name_terminal(Caller& c) {
+  static const std::string kSend("\xFF\xFA\x18\x01\xFF\xF0");
+  if (c.named || c.received.find(kSend) == std::string::npos) return;
+  std::string is = std::string("\xFF\xFA\x18\x00", 4) + kTerminals[c.kind] + "\xFF\xF0";
+  if (::send(c.fd, is.data(), is.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(is.size()))
+    c.closed = true;
+  c.named = true;
 }
 
 // The median and the largest of `v` (sorted in place).
@@ -169,6 +191,7 @@ int main(int argc, char** argv) {
   sockaddr_in addr{};
   int listener = listen_loopback(addr);
   std::vector<Caller> callers(static_cast<size_t>(count));
+  for (size_t i = 0; i < callers.size(); ++i) callers[i].kind = i % kKinds;
   auto started = Clock::now();
   // The callers are started on a thread of their own while this one serves those already
   // started, so that no caller's screen waits in its socket for the rest to be started.
@@ -208,6 +231,7 @@ int main(int argc, char** argv) {
         if (n > 0) {
           c.received.append(buf, static_cast<size_t>(n));
           c.last_byte = Clock::now();
+          name_terminal(c);
           continue;
         }
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
@@ -256,8 +280,10 @@ int main(int argc, char** argv) {
 
   int different = 0, failed = 0, unfinished = 0;
   std::vector<double> hwm, rss, priv, cpu_us, turn_ms, first_ms, objects;
+  std::vector<double> kind_hwm[kKinds], kind_cpu_us[kKinds];
   for (Caller& c : callers) {
-    if (c.received != callers[0].received) ++different;
+    if (c.received != callers[c.kind].received) ++different;  // the first caller of its kind
+    kind_hwm[c.kind].push_back(static_cast<double>(c.hwm_kb));
     if (c.status != 0) ++failed;
     if (c.step != keys.size()) ++unfinished;
     // VmHWM as the program had it before the quit (which allocates nothing): the exit status's
@@ -267,8 +293,10 @@ int main(int argc, char** argv) {
     priv.push_back(static_cast<double>(c.private_kb));
     objects.push_back(c.objects);
     if (c.first_screen_ms >= 0) first_ms.push_back(c.first_screen_ms);
-    if (c.cpu_after_turns > c.cpu_before_turns && turns > 0)
+    if (c.cpu_after_turns > c.cpu_before_turns && turns > 0) {
       cpu_us.push_back(static_cast<double>(c.cpu_after_turns - c.cpu_before_turns) / 1000.0 / turns);
+      kind_cpu_us[c.kind].push_back(cpu_us.back());
+    }
     turn_ms.insert(turn_ms.end(), c.turn_ms.begin(), c.turn_ms.end());
   }
   // The first caller's bytes, to look at what every caller got.
@@ -283,8 +311,16 @@ int main(int argc, char** argv) {
   auto [turn_med, turn_max] = median_max(turn_ms);
   std::printf("callers: %d at once, %d page turns each, %.1f s in all%s\n", count, turns, wall,
               timed_out ? " (gave up at the deadline)" : "");
-  std::printf("screens: %zu bytes per caller; %d of %d callers received different bytes\n",
-              callers[0].received.size(), different, count);
+  for (size_t k = 0; k < kKinds && k < callers.size(); ++k) {
+    auto [kind_med, kind_max] = median_max(kind_hwm[k]);
+    auto [kind_cpu, kind_cpu_max] = median_max(kind_cpu_us[k]);
+    std::printf("%s callers: %zu bytes each; peak memory median %.0f kB, max %.0f kB; CPU per "
+                "page turn median %.1f us, max %.1f us\n",
+                kTerminals[k], callers[k].received.size(), kind_med, kind_max, kind_cpu,
+                kind_cpu_max);
+  }
+  std::printf("screens: %d of %d callers received bytes different from the others of their kind\n",
+              different, count);
   std::printf("ended: %d callers did not finish their keys, %d programs ended with a status other than 0\n",
               unfinished, failed);
   std::printf("peak memory per caller (VmHWM): median %.0f kB, max %.0f kB; RSS before quitting: median %.0f kB, max %.0f kB\n",

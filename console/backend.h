@@ -35,6 +35,7 @@ class Output {
   virtual void forget() {}
   // What the magazine knows of the screen whose bytes come next (show_screen), and a line it
   // wants said before what the next wait shows (a save done). Only plain lines use them.
+  virtual bool takes_notes() const { return false; }  // else no note is made for it
   virtual void note(const ScreenNote&) {}
   virtual void aside(std::string_view) {}
 };

@@ -123,7 +123,7 @@ void aside(std::string_view line) {
 }
 
 void show_screen(std::string_view text) {
-  if (State& s = state(); s.out && s.describe) s.out->note(s.describe(text));
+  if (State& s = state(); s.out && s.describe && s.out->takes_notes()) s.out->note(s.describe(text));
   show_text(text);
   show_text("\n");
 }

@@ -41,6 +41,10 @@ class FdKeySource : public KeySource {
   // Ctrl-C among them still ends the program; any key dismisses a notice the watch shows.
   bool discard_waiting(Output& out, const ScreenModel& model) override {
     end_if_output_lost();
+    if (host_ && host_->too_small()) {
+      pump(0);  // keys wait while the magazine cannot be seen: none is waiting to discard
+      return true;
+    }
     bool any = !queue_.empty();
     queue_.clear();
     scan_next_ = false;

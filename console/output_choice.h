@@ -74,14 +74,12 @@ struct OutputChoice {
   KeyInput keys = KeyInput::cp437;
   int escape_ms = 300;
   // A line for standard error before anything else: why the reader gets this output unasked.
-  const char* notice = nullptr;
+  std::string_view notice{};
   friend bool operator==(const OutputChoice&, const OutputChoice&) = default;
 };
 
 // What a terminal whose TERM is dumb (or unset) is told as the magazine starts in plain lines.
-// An array, so that it is one object with one address in every file (a pointer to a literal may
-// point at a copy of its own in each).
-inline constexpr char kDumbNotice[] =
+inline constexpr std::string_view kDumbNotice =
     "quillpost: TERM is dumb or unset, so the magazine is written as plain lines "
     "(--colors N or --cp437 draws the screen)";
 

@@ -379,6 +379,7 @@ class PlainOutput : public Output {
   void forget() override { cleared_ = true; }
 
   // The next screen's note: it is said with that screen.
+  bool takes_notes() const override { return true; }
   void note(const ScreenNote& n) override { note_ = n; }
 
   void aside(std::string_view line) override { asides_.push_back(text_of(line, options_.ascii)); }

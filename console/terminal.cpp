@@ -51,7 +51,8 @@ OutputInputs output_inputs(const HostOptions& options) {
 
 void open_host(const HostOptions& options) {
   const OutputChoice choice = choose_output(output_inputs(options));
-  if (choice.notice) std::fprintf(stderr, "%s\n", choice.notice);
+  if (!choice.notice.empty())
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(choice.notice.size()), choice.notice.data());
   start_writes();
   install_signals(choice.path == OutputPath::host);
   arm_exit_hooks();

@@ -73,6 +73,10 @@ struct HostOptions {
 // relays bytes outside the key source stops then.
 bool ending();
 
+// True once a write to a remote caller made no progress for the stall limit (the output is lost
+// then, as when the caller hangs up).
+bool output_stalled();
+
 // The most DOS key bytes the key source holds typed ahead before it stops reading its input
 // (a sequence held open can add its few bytes). Far above any typing: the menus discard
 // type-ahead anyway.

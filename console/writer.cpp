@@ -17,6 +17,7 @@ namespace console {
 namespace {
 
 bool g_output_lost = false;  // a write to the output failed: the reader is gone
+bool g_stalled = false;      // ... because it made no progress for the stall limit
 int g_stall_ms = -1;  // a write waiting this long without progress loses the reader (-1: never)
 int g_socket_out = -1;  // a remote caller's socket: written without waiting, its flags untouched
 
@@ -29,6 +30,7 @@ int g_saved_flags = 0;
 
 void start_writes() {
   g_output_lost = false;
+  g_stalled = false;
   g_stall_ms = -1;
   g_socket_out = -1;
 }
@@ -54,6 +56,7 @@ void give_back_flags() {
 }
 
 bool output_lost() { return g_output_lost; }
+bool output_stalled() { return g_stalled; }
 
 // Writes all of `data`. Once a terminating signal has come nothing more is written (so nothing
 // can block on a reader that does not read); once a write has failed (the reader gone, the
@@ -76,7 +79,7 @@ void write_all(int fd, std::string_view data) {
       auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - progress);
       if (g_stall_ms >= 0 && waited.count() >= g_stall_ms) {
-        g_output_lost = true;
+        g_output_lost = g_stalled = true;
         break;
       }
       pollfd p{fd, POLLOUT, 0};

@@ -221,7 +221,6 @@ class Edition {
                                  "How to read the web edition of " + std::string(kIssue) +
                                      " with the keys of the program: menus, pages, search.",
                                  "", "screen"});
-    const IssuePage& one = at(page_one_index());
     std::string bar = nav_bar({link("index.html", "Page One", "Escape any")}, "");
     out += bar + "<main>\n<h1>Help</h1>\n"
            "<p>The keys work as they do in the program (with the script on):</p>\n<dl>\n"
@@ -241,7 +240,6 @@ class Edition {
              html_grid(render(w.screens[0]), {}, w.stem, utf8_of(spoken(w, 0))) +
              files_line(w, 0);
     }
-    (void)one;
     return out + page_foot(bar);
   }
 

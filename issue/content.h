@@ -10,8 +10,16 @@ namespace issue {
 using Screen = const char*;
 
 // An ordered list of pages. `count` is kept with the table and equals its length (at least 1).
+// An article's pages as one block of text, each page ending in its NUL, and where each begins:
+// two pointers an article rather than one a page for the loader to patch at start-up.
+struct PageList {
+  const char* text;
+  const uint32_t* starts;
+  Screen operator[](int i) const { return text + starts[i]; }
+};
+
 struct Article {
-  const Screen* pages;
+  PageList pages;
   int16_t count;
   const char* title;
 };

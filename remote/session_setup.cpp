@@ -360,9 +360,18 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
       connection.end = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(time_left));
-    policy.deliver = [sz, connection](const std::string& path) {
+    policy.deliver = [sz, connection, log = call.log](const std::string& path) {
       console::show_now();  // the "Saving" line, before sz speaks
-      send_file(sz, connection, path);
+      struct stat st {};
+      const long long size = ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+      const char* result = "time up";  // what ends the session in the middle of a transfer
+      try {
+        result = send_file(sz, connection, path);
+      } catch (const console::ProgramExit&) {
+        if (log) log->save("download", path, size, result);
+        throw;
+      }
+      if (log) log->save("download", path, size, result);
       console::redraw_all();
     };
   }
@@ -395,7 +404,7 @@ void Call::ended(const console::ProgramExit* exit, unsigned pages) const {
                                              : CallEnd::quit;
         break;
       case ExitReason::end_of_input:
-        how = CallEnd::hang_up;
+        how = console::output_stalled() ? CallEnd::stall : CallEnd::hang_up;
         break;
       case ExitReason::signal:
         how = CallEnd::signal;

@@ -40,13 +40,15 @@ constexpr auto kStuck = std::chrono::seconds(30);
 constexpr std::string_view kAbort = "\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b";
 
 // Waits for the child to end, ending it when it will not: SIGTERM after `grace`, then SIGKILL.
-void reap(pid_t pid, Clock::duration grace) {
+// Returns whether it ended by itself with status 0.
+bool reap(pid_t pid, Clock::duration grace) {
   auto deadline = Clock::now() + grace;
   bool termed = false;
   for (;;) {
     int status = 0;
     pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid || (r < 0 && errno != EINTR)) return;
+    if (r == pid) return !termed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (r < 0 && errno != EINTR) return false;
     if (Clock::now() >= deadline) {
       ::kill(pid, termed ? SIGKILL : SIGTERM);
       termed = true;
@@ -135,10 +137,10 @@ std::string find_sz() {
   }
 }
 
-void send_file(const std::string& sz, const Connection& c, const std::string& path) {
+const char* send_file(const std::string& sz, const Connection& c, const std::string& path) {
   int to_sz = -1, from_sz = -1;
   pid_t pid = start_sz(sz, path, to_sz, from_sz);
-  if (pid < 0) return;
+  if (pid < 0) return "failed";
   if (c.telnet) c.telnet->fold_enter(false);  // the caller's bytes are the transfer's now
   std::string for_sz;  // the caller's bytes sz has not taken yet
   int cans = 0;
@@ -241,10 +243,11 @@ void send_file(const std::string& sz, const Connection& c, const std::string& pa
   if (to_sz >= 0) ::close(to_sz);
   if (from_sz >= 0) ::close(from_sz);
   const bool now_or_never = caller_gone || console::ending() || cancelled || time_up;
-  reap(pid, now_or_never ? Clock::duration::zero() : kFinish);
+  const bool ended_well = reap(pid, now_or_never ? Clock::duration::zero() : kFinish);
   if (c.telnet) c.telnet->fold_enter(true);
   // The caller's time is up: the board takes them back now, as after the instant quit.
   if (time_up) console::program_exit(0);
+  return caller_gone ? "hang-up" : cancelled ? "cancelled" : ended_well ? "sent" : "failed";
 }
 
 }  // namespace remote

@@ -33,6 +33,8 @@ struct Connection {
 // for 30 s), when the caller hangs up, or when the program is told to go. The caller is read only
 // as fast as sz takes their bytes. When the caller's time is up, sz is ended and so is the
 // session, as the instant quit ends it. No shell: sz gets its arguments as a vector; it is never left running.
-void send_file(const std::string& sz, const Connection& connection, const std::string& path);
+// Returns what became of the file, as the caller log says it: "sent" (sz ended well), "failed"
+// (sz could not start, or ended otherwise), "cancelled" or "hang-up".
+const char* send_file(const std::string& sz, const Connection& connection, const std::string& path);
 
 }  // namespace remote

@@ -46,15 +46,25 @@ struct Unit {
 };
 
 void emit_pages(std::ostream& out, const BuiltArticle& a) {
-  out << "const Screen " << a.symbol << "_pages[] = {\n";
-  for (size_t p = 0; p < a.pages.size(); ++p)
-    out << "    // page " << (p + 1) << "\n    " << cpp_literal(a.pages[p]) << ",\n";
+  out << "const char " << a.symbol << "_text[] =\n";
+  std::vector<size_t> starts;
+  size_t at = 0;
+  for (size_t p = 0; p < a.pages.size(); ++p) {
+    starts.push_back(at);
+    at += a.pages[p].size() + 1;
+    // Each page's NUL written out: the literal's own ends only the last.
+    std::string bytes = a.pages[p];
+    if (p + 1 < a.pages.size()) bytes += '\0';
+    out << "    // page " << (p + 1) << "\n    " << cpp_literal(bytes) << "\n";
+  }
+  out << "    ;\nconst uint32_t " << a.symbol << "_starts[] = {";
+  for (size_t start : starts) out << start << ", ";
   out << "};\n\n";
 }
 
 void emit_article(std::ostream& out, const BuiltArticle& a) {
-  out << "const Article " << a.symbol << " = {" << a.symbol << "_pages, " << a.pages.size() << ", "
-      << cpp_literal(a.title) << "};\n";
+  out << "const Article " << a.symbol << " = {{" << a.symbol << "_text, " << a.symbol << "_starts}, "
+      << a.pages.size() << ", " << cpp_literal(a.title) << "};\n";
 }
 
 void emit_section(Unit& u, const BuiltSection& s, const BuiltIssue& issue) {

@@ -42,7 +42,14 @@ TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
     EXPECT_NE(fixed.find(std::string("const Screen ") + symbol + " = "), std::string::npos) << symbol;
   std::string stories = text_of("stories.cpp");
   EXPECT_NE(stories.find("extern const Article stories_a;"), std::string::npos);
-  EXPECT_NE(stories.find("const Article stories_a = {stories_a_pages, 2, \"The Long One\"};"), std::string::npos);
+  EXPECT_NE(stories.find("const Article stories_a = {{stories_a_text, stories_a_starts}, 2, \"The Long One\"};"),
+            std::string::npos);
+  // Its pages one after the other, each with its NUL: the second begins after the first's.
+  for (const auto& a : r.issue.articles) {
+    if (a.symbol != "stories_a") continue;
+    EXPECT_NE(stories.find("const uint32_t stories_a_starts[] = {0, " + std::to_string(a.pages[0].size() + 1) + ", };"),
+              std::string::npos);
+  }
   EXPECT_NE(stories.find("{'C', ItemKind::single_screen, nullptr, stories_c_screen, nullptr, \"An Advertisement\"}"), std::string::npos);
   EXPECT_NE(stories.find("const Section stories = {stories_menu, stories_items, 3, \"Stories\"};"), std::string::npos);
   std::string cat = text_of("catalogue.cpp");

@@ -28,7 +28,7 @@ grep -q '^ExecStart=/usr/bin/quillpost ' "$work/quillpost@.service" \
   || { echo "FAIL: the service does not start /usr/bin/quillpost"; exit 1; }
 # Every option the service passes is one the program knows.
 for opt in $(sed -n 's/^ExecStart=//p' "$work/quillpost@.service" | grep -oE -- '--[a-z0-9-]+'); do
-  "$bin" --help | grep -qE -- "^ +$opt( |$)" || { echo "FAIL: the service passes $opt, which --help does not list"; exit 1; }
+  grep -qE -- "^ +$opt( |$)" <<<"$("$bin" --help)" || { echo "FAIL: the service passes $opt, which --help does not list"; exit 1; }
 done
 sed -i "s|^ExecStart=/usr/bin/quillpost |ExecStart=$bin |" "$work/quillpost@.service"
 verify "$work/quillpost.socket" "$work/quillpost@.service" || { echo "FAIL: systemd-analyze verify"; exit 1; }

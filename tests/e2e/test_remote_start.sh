@@ -53,8 +53,10 @@ refused "--max-minutes needs a number of minutes" "$bin" --telnet --max-minutes=
 refused "--stall needs a number of seconds" "$bin" --telnet --stall=-1
 refused "--stall needs a number of seconds" "$bin" --telnet --stall 1e12
 
-# grep reads the whole help (no -q): leaving early would fail the pipe under pipefail.
-"$bin" --help | grep -- "--door FILE" >/dev/null || fail "--help does not tell of --door"
+# Read whole (grep -q would stop reading early, and the program would meet a closed pipe).
+help=$("$bin" --help)
+grep -q -- "--door FILE" <<<"$help" || fail "--help does not tell of --door"
+grep -q -- "--max-minutes MINUTES" <<<"$help" || fail "--help does not tell of --max-minutes"
 
 # A telnet caller's first bytes (IAC DO SGA among them) and then "i": the program answers the
 # negotiation, draws Page One and ends at the instant quit with status 0.

@@ -63,6 +63,7 @@ class TeeOutput : public console::Output {
     first_->bell();
     second_->bell();
   }
+  bool takes_notes() const override { return second_->takes_notes(); }
   void note(const console::ScreenNote& n) override { second_->note(n); }
   void aside(std::string_view line) override { second_->aside(line); }
   void finish(const console::ScreenModel& model) override {

@@ -84,6 +84,17 @@ TEST(CallerLog, ACallIsAConnectLineAndAnEndLine) {
   EXPECT_TRUE(std::regex_search(caller::read_file(log), std::regex("^20[0-9][0-9]-[0-9][0-9]-")));
 }
 
+TEST(CallerLog, ACallerWhoStopsReadingIsAStall) {
+  TempDir dir;
+  const std::string log = dir.path() + "/calls.log";
+  // The opening screens do not fit the small buffer: the first write waits on the caller.
+  Caller call({"--telnet", "--stall", "0.3", "--log", log}, true, 4096);
+  EXPECT_TRUE(call.end_unread(20));
+  std::vector<std::string> lines = events(log);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 15), "end stall after");
+}
+
 TEST(CallerLog, AnIdleCallerIsToldBeforeTheClose) {
   TempDir dir;
   const std::string log = dir.path() + "/calls.log";
