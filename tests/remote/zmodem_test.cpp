@@ -144,6 +144,14 @@ class InTempDir {
   std::filesystem::path home_;
 };
 
+// The log file at `path` once it holds `text` (or after 10 seconds without it).
+std::string log_once(const std::string& path, const std::string& text) {
+  std::string log;
+  for (int i = 0; i < 200 && (log = caller::read_file(path)).find(text) == std::string::npos; ++i)
+    ::usleep(50000);
+  return log;
+}
+
 TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   ASSERT_FALSE(remote::find_sz().empty()) << "sz and rz come with lrzsz";
   InTempDir cwd;
@@ -159,9 +167,10 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   EXPECT_TRUE(caller::read_file("inbox/desk.txt") == sent);
   // The whole first page again, the save box gone, and the reader goes on.
   ASSERT_TRUE(call.wait_gone("Saving this article"));
-  // The caller log has the save and the download, each with the file's size.
+  // The caller log has the save and the download, each with the file's size (the download's
+  // line once sz has been reaped, which may be after the caller's screen has come back).
   const std::string size = std::to_string(sent.size());
-  const std::string log = caller::read_file("calls.log");
+  const std::string log = log_once("calls.log", " bytes sent");
   EXPECT_NE(log.find("save \"saves/guest/desk.txt\" " + size + " bytes saved"), std::string::npos)
       << log;
   EXPECT_NE(log.find("download \"saves/guest/desk.txt\" " + size + " bytes sent"),
@@ -178,7 +187,7 @@ TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
   ASSERT_TRUE(call.wait_for("Saving this article"));
   call.send(std::string(5, '\x18') + std::string(5, '\b'));
   ASSERT_TRUE(call.wait_gone("Saving this article", 20));
-  EXPECT_NE(caller::read_file("calls.log").find(" bytes cancelled"), std::string::npos)
+  EXPECT_NE(log_once("calls.log", " bytes cancelled").find(" bytes cancelled"), std::string::npos)
       << caller::read_file("calls.log");
   reader_goes_on(call);
 }
