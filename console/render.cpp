@@ -305,6 +305,18 @@ bool resend(const Profile& p, const Grid& want, int row, int from, int to, const
 // where the pen is or from the row's first column (after CR or CR LF).
 void approach(const Profile& p, const Grid& want, int row, int col, Pen& pen, std::string& out) {
   if (pen.row == row && pen.col == col) return;
+  // A gap of a few cells on the row: sent again in at most three bytes, they are never longer
+  // than the shortest move forward (CUF, three bytes), which is all the search below would find.
+  constexpr size_t kShortestForward = 3;
+  if (pen.row == row && pen.col < col && col - pen.col <= static_cast<int>(kShortestForward) &&
+      pen.attr >= 0) {
+    const size_t before = out.size();
+    if (resend(p, want, row, pen.col, col, pen, out, before + kShortestForward)) {
+      pen.col = col;
+      return;
+    }
+    out.resize(before);
+  }
   Pen direct_pen = pen;
   std::string best;
   move_cursor(p, row, col, direct_pen, best);
