@@ -530,6 +530,11 @@ bool same_cell(const Profile& p, const Cell& shown, const Cell& want) {
 }
 
 void append_glyph(const Profile& p, uint8_t ch, std::string& out) {
+  // Printable ASCII is its own glyph in CP437 and in UTF-8 alike, and most of every page.
+  if (ch >= 0x20 && ch < 0x7F) {
+    out += static_cast<char>(ch);
+    return;
+  }
   if (p.utf8) {
     out += cp437_utf8(ch);
   } else {
