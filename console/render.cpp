@@ -305,6 +305,18 @@ bool resend(const Profile& p, const Grid& want, int row, int from, int to, const
 // where the pen is or from the row's first column (after CR or CR LF).
 void approach(const Profile& p, const Grid& want, int row, int col, Pen& pen, std::string& out) {
   if (pen.row == row && pen.col == col) return;
+  // A gap of a few cells on the row: sent again in at most three bytes, they are never longer
+  // than the shortest move forward (CUF, three bytes), which is all the search below would find.
+  constexpr size_t kShortestForward = 3;
+  if (pen.row == row && pen.col < col && col - pen.col <= static_cast<int>(kShortestForward) &&
+      pen.attr >= 0) {
+    const size_t before = out.size();
+    if (resend(p, want, row, pen.col, col, pen, out, before + kShortestForward)) {
+      pen.col = col;
+      return;
+    }
+    out.resize(before);
+  }
   Pen direct_pen = pen;
   std::string best;
   move_cursor(p, row, col, direct_pen, best);
@@ -327,18 +339,20 @@ void approach(const Profile& p, const Grid& want, int row, int col, Pen& pen, st
   pen.col = col;
 }
 
-// From `col` to the end of `row` every cell wanted is a blank that looks like the first, and an
-// erase (which fills with the pen's background, never in reverse) can draw them.
-bool erasable_tail(const Profile& p, const Grid& want, int row, int col) {
-  const Cell& first = want[index_of(row, col)];
-  if (!blank_glyph(first.ch)) return false;
-  if (p.palette == Palette::mono && reverse_of(first.attr)) return false;
-  const int look = host_look(p, first);
-  for (int c = col + 1; c <= kCols; ++c) {
-    const Cell& cell = want[index_of(row, c)];
-    if (!blank_glyph(cell.ch) || host_look(p, cell) != look) return false;
+// The first column from which to the end of `row` every cell wanted is a blank that looks like
+// the others, which an erase (filling with the pen's background, never in reverse) can draw;
+// kCols + 1 when there is none.
+int erasable_from(const Profile& p, const Grid& want, int row) {
+  const Cell& last = want[index_of(row, kCols)];
+  if (!blank_glyph(last.ch) || (p.palette == Palette::mono && reverse_of(last.attr))) return kCols + 1;
+  const int look = host_look(p, last);
+  int col = kCols;
+  while (col > 1) {
+    const Cell& cell = want[index_of(row, col - 1)];
+    if (!blank_glyph(cell.ch) || host_look(p, cell) != look) break;
+    --col;
   }
-  return true;
+  return col;
 }
 
 // Draws the cells of `row` from `from` on that differ; `may_erase` lets a blank rest of the row
@@ -346,10 +360,11 @@ bool erasable_tail(const Profile& p, const Grid& want, int row, int col) {
 int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, int row, int from,
              bool may_erase, Pen& pen, std::string& out) {
   int sent = 0;
+  const int tail = may_erase && p.lean && p.background_erase ? erasable_from(p, want, row) : kCols + 1;
   for (int col = from; col <= kCols; ++col) {
     if (p.skip_bottom_right && row == kRows && col == kCols) continue;
     const size_t i = index_of(row, col);
-    if (!full && same_cell(p, shown[i], want[i])) continue;
+    if (!full && (shown[i] == want[i] || same_cell(p, shown[i], want[i]))) continue;
     if (p.lean) {
       approach(p, want, row, col, pen, out);
     } else if (pen.row == row && pen.col > 0 && pen.col < col && pen.attr >= 0) {
@@ -364,7 +379,7 @@ int draw_row(const Profile& p, const Grid& shown, const Grid& want, bool full, i
       }
     }
     move_cursor(p, row, col, pen, out);
-    if (may_erase && p.lean && p.background_erase && erasable_tail(p, want, row, col)) {
+    if (col >= tail) {
       // The rest of the row drawn cell by cell, against an erase: whichever is shorter.
       Pen drawn_pen = pen;
       std::string drawn;
@@ -518,6 +533,11 @@ bool same_cell(const Profile& p, const Cell& shown, const Cell& want) {
 }
 
 void append_glyph(const Profile& p, uint8_t ch, std::string& out) {
+  // Printable ASCII is its own glyph in CP437 and in UTF-8 alike, and most of every page.
+  if (ch >= 0x20 && ch < 0x7F) {
+    out += static_cast<char>(ch);
+    return;
+  }
   if (p.utf8) {
     out += cp437_utf8(ch);
   } else {

@@ -621,6 +621,7 @@ void write_html(const OutputDir& dir, const Tick& tick) {
   dir.write("help.html", edition.help());
   dir.write("search.html", edition.search());
   dir.write("gallery.html", edition.gallery());
+  const std::vector<std::vector<Made>> pngs = pictures ? screen_pngs() : std::vector<std::vector<Made>>{};
   for (size_t i = 0; i < pages.size(); ++i) {
     const IssuePage& p = pages[i];
     // A pop-up is shown in the gallery and the help, over the page it is called from.
@@ -628,7 +629,7 @@ void write_html(const OutputDir& dir, const Tick& tick) {
     if (p.kind == PageKind::article) dir.write("text/" + text_name(p), utf8_text(saved_file(*p.article)));
     for (size_t s = 0; s < p.screens.size(); ++s) {
       dir.write(art_of(p, s) + ".ans", pack_file(p, s).bytes);
-      if (pictures) dir.write(art_of(p, s) + ".png", screen_png(p, s));
+      if (pictures) dir.write(art_of(p, s) + ".png", bytes_of(pngs[i][s]));
       tick();
     }
   }

@@ -176,8 +176,7 @@ std::string screen_png(const IssuePage& page, size_t screen, int scale) {
   return png_of(ansi_screen(render(page.screens[screen])), scale, text);
 }
 
-void write_png(const OutputDir& dir, const Tick& tick, int scale) {
-  require_png();
+std::vector<std::vector<Made>> screen_pngs(int scale) {
   struct Screen {
     const IssuePage* page;
     size_t index;
@@ -185,19 +184,35 @@ void write_png(const OutputDir& dir, const Tick& tick, int scale) {
   std::vector<Screen> screens;
   for (const IssuePage& page : issue_pages())
     for (size_t i = 0; i < page.screens.size(); ++i) screens.push_back({&page, i});
-  // Drawing is the slow part: the pictures are drawn on every core, then written one by one in
-  // the issue's order, exactly as one after the other would (up to the first that failed).
-  std::vector<Made> pngs = in_parallel(screens.size(), [&](size_t n) {
+  // Drawing is the slow part: the pictures are drawn on every core, and the writers then write
+  // them one by one in the issue's order, exactly as one after the other would.
+  std::vector<Made> drawn = in_parallel(screens.size(), [&](size_t n) {
     return screen_png(*screens[n].page, screens[n].index, scale);
   });
+  std::vector<std::vector<Made>> pngs(issue_pages().size());
+  size_t n = 0;
+  for (size_t p = 0; p < pngs.size(); ++p)
+    for (size_t i = 0; i < issue_pages()[p].screens.size(); ++i) pngs[p].push_back(std::move(drawn[n++]));
+  return pngs;
+}
+
+const std::string& bytes_of(const Made& png) {
+  if (png.error) std::rethrow_exception(png.error);
+  return png.bytes;
+}
+
+void write_png(const OutputDir& dir, const Tick& tick, int scale) {
+  require_png();
+  const std::vector<std::vector<Made>> pngs = screen_pngs(scale);
   Listing index;
-  for (size_t n = 0; n < screens.size(); ++n) {
-    const IssuePage& page = *screens[n].page;
-    if (pngs[n].error) std::rethrow_exception(pngs[n].error);
-    std::string name = page.folder + "/" + screen_stem(page, screens[n].index) + ".png";
-    dir.write(name, pngs[n].bytes);
-    index.add(name, utf8_of(describe(page, static_cast<int>(screens[n].index))));
-    tick();
+  for (size_t p = 0; p < pngs.size(); ++p) {
+    const IssuePage& page = issue_pages()[p];
+    for (size_t i = 0; i < page.screens.size(); ++i) {
+      std::string name = page.folder + "/" + screen_stem(page, i) + ".png";
+      dir.write(name, bytes_of(pngs[p][i]));
+      index.add(name, utf8_of(describe(page, static_cast<int>(i))));
+      tick();
+    }
   }
   dir.write("index.txt", index.text(false));
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "export/export.h"
 #include "export/issue_map.h"
 #include "export/output_dir.h"
+#include "export/parallel.h"
 
 namespace exporter {
 
@@ -36,5 +38,10 @@ std::string screen_png(const IssuePage& page, size_t screen, int scale = 1);
 
 // Writes every screen as FOLDER/STEM.png, `scale` times 720x400, with an index.txt.
 void write_png(const OutputDir& dir, const Tick& tick, int scale = 1);
+
+// Every screen's picture, drawn on every core: pngs[p][s] for screen s of issue_pages()[p].
+std::vector<std::vector<Made>> screen_pngs(int scale = 1);
+// A picture's bytes; rethrows why it could not be drawn.
+const std::string& bytes_of(const Made& png);
 
 }  // namespace exporter
