@@ -63,7 +63,7 @@ void open_host(const HostOptions& options) {
   // the bytes and the wire; and the session's clock, remote or not.
   Remote link{nullptr, writer, options.watch, options.remote};
   if (options.remote) {
-    bound_writes(out_fd, static_cast<int>(options.stall_seconds * 1000));
+    bound_writes(out_fd, static_cast<int>(options.stall_seconds * 1000), options.write_end);
     if (std::shared_ptr<Protocol> protocol = options.protocol) {
       Writer raw = writer;
       raw(protocol->greeting());

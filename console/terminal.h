@@ -6,6 +6,7 @@
 // and key_source.cpp.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ struct HostOptions {
   std::shared_ptr<Watch> watch;        // null: no limits
   // A write that makes no progress this long ends the program as a hang-up does (remote only).
   double stall_seconds = 60;
+  // The session's end (remote only): a write still waiting on the caller then is given up as a
+  // stall, so a caller who reads a byte at a time cannot keep the session past its time.
+  std::chrono::steady_clock::time_point write_end = std::chrono::steady_clock::time_point::max();
   // A remote caller's terminal as their client named it, and what --terminal says of it.
   CallerTerminal caller;
   CallerOutput caller_output = CallerOutput::by_name;

@@ -3,6 +3,7 @@
 // terminal files include this; the rest of the program sees console/terminal.h.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 namespace console {
@@ -45,8 +46,9 @@ void resume_terminal();
 void start_writes();
 
 // A remote caller's output on `fd`: never waited on (a socket is sent to without waiting, another
-// descriptor made non-blocking until restore_modes), and lost after `stall_ms` without progress.
-void bound_writes(int fd, int stall_ms);
+// descriptor made non-blocking until restore_modes), and lost after `stall_ms` without progress
+// or when a write still waits at `end`.
+void bound_writes(int fd, int stall_ms, std::chrono::steady_clock::time_point end);
 
 // A write has failed (the reader gone, the terminal hung up): nothing more is written.
 bool output_lost();

@@ -19,6 +19,8 @@ namespace {
 bool g_output_lost = false;  // a write to the output failed: the reader is gone
 bool g_stalled = false;      // ... because it made no progress for the stall limit
 int g_stall_ms = -1;  // a write waiting this long without progress loses the reader (-1: never)
+// A write still waiting at this time loses the reader: the session's time is over.
+std::chrono::steady_clock::time_point g_write_end = std::chrono::steady_clock::time_point::max();
 int g_socket_out = -1;  // a remote caller's socket: written without waiting, its flags untouched
 
 // A remote caller's output made non-blocking: its file status flags as they were. They belong
@@ -32,10 +34,11 @@ void start_writes() {
   g_output_lost = false;
   g_stalled = false;
   g_stall_ms = -1;
+  g_write_end = std::chrono::steady_clock::time_point::max();
   g_socket_out = -1;
 }
 
-void bound_writes(int fd, int stall_ms) {
+void bound_writes(int fd, int stall_ms, std::chrono::steady_clock::time_point end) {
   // A caller who stops reading must not hold the program in a write for ever.
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode)) {
@@ -46,6 +49,7 @@ void bound_writes(int fd, int stall_ms) {
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   }
   g_stall_ms = stall_ms;
+  g_write_end = end;
 }
 
 void give_back_flags() {
@@ -76,9 +80,10 @@ void write_all(int fd, std::string_view data) {
     } else if (n < 0 && errno == EINTR) {
       continue;  // the loop looks at terminating() again
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - progress);
-      if (g_stall_ms >= 0 && waited.count() >= g_stall_ms) {
+      const auto now = std::chrono::steady_clock::now();
+      auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - progress);
+      // A reader who takes a byte now and then makes progress, but not past the session's end.
+      if ((g_stall_ms >= 0 && waited.count() >= g_stall_ms) || now >= g_write_end) {
         g_output_lost = g_stalled = true;
         break;
       }

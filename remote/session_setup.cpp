@@ -55,6 +55,9 @@ constexpr double kDefaultIdle = 5 * 60;  // seconds
 constexpr int kMaxIdleMinutes = 7 * 24 * 60;  // a week
 constexpr int kMaxStallSeconds = 24 * 60 * 60;  // a day
 constexpr double kDefaultMaxMinutes = 120;  // a telnet call's overall cap
+// Past the caller's time, a write still waiting on them gets this long (the goodbye line's),
+// then the session ends as a stall: a caller who reads a byte now and then does not outstay it.
+constexpr double kLastWriteSeconds = 5;
 
 }  // namespace
 
@@ -332,6 +335,10 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   }
   host.remote = true;
   host.stall_seconds = options.stall_seconds;
+  if (time_left >= 0)
+    host.write_end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(time_left + kLastWriteSeconds));
   std::shared_ptr<Telnet> codec = telnet ? std::make_shared<Telnet>() : nullptr;
   host.protocol = codec;
   host.caller_output = options.terminal;

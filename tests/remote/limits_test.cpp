@@ -1,6 +1,8 @@
 // A remote caller's limits with short limits: the idle notice and the end after it, a caller who
 // stops reading (the stall rule), a hang-up in the middle of a screen.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,6 +105,23 @@ TEST(MaxMinutes, ATelnetCallEndsAtItsCapWhateverTheCallerTypes) {
   caller::Result r = call.result();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.reason, console::ExitReason::quit);
+}
+
+// A caller who reads a few bytes now and then is never stalled, but is still out at the cap: the
+// screen they are slowly taking (at this pace the first one alone lasts about a minute) is given
+// up a few seconds after it.
+TEST(MaxMinutes, ACallerWhoReadsSlowlyEndsAtTheCapToo) {
+  caller::Caller call({"--telnet", "--max-minutes", "0.05", "--stall", "600"}, true, 4096);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool closed = false;
+  while (!closed && std::chrono::steady_clock::now() < deadline) {
+    char buf[32];
+    (void)!::recv(call.fd(), buf, sizeof buf, MSG_DONTWAIT);
+    pollfd p{call.fd(), POLLRDHUP, 0};  // the program's end closed, whatever is still unread
+    closed = ::poll(&p, 1, 100) > 0 && (p.revents & (POLLRDHUP | POLLHUP));
+  }
+  EXPECT_TRUE(closed) << "still going after 30 s";
+  EXPECT_TRUE(call.end_unread(1));
 }
 
 TEST(Idle, OffForALocalReaderUnlessAskedFor) {
