@@ -20,6 +20,8 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
 qp_gzip(${PROJECT_SOURCE_DIR}/docs/quillpost.1 ${qp_man_gz})
 qp_gzip(${PROJECT_SOURCE_DIR}/dist/debian/changelog ${qp_changelog_gz})
 add_custom_target(qp_dist_files ALL DEPENDS ${qp_man_gz} ${qp_changelog_gz})
+# Building the binary alone (ninja -C build quillpost) makes what cmake --install and cpack take.
+add_dependencies(quillpost qp_dist_files)
 
 # The changelog's newest entry must be this version: a package whose changelog lags behind is
 # refused by the archive tools.

@@ -16,15 +16,13 @@
 
 #include "console/cp437.h"
 #include "export/saved_article.h"
-#include "shell/session.h"
+#include "session/record.h"
 
 namespace exporter {
 namespace {
 
 constexpr size_t kMaxFolderName = 40;
 constexpr const char* kGuest = "guest";
-
-std::string g_saved_path;
 
 // A byte a plain file name may hold.
 bool plain_byte(char c) {
@@ -154,7 +152,7 @@ Refusal open_confined(const std::string& root, const std::string& folder,
     return placed;
   };
   if (refused == Refusal::none && save_file.open_fd(fd, finish)) {
-    g_saved_path = root + "/" + folder + "/" + name;
+    session::record().saved_path = root + "/" + folder + "/" + name;
     return Refusal::none;
   }
   if (fd >= 0) {
@@ -213,13 +211,14 @@ std::string caller_folder(std::string_view caller) {
 Refusal open_save(const std::string& typed_name) {
   const session::Policy& p = session::policy();
   if (p.save_dir.empty()) {
-    g_saved_path = host_path(typed_name);
-    return save_file.open(g_saved_path) ? Refusal::none : Refusal::cannot_open;
+    std::string& saved = session::record().saved_path;
+    saved = host_path(typed_name);
+    return save_file.open(saved) ? Refusal::none : Refusal::cannot_open;
   }
   if (!plain_file_name(typed_name)) return Refusal::cannot_open;
   return open_confined(p.save_dir, caller_folder(p.caller), typed_name);
 }
 
-const std::string& saved_path() { return g_saved_path; }
+const std::string& saved_path() { return session::record().saved_path; }
 
 }  // namespace exporter

@@ -61,23 +61,15 @@ extern const Screen closing_screen_2;
 extern const Screen closing_screen_3;
 inline constexpr const char* attribute_reset = "\x1B[0;m";
 
-// Bulletins.
-extern const Article announcements;
-extern const Article newsstand_news;
-
-// Sections.
-extern const Section bbs_newsstand_ads;
-extern const Section editors_corner;
-extern const Section fillers_travel;
-extern const Section fillers_travel_submenu;
-extern const Section humor_and_fun;
-extern const Section roundabout;
-extern const Section some_reviews;
-extern const Section views_and_news;
-extern const Section writers_block;
-
 // Page One's entries in screen order (Quit and the unlisted instant quit are not entries).
 extern const PageOneEntry page_one_entries[];
 extern const int page_one_entry_count;
 
 }  // namespace issue
+
+// The bulletins and sections by their IDs, declared by the generated issue/sections.h, so that
+// adding one is an edit of the catalogue alone (the program reaches them through Page One's
+// entries). The content compiler, which writes that header, builds without it.
+#if __has_include("issue/sections.h")
+#include "issue/sections.h"
+#endif

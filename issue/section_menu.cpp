@@ -45,10 +45,10 @@ const PageOneEntry* find_entry(uint8_t key) {
 }
 
 void section_menu(const Section& section, MenuPath open_first) {
+  reader::Here here({reader::PlaceKind::menu, &section});
   if (!open_first.items.empty())
     run_item(*open_first.items.front(), {open_first.items.subspan(1), open_first.page});
   for (;;) {
-    reader::at_menu(section);
     console::show_screen(section.menu);
     for (;;) {
       console::flush_typeahead();

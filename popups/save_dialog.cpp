@@ -7,7 +7,7 @@
 #include "console/dos.h"
 #include "export/save_place.h"
 #include "export/saved_article.h"
-#include "shell/session.h"
+#include "session/record.h"
 
 namespace popups {
 namespace {
@@ -16,8 +16,8 @@ using console::dos::kBackspace;
 using console::dos::kEnter;
 using console::dos::kEsc;
 
-// The file name of the last dialog, as typed (CP437).
-std::string typed_name;
+// The file name of the last dialog, as typed (CP437), kept in the session's record.
+std::string& typed_name() { return session::record().typed_name; }
 
 // The red border over columns 12-55, rows 5-15, and the grey field inside it, black text.
 void draw_box() {
@@ -57,11 +57,11 @@ int save_dialog() {
   console::window_write("\n\r\n\r       Save this article as :");
   console::window_write("\n\r       ( ESC to abort )");
   console::window_write("\n\r\n\r       ");
-  typed_name.clear();
+  typed_name().clear();
   for (;;) {
     uint8_t key = console::read_key();
     bool appends = key != kEsc && key != kBackspace && key != kEnter;
-    if (appends && typed_name.size() >= static_cast<size_t>(kMaxNameLength)) {
+    if (appends && typed_name().size() >= static_cast<size_t>(kMaxNameLength)) {
       // The field is full: the key is not taken.
       console::window_write(std::string_view("\a", 1));
       continue;
@@ -69,22 +69,23 @@ int save_dialog() {
     echo(key);
     if (key == kEsc) return 1;
     if (key == kBackspace) {
-      if (!typed_name.empty()) {
-        typed_name.pop_back();
+      if (!typed_name().empty()) {
+        typed_name().pop_back();
         console::window_write(" \b");
       }
     } else if (key == kEnter) {
-      if (!typed_name.empty()) {
+      if (!typed_name().empty()) {
         console::window_write("\r");
         break;
       }
     } else if (key != 0) {
-      typed_name += static_cast<char>(key);
+      typed_name() += static_cast<char>(key);
     }
   }
-  exporter::Refusal refused = exporter::open_save(typed_name);
+  exporter::Refusal refused = exporter::open_save(typed_name());
   if (refused != exporter::Refusal::none) {
-    console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  cannot open %s", typed_name.c_str());
+    console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  cannot open %s",
+                           typed_name().c_str());
     if (refused == exporter::Refusal::folder_full)
       console::window_printf("\n\r  Your folder is full (%d files).", exporter::kMaxFilesPerCaller);
     console::read_key();
@@ -115,7 +116,8 @@ void save_failed() {
     console::window_write(std::string(41, ' '));
   }
   console::window_goto(1, 7);
-  console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  could not write %s", typed_name.c_str());
+  console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  could not write %s",
+                         typed_name().c_str());
   console::read_key();
 }
 

@@ -7,17 +7,14 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 
 #include "export/output_dir.h"
 #include "issue/section_menu.h"
-#include "shell/session.h"
+#include "session/record.h"
 
 namespace reader {
 namespace {
-
-Place g_here;
-Place g_kept;
-unsigned g_pages_shown = 0;  // pages of articles and bulletins shown this run (for the caller log)
 
 constexpr size_t kMaxFileBytes = 1024;  // a position is a few short lines
 constexpr int kMaxDepth = 8;            // menus within menus; the issue has two levels
@@ -73,18 +70,38 @@ std::string file_text(const std::string& path) {
   return text;
 }
 
+// A page turned to counts as shown: one that differs from where the reader was.
+void count_page(const Place& was, const Place& now) {
+  if (now.kind == PlaceKind::page && now != was) ++session::record().pages_shown;
+}
+
 }  // namespace
 
-void at_page_one() { g_here = {PlaceKind::page_one, nullptr, nullptr, 0}; }
-void at_menu(const issue::Section& menu) { g_here = {PlaceKind::menu, &menu, nullptr, 0}; }
-void at_page(const issue::Article& article, int16_t page) {
-  const Place was = g_here;
-  g_here = {PlaceKind::page, nullptr, &article, page};
-  if (g_here != was) ++g_pages_shown;
+Here::Here(const Place& place)
+    : depth_(session::record().places.size()), exceptions_(std::uncaught_exceptions()) {
+  count_page(here(), place);
+  session::record().places.push_back(place);
 }
-unsigned pages_shown() { return g_pages_shown; }
-const Place& here() { return g_here; }
-void return_to(const Place& place) { g_here = place; }
+
+Here::~Here() {
+  std::vector<Place>& places = session::record().places;
+  if (std::uncaught_exceptions() == exceptions_ && places.size() > depth_) places.resize(depth_);
+}
+
+void Here::move_to(const Place& place) {
+  std::vector<Place>& places = session::record().places;
+  if (depth_ >= places.size()) return;
+  count_page(places[depth_], place);
+  places[depth_] = place;
+}
+
+const Place& here() {
+  static const Place nowhere;
+  const std::vector<Place>& places = session::record().places;
+  return places.empty() ? nowhere : places.back();
+}
+
+unsigned pages_shown() { return session::record().pages_shown; }
 
 std::optional<Route> route_to(const Place& place) {
   for (int i = 0; i < issue::page_one_entry_count; ++i) {
@@ -185,20 +202,21 @@ std::string write_position(const std::string& path, const Place& place) {
 }
 
 void load_kept_position() {
-  g_here = {};
-  g_pages_shown = 0;
-  g_kept = {};
-  if (!session::policy().keep_position) return;
-  if (auto kept = read_position(position_path())) g_kept = *kept;
+  session::Record& r = session::record();
+  r.places.clear();
+  r.kept = {};
+  r.pages_shown = 0;
+  if (!r.policy.keep_position) return;
+  if (auto kept = read_position(position_path())) r.kept = *kept;
 }
 
-const Place& kept_position() { return g_kept; }
+const Place& kept_position() { return session::record().kept; }
 
 std::string keep_position() {
-  if (!session::policy().keep_position || g_here.kind == PlaceKind::none) return "";
+  if (!session::policy().keep_position || here().kind == PlaceKind::none) return "";
   std::string path = position_path();
   if (path.empty()) return "";
-  return write_position(path, g_here);
+  return write_position(path, here());
 }
 
 }  // namespace reader

@@ -19,28 +19,36 @@
 #include <vector>
 
 #include "issue/content.h"
+#include "session/record.h"
 
 namespace reader {
 
-enum class PlaceKind : uint8_t { none, page_one, menu, page };
+using session::Place;
+using session::PlaceKind;
 
-struct Place {
-  PlaceKind kind = PlaceKind::none;
-  const issue::Section* menu = nullptr;     // kind menu
-  const issue::Article* article = nullptr;  // kind page
-  int16_t page = 0;                         // kind page, 0-based
-  friend bool operator==(const Place&, const Place&) = default;
+// --- where the reader is: the place of the innermost loop running ----------------------------
+// Page One, each menu and each reading loop holds its place while it runs: the place is the
+// reader's from the loop's start to its end, so a loop that returns (from a search hit, say)
+// hands the place back to the one it came from. While the program is ending the places stay, so
+// the way out keeps where the reader was.
+class Here {
+ public:
+  explicit Here(const Place& place);
+  ~Here();
+  Here(const Here&) = delete;
+  Here& operator=(const Here&) = delete;
+  // The loop moved on (another page).
+  void move_to(const Place& place);
+
+ private:
+  size_t depth_;    // this loop's place in the session's places
+  int exceptions_;  // uncaught exceptions when the loop began
 };
 
-// --- where the reader is: updated by Page One, the menus and the reading loops ----------------
-void at_page_one();
-void at_menu(const issue::Section& menu);
-void at_page(const issue::Article& article, int16_t page);
+// Where the reader is (kind none before Page One).
 const Place& here();
 // How many times a page was turned to (a page shown again after a pop-up is not counted again).
 unsigned pages_shown();
-// Back to a place after a detour (a search hit read from a menu, say).
-void return_to(const Place& place);
 
 // --- the way there from Page One ---------------------------------------------------------------
 struct Route {

@@ -7,7 +7,7 @@
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace reader {
 namespace {
@@ -17,8 +17,9 @@ namespace {
 template <typename Save>
 void page_through(const issue::Article& article, int16_t first, std::string_view found, Save save) {
   int16_t page = (first >= 0 && first < article.count) ? first : int16_t{0};
+  Here here({PlaceKind::page, nullptr, &article, page});
   for (;;) {
-    at_page(article, page);
+    here.move_to({PlaceKind::page, nullptr, &article, page});
     console::show_screen(article.pages[page]);
     if (!found.empty()) mark_words(found);  // until the page is turned or left
     found = {};

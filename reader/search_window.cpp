@@ -1,7 +1,6 @@
 // F3: the search window over the screen, and reading a page it found.
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "reader/search.h"
+#include "session/record.h"
 
 namespace reader {
 namespace {
@@ -241,11 +241,10 @@ int run_window(SearchState& st) {
 // Windows open at once: a hit read from the window may open it again, and so on. Past a depth
 // no reader reaches, F3 only rings, so that no stream of keys can grow the stack without end.
 constexpr int kMaxDepth = 16;
-int g_depth = 0;
 
 struct Depth {
-  Depth() { ++g_depth; }
-  ~Depth() { --g_depth; }
+  Depth() { ++session::record().search_depth; }
+  ~Depth() { --session::record().search_depth; }
   Depth(const Depth&) = delete;
   Depth& operator=(const Depth&) = delete;
 };
@@ -253,29 +252,27 @@ struct Depth {
 }  // namespace
 
 void search_window() {
-  if (g_depth >= kMaxDepth) {
+  if (session::record().search_depth >= kMaxDepth) {
     console::window_write("\a");
     return;
   }
   Depth depth;
-  console::PopUp cover{console::PopUp::WholeScreen{}};  // a hit read from it covers it all
-  const Place place = here();
+  // A hit read from the window covers the whole screen; its loop hands the place back as it ends.
+  console::PopUp cover{console::PopUp::WholeScreen{}};
   SearchState st;
   open_window();
   for (int picked; (picked = run_window(st)) >= 0;) {
     // The hits as they stand, to come back to from the page.
-    const auto hits = std::make_unique<console::ScreenModel>(console::save_screen());
+    console::PopUp hits{console::PopUp::WholeScreen{}};
     const issue::SearchPage& page = issue::search_index.pages[st.found.hits[static_cast<size_t>(picked)].page];
     console::set_window(1, 1, 80, 25);
     if (page.bulletin)
       read_bulletin(issue::search_index.article_of(page), page.page, st.query);
     else
       read_article(issue::search_index.article_of(page), page.page, st.query);
-    console::restore_screen(*hits);
-    return_to(place);
+    hits.put_back();
   }
   cover.put_back();
-  return_to(place);
 }
 
 }  // namespace reader

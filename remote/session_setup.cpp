@@ -19,7 +19,7 @@
 #include "remote/limits.h"
 #include "remote/telnet.h"
 #include "remote/zmodem.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace remote {
 namespace {

@@ -56,6 +56,7 @@ void start(std::span<const std::string_view> args, bool resume) {
   console::set_describe(describe_screen);  // for a reader who hears the screens
   reader::load_kept_position();
   if (resume && reader::kept_position().kind != reader::PlaceKind::none) {
+    reader::Here at_page_one({reader::PlaceKind::page_one});  // where the kept place returns to
     open_place(reader::kept_position());  // Page One kept: nothing to open on the way there
     console::show_screen(issue::page_one);
     page_one_loop();
@@ -70,8 +71,8 @@ void start(std::span<const std::string_view> args, bool resume) {
 }
 
 void page_one_loop() {
+  reader::Here here({reader::PlaceKind::page_one});
   for (;;) {
-    reader::at_page_one();
     console::flush_typeahead();
     uint8_t key = console::read_key();
     if (key == 0) {

@@ -13,9 +13,10 @@ struct GeneratedFile {
   std::string text;
 };
 
-// fixed_screens.cpp, one file per bulletin and per section (a submenu goes with its parent),
-// catalogue.cpp with Page One's entries and the list of every savable article, and
-// search_index.cpp with the search index.
+// sections.h declaring every bulletin and section by its ID, fixed_screens.cpp, one file per
+// bulletin and per section (a submenu goes with its parent), catalogue.cpp with Page One's
+// entries, and search_index.cpp with the search index. The build reads the same list of files
+// from the catalogue (issue/CMakeLists.txt).
 std::vector<GeneratedFile> generate_sources(const BuiltIssue& issue);
 
 // Writes `text` to `path` unless the file already holds exactly that; true when it wrote.

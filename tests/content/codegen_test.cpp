@@ -23,9 +23,9 @@ std::vector<std::string> names_of(const std::vector<content::GeneratedFile>& fil
 TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionTheCatalogueTheSearchIndexTheWords) {
   auto r = fixture::Issue().build();
   auto files = content::generate_sources(r.issue);
-  EXPECT_EQ(names_of(files), (std::vector<std::string>{"fixed_screens.cpp", "alpha.cpp", "stories.cpp",
-                                                       "catalogue.cpp", "search_index.cpp",
-                                                       "picture_texts.cpp"}));
+  EXPECT_EQ(names_of(files), (std::vector<std::string>{"sections.h", "fixed_screens.cpp", "alpha.cpp",
+                                                       "stories.cpp", "catalogue.cpp",
+                                                       "search_index.cpp", "picture_texts.cpp"}));
 }
 
 TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
@@ -57,17 +57,15 @@ TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
   EXPECT_NE(cat.find("const int page_one_entry_count = 2;"), std::string::npos);
 }
 
+// The build reads its list of generated files from the catalogue (issue/CMakeLists.txt): it must
+// be the list the compiler writes.
 TEST(Codegen, TheFilesAreTheOnesTheBuildExpects) {
   const char* root = std::getenv("QP_SOURCE_DIR");
   std::string base = root ? root : ".";
-  std::ifstream cmake(base + "/issue/CMakeLists.txt");
-  std::string text((std::istreambuf_iterator<char>(cmake)), std::istreambuf_iterator<char>());
-  // The words of "set(QP_GENERATED_NAMES ...)" up to its closing parenthesis.
-  size_t start = text.find("set(QP_GENERATED_NAMES");
-  ASSERT_NE(start, std::string::npos);
-  std::istringstream words(text.substr(start + 22, text.find(')', start) - start - 22));
+  std::ifstream list(QP_GENERATED_LIST);
+  ASSERT_TRUE(list) << QP_GENERATED_LIST;
   std::vector<std::string> expected;
-  for (std::string w; words >> w;) expected.push_back(w + ".cpp");
+  for (std::string w; list >> w;) expected.push_back(w);
 
   std::ifstream in(base + "/issue/content/catalogue.txt");
   std::string catalogue((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -7,15 +7,30 @@ E2E_STATE=""
 E2E_DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-10}
 E2E_FAILURES=0
 
+# Ends the script as skipped (77, which CTest reports as "Skipped"), saying why in the one
+# format every script uses: "SKIP: <why>".
+e2e_skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+# Skips the script unless every tool named is installed.
+e2e_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || e2e_skip "$tool is not installed"
+  done
+}
+
 # Checks the script's arguments (the path of the quillpost binary) and tmux; sets `bin` to the
-# binary's absolute path.
+# binary's absolute path. Without tmux the script is skipped.
 e2e_binary() {
   if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     echo "usage: bash $(basename "$0") /path/to/quillpost" >&2
     exit 2
   fi
   bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-  command -v tmux >/dev/null || { echo "tmux is needed for the end-to-end tests" >&2; exit 1; }
+  e2e_need tmux
 }
 
 # Starts a private tmux server name and makes sure it is killed however the script ends. The

@@ -4,10 +4,10 @@
 
 # Exits 77 (skipped) unless socat is installed; `need_telnet` also wants the telnet client.
 require_remote() {
-  command -v socat >/dev/null || { echo "SKIP: socat is not installed"; exit 77; }
+  e2e_need socat
 }
 need_telnet() {
-  command -v telnet >/dev/null || { echo "SKIP: telnet is not installed"; exit 77; }
+  e2e_need telnet
 }
 
 SERVE_PID=""

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
 e2e_binary "$@"
-command -v espeak-ng >/dev/null || { echo "espeak-ng is needed for this test: skipped"; exit 77; }
+e2e_need espeak-ng
 
 e2e_init speech
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")

@@ -17,14 +17,14 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then
 fi
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 for tool in Xvfb xterm xdotool xwd python3; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing" >&2; exit 77; }
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
 # xfonts-base's 6x13, the face behind the alias "fixed", with the Unicode glyphs for blocks and
 # lines: 6x13 pixels a cell.
 font=-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso10646-1
 [ -f /usr/share/fonts/X11/misc/6x13.pcf.gz ] ||
-  { echo "skipped: xfonts-base is missing" >&2; exit 77; }
+  { echo "SKIP: xfonts-base is not installed"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-xterm-XXXXXX")
 xvfb_pid="" xterm_pids=""

@@ -13,7 +13,7 @@
 #include "harness.h"
 #include "issue/content.h"
 #include "reader/position.h"
-#include "shell/session.h"
+#include "session/policy.h"
 #include "shell/shell.h"
 
 namespace {
@@ -36,6 +36,32 @@ Place menu_of(const issue::Section& s) { return {PlaceKind::menu, &s, nullptr, 0
 void write_file(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// The place follows the loops: an inner loop's place while it runs, the outer one's once it ends,
+// and the inner one's still while the program is ending from inside it.
+TEST(Here, TheInnermostLoopsPlaceUntilItEnds) {
+  reader::load_kept_position();
+  const issue::Article& letter = article_of(issue::editors_corner, 'A');
+  reader::Here page_one({PlaceKind::page_one});
+  {
+    reader::Here menu(menu_of(issue::editors_corner));
+    {
+      reader::Here reading(page_of(letter, 0));
+      reading.move_to(page_of(letter, 3));
+      EXPECT_EQ(reader::here(), page_of(letter, 3));
+    }
+    EXPECT_EQ(reader::here(), menu_of(issue::editors_corner));
+    try {
+      reader::Here reading(page_of(letter, 5));
+      throw console::ProgramExit{0, console::ExitReason::quit};
+    } catch (const console::ProgramExit&) {
+    }
+    EXPECT_EQ(reader::here(), page_of(letter, 5)) << "the way out keeps the page";
+  }
+  EXPECT_EQ(reader::here(), Place{PlaceKind::page_one});
+  reader::load_kept_position();
+  EXPECT_EQ(reader::here().kind, PlaceKind::none);
 }
 
 TEST(PositionFile, ReadsWhatItWritesAndNothingElse) {

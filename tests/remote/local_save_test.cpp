@@ -5,7 +5,7 @@
 #include <string>
 
 #include "caller.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "caller.h"
 #include "export/save_place.h"
 #include "export/saved_article.h"
-#include "shell/session.h"
+#include "session/policy.h"
 
 namespace {
 
