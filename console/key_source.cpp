@@ -137,8 +137,11 @@ class FdKeySource : public KeySource {
     if (eof_) return;
     // A full queue is not added to: the rest waits in the connection (a caller who floods it is
     // held back in their own send buffer). A remote caller's hang-up is still seen at once; a
-    // local input is left alone until there is room (what a pipe still holds counts).
-    const bool full = queue_.size() >= kTypeAheadKeys;
+    // local input is left alone until there is room (what a pipe still holds counts). But while
+    // keys are held for a window too small, a protocol's news (the window grown) may be behind
+    // them: the input is read on, and the keys past the queue go.
+    const bool keys_held = host_ && host_->too_small() && remote_.protocol;
+    const bool full = queue_.size() >= kTypeAheadKeys && !keys_held;
     pollfd fds[2] = {{fd_, POLLIN, 0}, {signal_fd(), POLLIN, 0}};
     if (full && remote_.caller) fds[0].events = POLLRDHUP;
     if (full && !remote_.caller) fds[0].fd = -1;
@@ -185,9 +188,15 @@ class FdKeySource : public KeySource {
     if (remote_.caller) program_exit(0, ExitReason::end_of_input);
   }
 
-  // Reads what the queue has room for (a held sequence may add its few bytes) and queues it.
+  // Reads what the queue has room for (a held sequence may add its few bytes) and queues it; with
+  // no room, reads a chunk and drops its keys.
   void read_input() {
     std::deque<uint8_t> keys;
+    if (queue_.size() >= kTypeAheadKeys) {  // held, and full: read for the protocol's sake
+      read_input(kDiscardChunk, keys);
+      if (interrupts(keys)) program_exit(0, ExitReason::interrupted);
+      return;
+    }
     read_input(kTypeAheadKeys - queue_.size(), keys);
     take(keys);
   }

@@ -14,7 +14,8 @@
 
 #ifdef QUILLPOST_HAVE_ANSILOVE
 #include <ansilove.h>
-#include <dlfcn.h>
+
+#include "export/run_time_library.h"
 #endif
 
 namespace exporter {
@@ -96,23 +97,12 @@ struct Ansilove {
   std::string failure;  // why it could not be loaded ("" when it was)
 };
 
-template <typename F>
-bool bind(void* handle, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(::dlsym(handle, name));
-  return fn != nullptr;
-}
-
 // The library's functions, loaded on first use and kept for the run.
 const Ansilove& ansilove() {
   static const Ansilove lib = [] {
     Ansilove l;
-    void* handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = ::dlerror();
-      l.failure = std::string("cannot load ") + kLibrary + " (Debian: libansilove1)" +
-                  (why ? std::string(": ") + why : "");
-      return l;
-    }
+    void* handle = open_run_time_library(kLibrary, "libansilove1", l.failure);
+    if (!handle) return l;
     if (!bind(handle, "ansilove_init", l.init) || !bind(handle, "ansilove_ansi", l.ansi) ||
         !bind(handle, "ansilove_error", l.error) || !bind(handle, "ansilove_clean", l.clean))
       l.failure = std::string(kLibrary) + " lacks the functions this program draws with";

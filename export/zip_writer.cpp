@@ -1,7 +1,6 @@
 // The ZIP writer, through libzip.
 #include "export/zip_writer.h"
 
-#include <dlfcn.h>
 #include <zip.h>
 
 #include <cctype>
@@ -11,6 +10,7 @@
 
 #include "export/listing.h"
 #include "export/output_dir.h"
+#include "export/run_time_library.h"
 
 namespace exporter {
 namespace {
@@ -39,23 +39,12 @@ struct Libzip {
   std::string failure;  // why it could not be loaded ("" when it was)
 };
 
-template <typename F>
-bool bind(void* handle, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(::dlsym(handle, name));
-  return fn != nullptr;
-}
-
 // The library's functions, loaded on first use and kept for the run.
 const Libzip& libzip() {
   static const Libzip lib = [] {
     Libzip l;
-    void* h = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* why = ::dlerror();
-      l.failure = std::string("cannot load ") + kLibrary + " (Debian: libzip4)" +
-                  (why ? std::string(": ") + why : "");
-      return l;
-    }
+    void* h = open_run_time_library(kLibrary, "libzip4", l.failure);
+    if (!h) return l;
     bool all = bind(h, "zip_source_buffer_create", l.buffer_create) &&
                bind(h, "zip_source_keep", l.keep) && bind(h, "zip_source_free", l.source_free) &&
                bind(h, "zip_open_from_source", l.open_from_source) &&

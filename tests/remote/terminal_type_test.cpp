@@ -109,6 +109,20 @@ TEST(CallerTerminal, AWindowBelow80x24GetsTheNoticeAndTheScreenWhenItGrows) {
   EXPECT_EQ(call.result().status, 0);
 }
 
+// Keys typed past the type-ahead while the window is too small do not hide the window's growth
+// behind them.
+TEST(CallerTerminal, AWindowThatGrowsAfterAFullTypeAheadIsStillSeen) {
+  Caller call({"--telnet", "/0"}, true, 0, caller::named("xterm"));
+  call.send(iac({IAC, WILL, NAWS}) + naws(70, 20));
+  ASSERT_TRUE(wait_for_bytes(call, "needs at least 80x24; this one is 70x20."));
+  call.send(std::string(console::kTypeAheadKeys + 100, 'z'));  // a key Page One ignores
+  call.send(naws(80, 25));
+  ASSERT_TRUE(wait_for_bytes(call, kHostFrame));
+  ASSERT_TRUE(wait_for_bytes(call, "uit"));
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
 TEST(CallerTerminal, TheLogNamesTheTerminalAndItsWindow) {
   caller::TempDir dir;
   const std::string log = dir.path() + "/calls.log";
