@@ -6,8 +6,8 @@
 namespace session {
 
 Record& record() {
-  // The one record of the run: the magazine's call chain is the specification's and carries no
-  // parameter for it, so it is reached here.
+  // The one record of the run. The magazine's own functions (Page One, the section menus, the
+  // reading loops) take no parameter for it, so it is reached here.
   static Record r;
   return r;
 }
