@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -24,134 +22,11 @@
 namespace remote {
 namespace {
 
-// A non-negative decimal number, or -1 when `text` is not one.
-double parse_decimal(std::string_view text) {
-  double value = -1;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      value < 0)
-    return -1;
-  return value;
-}
-
-// The value of option `name` at argv[i]: "--name=VALUE" or "--name VALUE". Sets `used`.
-bool option_value(int argc, char** argv, int i, std::string_view name, std::string_view& value,
-                  int& used) {
-  std::string_view arg = argv[i];
-  if (arg == name) {
-    used = 2;
-    value = i + 1 < argc ? argv[i + 1] : "";
-    return true;
-  }
-  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-    used = 1;
-    value = arg.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
-
 constexpr double kDefaultIdle = 5 * 60;  // seconds
-constexpr int kMaxIdleMinutes = 7 * 24 * 60;  // a week
-constexpr int kMaxStallSeconds = 24 * 60 * 60;  // a day
 constexpr double kDefaultMaxMinutes = 120;  // a telnet call's overall cap
 // Past the caller's time, a write still waiting on them gets this long (the goodbye line's),
 // then the session ends as a stall: a caller who reads a byte now and then does not outstay it.
 constexpr double kLastWriteSeconds = 5;
-
-}  // namespace
-
-const char* const kUsage =
-    "  --telnet   standard input and output are a telnet connection (inetd, socat, systemd)\n"
-    "  --door FILE run as a BBS door from the drop file FILE (DOOR32.SYS, DOOR.SYS or\n"
-    "             DORINFO1.DEF): the caller's name, time left and terminal; a DOOR32.SYS\n"
-    "             telnet handle is the connection\n"
-    "  --save-dir DIR let remote callers save articles, each in a folder of their own\n"
-    "             under DIR (without it a remote session offers no saves); for a local\n"
-    "             reader (an SSH login), saves go only there, under DIR/guest\n"
-    "  --zmodem   send each save to the remote caller by ZMODEM (needs sz from lrzsz)\n"
-    "  --idle MINUTES  a caller idle this long is asked whether they are still there, and\n"
-    "             after as long again the session ends (default 5 for remote callers)\n"
-    "  --stall SECONDS a write to a remote caller that makes no progress this long ends the\n"
-    "             session (default 60)\n"
-    "  --terminal cp437|utf8|auto  a remote caller's terminal: the CP437 stream, UTF-8 as for\n"
-    "             an xterm, or (auto, the default) by the terminal type their telnet client names\n"
-    "  --log WHERE the caller log: a line for each call, save and end, to syslog (the\n"
-    "             default for remote callers), stderr, or a file appended to\n"
-    "  --max-minutes MINUTES  a session ends after this long, keys or not (default\n"
-    "             120 for telnet; a door has the time its board gives)\n";
-
-int take_option(int argc, char** argv, int i, Options& options) {
-  std::string_view arg = argv[i];
-  if (arg == "--telnet") {
-    options.telnet = true;
-    return 1;
-  }
-  if (arg == "--zmodem") {
-    options.zmodem = true;
-    return 1;
-  }
-  std::string_view value;
-  int used = 0;
-  if (option_value(argc, argv, i, "--terminal", value, used)) {
-    static constexpr std::pair<std::string_view, console::CallerOutput> kNames[] = {
-        {"auto", console::CallerOutput::by_name},
-        {"cp437", console::CallerOutput::cp437},
-        {"utf8", console::CallerOutput::utf8},
-    };
-    for (const auto& [name, output] : kNames) {
-      if (value != name) continue;
-      options.terminal = output;
-      options.terminal_given = true;
-      return used;
-    }
-    std::fputs("quillpost: --terminal needs cp437, utf8 or auto, e.g. --terminal utf8\n", stderr);
-    return -1;
-  }
-  // Options that take a path.
-  struct PathOption {
-    const char* name;
-    std::string Options::*field;
-  };
-  for (PathOption o : {PathOption{"--door", &Options::door_file},
-                       PathOption{"--save-dir", &Options::save_dir},
-                       PathOption{"--log", &Options::log}}) {
-    if (!option_value(argc, argv, i, o.name, value, used)) continue;
-    if (value.empty()) {
-      std::fprintf(stderr, "quillpost: %s needs a path\n", o.name);
-      return -1;
-    }
-    options.*o.field = std::string(value);
-    return used;
-  }
-  // Options that take a length of time, in units of their own.
-  struct TimeOption {
-    const char* name;
-    double Options::*field;
-    const char* unit;
-    int most;
-    const char* example;
-  };
-  for (TimeOption o : {TimeOption{"--idle", &Options::idle_minutes, "minutes", kMaxIdleMinutes,
-                                  "--idle 5 or 0.5"},
-                       TimeOption{"--stall", &Options::stall_seconds, "seconds", kMaxStallSeconds,
-                                  "--stall 60"},
-                       TimeOption{"--max-minutes", &Options::max_minutes, "minutes",
-                                  kMaxIdleMinutes, "--max-minutes 120"}}) {
-    if (!option_value(argc, argv, i, o.name, value, used)) continue;
-    double amount = parse_decimal(value);
-    if (amount <= 0 || amount > o.most) {
-      std::fprintf(stderr, "quillpost: %s needs a number of %s above 0 and at most %d, e.g. %s\n",
-                   o.name, o.unit, o.most, o.example);
-      return -1;
-    }
-    options.*o.field = amount;
-    return used;
-  }
-  return 0;
-}
-
-namespace {
 
 // The socket `fd` is a stream connected to a peer: not listening, not a datagram socket.
 bool connected_stream(int fd) {
