@@ -1,12 +1,12 @@
 // The .ans writer.
-#include "export/ans_writer.h"
+#include "edition/ans_writer.h"
 
 #include <cstdio>
 
 #include "console/dos.h"
-#include "export/listing.h"
+#include "edition/listing.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 using console::dos::kAnsiColour;
@@ -114,7 +114,7 @@ std::vector<PackFile> pack_files(const Tick& tick) {
   return files;
 }
 
-void write_ans(const OutputDir& dir, const Tick& tick) {
+void write_ans(const saving::OutputDir& dir, const Tick& tick) {
   Listing index;
   std::vector<PackFile> files = pack_files(tick);
   for (const PackFile& f : files) {
@@ -142,4 +142,4 @@ std::string file_id_diz(size_t screens) {
   return out;
 }
 
-}  // namespace exporter
+}  // namespace edition

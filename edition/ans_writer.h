@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "console/screen_model.h"
-#include "export/export.h"
-#include "export/issue_map.h"
+#include "edition/issue_map.h"
+#include "edition/sauce.h"
+#include "edition/types.h"
 #include "export/output_dir.h"
-#include "export/sauce.h"
 
-namespace exporter {
+namespace edition {
 
 // The screen as CP437 bytes: an attribute reset, a clear and a home, then row by row every cell up
 // to the last one that shows something, a full SGR wherever the colours change, CR LF after every
@@ -42,6 +42,6 @@ PackFile pack_file(const IssuePage& page, size_t screen);
 std::vector<PackFile> pack_files(const Tick& tick);
 
 // Writes every screen of the issue as FOLDER/STEM.ans, with FILE_ID.DIZ and index.txt.
-void write_ans(const OutputDir& dir, const Tick& tick);
+void write_ans(const saving::OutputDir& dir, const Tick& tick);
 
-}  // namespace exporter
+}  // namespace edition

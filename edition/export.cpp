@@ -1,24 +1,24 @@
 // The export driver: the formats, the folders of "all", the progress line, the error message.
-#include "export/export.h"
+#include "edition/export.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "export/ans_writer.h"
-#include "export/html_writer.h"
-#include "export/issue_map.h"
+#include "edition/ans_writer.h"
+#include "edition/html_writer.h"
+#include "edition/issue_map.h"
+#include "edition/png_writer.h"
+#include "edition/text_writer.h"
+#include "edition/zip_writer.h"
 #include "export/output_dir.h"
-#include "export/png_writer.h"
-#include "export/text_writer.h"
-#include "export/zip_writer.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 struct Format {
   std::string_view name;
-  void (*write)(const OutputDir&, const Tick&);  // null: the pictures, written at their scale
+  void (*write)(const saving::OutputDir&, const Tick&);  // null: the pictures, written at their scale
   bool per_article;  // counts articles rather than screens
 };
 
@@ -36,6 +36,13 @@ size_t units_of(const Format& f) {
   return n;
 }
 
+// Ends the progress line and says why the export stopped. Returns the status, 1.
+int failed(const std::exception& e, bool line_open) {
+  if (line_open) std::fputs("\n", stderr);
+  std::fprintf(stderr, "quillpost: %s\n", e.what());
+  return 1;
+}
+
 }  // namespace
 
 bool known_format(std::string_view format) {
@@ -46,7 +53,7 @@ bool known_format(std::string_view format) {
 }
 
 int export_issue(std::string_view format, const std::string& dir, bool progress, int scale) {
-  remove_temporary_on_signals();
+  saving::remove_temporary_on_signals();
   bool line_open = false;  // a progress line is on the terminal, not yet ended
   try {
     // Without the library nothing is written: not a folder made for nothing, nor "all" stopping
@@ -69,20 +76,20 @@ int export_issue(std::string_view format, const std::string& dir, bool progress,
       if (line_open) std::fputs("\n", stderr);
       return 0;
     }
-    OutputDir root(dir);
+    saving::OutputDir root(dir);
     for (const Format& f : kFormats) {
       if (format != "all" && format != f.name) continue;
-      OutputDir out = format == "all" ? root.sub(std::string(f.name)) : root;
+      saving::OutputDir out = format == "all" ? root.sub(std::string(f.name)) : root;
       Tick tick = ticker(f.name, units_of(f), f.per_article ? "articles" : "screens");
       if (f.write) f.write(out, tick);
       else write_png(out, tick, scale);
       if (line_open) std::fputs("\n", stderr);
       line_open = false;
     }
-  } catch (const ExportError& e) {
-    if (line_open) std::fputs("\n", stderr);
-    std::fprintf(stderr, "quillpost: %s\n", e.what());
-    return 1;
+  } catch (const EditionError& e) {
+    return failed(e, line_open);
+  } catch (const saving::SaveError& e) {
+    return failed(e, line_open);
   }
   return 0;
 }
@@ -107,4 +114,4 @@ int export_command(const std::vector<std::string_view>& args, bool progress) {
   return export_issue(args[0], std::string(args[1]), progress, scale);
 }
 
-}  // namespace exporter
+}  // namespace edition

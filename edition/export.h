@@ -1,15 +1,11 @@
 // quillpost --export: the whole issue written out as text, ANSI art, pictures or a web edition.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace exporter {
-
-// Called once for every screen (or article, for the text formats) written.
-using Tick = std::function<void()>;
+namespace edition {
 
 // True when `format` is one --export takes: text, utf8, ans, png, html, all or zip.
 bool known_format(std::string_view format);
@@ -23,4 +19,4 @@ int export_issue(std::string_view format, const std::string& dir, bool progress,
 // after a usage message, else what export_issue returns.
 int export_command(const std::vector<std::string_view>& args, bool progress);
 
-}  // namespace exporter
+}  // namespace edition

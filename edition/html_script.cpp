@@ -1,12 +1,12 @@
 // The web edition's scripts and the search index they read.
-#include "export/html_script.h"
+#include "edition/html_script.h"
 
 #include <cstdio>
 
 #include "console/cp437.h"
-#include "export/issue_map.h"
+#include "edition/issue_map.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 constexpr const char* kKeys = R"JS(// Quillpost Magazine, Vol.3 No.12: the program's keys over the links of the page.
@@ -220,4 +220,4 @@ std::string search_index_script(const issue::SearchIndex& index, const std::vect
   return out + "]};\n";
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -7,7 +7,7 @@
 
 #include "issue/search_index.h"
 
-namespace exporter {
+namespace edition {
 
 // quillpost.js, linked from every page: the program's keys over the page's links. An element
 // with data-key="A" is what the key A opens ("Escape", "any" for any key that nothing else
@@ -28,4 +28,4 @@ std::string search_script();
 std::string search_index_script(const issue::SearchIndex& index, const std::vector<std::string>& hrefs,
                                 const std::vector<std::string>& labels);
 
-}  // namespace exporter
+}  // namespace edition

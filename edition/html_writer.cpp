@@ -1,21 +1,21 @@
 // The web edition writer.
-#include "export/html_writer.h"
+#include "edition/html_writer.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "console/cp437.h"
 #include "console/render.h"
-#include "export/ans_writer.h"
-#include "export/html_script.h"
-#include "export/issue_map.h"
-#include "export/picture_words.h"
-#include "export/png_writer.h"
+#include "edition/ans_writer.h"
+#include "edition/html_script.h"
+#include "edition/issue_map.h"
+#include "edition/picture_words.h"
+#include "edition/png_writer.h"
+#include "edition/text_writer.h"
 #include "export/saved_article.h"
-#include "export/text_writer.h"
 #include "issue/search_index.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 // ---- the style sheet --------------------------------------------------------------------------
@@ -608,7 +608,7 @@ std::string html_style() {
   return css;
 }
 
-void write_html(const OutputDir& dir, const Tick& tick) {
+void write_html(const saving::OutputDir& dir, const Tick& tick) {
   const std::vector<IssuePage>& pages = issue_pages();
   bool pictures = png_available();
   Edition edition(pages, pictures);
@@ -626,7 +626,7 @@ void write_html(const OutputDir& dir, const Tick& tick) {
     const IssuePage& p = pages[i];
     // A pop-up is shown in the gallery and the help, over the page it is called from.
     if (p.kind != PageKind::window) dir.write(path_of(p), edition.page(static_cast<int>(i)));
-    if (p.kind == PageKind::article) dir.write("text/" + text_name(p), utf8_text(saved_file(*p.article)));
+    if (p.kind == PageKind::article) dir.write("text/" + text_name(p), utf8_text(saving::saved_file(*p.article)));
     for (size_t s = 0; s < p.screens.size(); ++s) {
       dir.write(art_of(p, s) + ".ans", pack_file(p, s).bytes);
       if (pictures) dir.write(art_of(p, s) + ".png", bytes_of(pngs[i][s]));
@@ -635,4 +635,4 @@ void write_html(const OutputDir& dir, const Tick& tick) {
   }
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/screen_model.h"
-#include "export/export.h"
+#include "edition/types.h"
 #include "export/output_dir.h"
 
-namespace exporter {
+namespace edition {
 
 // A link laid over a run of cells of one row of a screen (1-based, inclusive); without `href`, a
 // span of class `cls` (a prompt that only works with the script, say).
@@ -43,6 +43,6 @@ std::string html_style();
 // Writes the web edition: index.html (Page One), a page for every other page of the issue, the
 // help, search and gallery pages, the style sheet and the scripts, every screen's .ans and .png
 // under art/ and every article's text under text/.
-void write_html(const OutputDir& dir, const Tick& tick);
+void write_html(const saving::OutputDir& dir, const Tick& tick);
 
-}  // namespace exporter
+}  // namespace edition

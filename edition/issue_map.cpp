@@ -1,16 +1,16 @@
 // The issue's pages in reading order, walked once from the compiled tables.
-#include "export/issue_map.h"
+#include "edition/issue_map.h"
 
 #include <cctype>
 
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "export/ans_writer.h"
+#include "edition/ans_writer.h"
+#include "edition/window_screens.h"
 #include "export/saved_article.h"
-#include "export/window_screens.h"
 #include "reader/reading.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 using console::dos::text_mode;
@@ -239,4 +239,4 @@ std::string utf8_of(std::string_view cp437) {
   return out;
 }
 
-}  // namespace exporter
+}  // namespace edition

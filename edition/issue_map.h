@@ -9,7 +9,7 @@
 #include "console/screen_model.h"
 #include "issue/content.h"
 
-namespace exporter {
+namespace edition {
 
 // `window`: a pop-up over the screen it is called from (help, search, save, notices).
 enum class PageKind { opening, page_one, bulletin, menu, single_screen, article, closing, window };
@@ -71,4 +71,4 @@ std::string slug(std::string_view text);
 // CP437 `text` as UTF-8, every byte its glyph.
 std::string utf8_of(std::string_view cp437);
 
-}  // namespace exporter
+}  // namespace edition

@@ -1,11 +1,11 @@
 // The folder listing.
-#include "export/listing.h"
+#include "edition/listing.h"
 
 #include <algorithm>
 
 #include "console/dos.h"
 
-namespace exporter {
+namespace edition {
 
 void Listing::add(std::string name, std::string description) {
   rows_.emplace_back(std::move(name), std::move(description));
@@ -22,4 +22,4 @@ std::string Listing::text(bool crlf) const {
   return out;
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace exporter {
+namespace edition {
 
 class Listing {
  public:
@@ -17,4 +17,4 @@ class Listing {
   std::vector<std::pair<std::string, std::string>> rows_;
 };
 
-}  // namespace exporter
+}  // namespace edition

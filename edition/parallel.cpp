@@ -1,6 +1,6 @@
 // Work spread over the processor's cores: worker processes take the jobs one at a time from a
 // shared counter and send back what they made through a pipe each.
-#include "export/parallel.h"
+#include "edition/parallel.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,9 +16,9 @@
 #include <cstring>
 #include <thread>
 
-#include "export/output_dir.h"
+#include "edition/types.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 // A result on the pipe: this header, then `length` bytes (the made bytes, or the error's text).
@@ -79,7 +79,7 @@ void take_records(const std::string& stream, std::vector<Made>& made, std::vecto
     if (stream.size() - at - sizeof r < r.length || r.index >= made.size()) break;  // cut short
     std::string bytes = stream.substr(at + sizeof r, r.length);
     if (r.failed)
-      made[r.index].error = std::make_exception_ptr(ExportError(bytes));
+      made[r.index].error = std::make_exception_ptr(EditionError(bytes));
     else
       made[r.index].bytes = std::move(bytes);
     done[r.index] = true;
@@ -162,4 +162,4 @@ std::vector<Made> in_parallel(size_t n, const std::function<std::string(size_t)>
   return made;
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace exporter {
+namespace edition {
 
 // What one job made, or why it could not.
 struct Made {
   std::string bytes;
-  std::exception_ptr error;  // set when the job failed (an ExportError); `bytes` is then empty
+  std::exception_ptr error;  // set when the job failed (an EditionError); `bytes` is then empty
 };
 
 // Runs make(0) .. make(n - 1), as many at once as this process may use cores, and returns what
@@ -24,4 +24,4 @@ std::vector<Made> in_parallel(size_t n, const std::function<std::string(size_t)>
 // How many jobs in_parallel runs at once: the cores this process may run on.
 size_t parallel_jobs();
 
-}  // namespace exporter
+}  // namespace edition

@@ -1,9 +1,9 @@
 // The pictures' words, from the issue's tables.
-#include "export/picture_words.h"
+#include "edition/picture_words.h"
 
 #include "issue/picture_text.h"
 
-namespace exporter {
+namespace edition {
 
 std::string picture_words(const IssuePage& page, size_t screen) {
   issue::Screen source = screen < page.sources.size() ? page.sources[screen] : nullptr;
@@ -16,4 +16,4 @@ std::string picture_words(const IssuePage& page, size_t screen) {
   return words;
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "export/issue_map.h"
+#include "edition/issue_map.h"
 
-namespace exporter {
+namespace edition {
 
 // The words the issue gives screen `screen` of `page` to be heard by (CP437, lines joined by a
 // blank), or "" when it gives none (an article's page, a pop-up).
 std::string picture_words(const IssuePage& page, size_t screen);
 
-}  // namespace exporter
+}  // namespace edition

@@ -1,10 +1,10 @@
 // The PNG writer, through libansilove.
-#include "export/png_writer.h"
+#include "edition/png_writer.h"
 
-#include "export/ans_writer.h"
-#include "export/issue_map.h"
-#include "export/listing.h"
-#include "export/parallel.h"
+#include "edition/ans_writer.h"
+#include "edition/issue_map.h"
+#include "edition/listing.h"
+#include "edition/parallel.h"
 
 #include <iterator>
 #include <string_view>
@@ -15,10 +15,10 @@
 #ifdef QUILLPOST_HAVE_ANSILOVE
 #include <ansilove.h>
 
-#include "export/run_time_library.h"
+#include "edition/run_time_library.h"
 #endif
 
-namespace exporter {
+namespace edition {
 
 namespace {
 
@@ -71,7 +71,7 @@ std::string with_text_chunk(const std::string& png, const std::string& keyword,
   // The signature (8 bytes), then IHDR: length, type, 13 bytes of data, CRC.
   constexpr size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
   if (png.size() < kAfterHeader || png.compare(12, 4, "IHDR") != 0)
-    throw ExportError("libansilove drew something that is not a PNG");
+    throw EditionError("libansilove drew something that is not a PNG");
   std::string data = "tEXt" + keyword + '\0' + latin1;
   std::string chunk;
   put_be32(chunk, static_cast<uint32_t>(data.size() - 4));
@@ -116,7 +116,7 @@ const Ansilove& ansilove() {
 bool png_available() { return ansilove().failure.empty(); }
 
 void require_png() {
-  if (!png_available()) throw ExportError(ansilove().failure);
+  if (!png_available()) throw EditionError(ansilove().failure);
 }
 
 std::string png_of(const std::string& ansi, int scale, const PngText& text) {
@@ -124,7 +124,7 @@ std::string png_of(const std::string& ansi, int scale, const PngText& text) {
   const Ansilove& lib = ansilove();
   ansilove_ctx ctx;
   ansilove_options options;
-  if (lib.init(&ctx, &options) != 0) throw ExportError("cannot start libansilove");
+  if (lib.init(&ctx, &options) != 0) throw EditionError("cannot start libansilove");
   // The library reads the bytes where the context points and never writes them; maplen 0 says
   // there is no mapping of its own to undo.
   std::string bytes = ansi;
@@ -144,7 +144,7 @@ std::string png_of(const std::string& ansi, int scale, const PngText& text) {
   std::string error = ok ? "" : lib.error(&ctx);
   ctx.buffer = nullptr;
   lib.clean(&ctx);
-  if (!ok) throw ExportError("libansilove could not draw a screen: " + error);
+  if (!ok) throw EditionError("libansilove could not draw a screen: " + error);
   return with_text(png, text);
 }
 
@@ -153,7 +153,7 @@ std::string png_of(const std::string& ansi, int scale, const PngText& text) {
 bool png_available() { return false; }
 
 void require_png() {
-  throw ExportError("this quillpost was built without libansilove, so it cannot write PNG pictures");
+  throw EditionError("this quillpost was built without libansilove, so it cannot write PNG pictures");
 }
 
 std::string png_of(const std::string&, int, const PngText&) { require_png(); return {}; }
@@ -191,7 +191,7 @@ const std::string& bytes_of(const Made& png) {
   return png.bytes;
 }
 
-void write_png(const OutputDir& dir, const Tick& tick, int scale) {
+void write_png(const saving::OutputDir& dir, const Tick& tick, int scale) {
   require_png();
   const std::vector<std::vector<Made>> pngs = screen_pngs(scale);
   Listing index;
@@ -207,4 +207,4 @@ void write_png(const OutputDir& dir, const Tick& tick, int scale) {
   dir.write("index.txt", index.text(false));
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace exporter {
+namespace edition {
 
 // Opens `library` (RTLD_NOW, RTLD_LOCAL) and returns its handle, or nullptr with `failure` set to
 // "cannot load LIBRARY (Debian: PACKAGE): why".
@@ -28,4 +28,4 @@ bool bind(void* handle, const char* name, F& fn) {
   return fn != nullptr;
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -1,7 +1,7 @@
 // Building the SAUCE record.
-#include "export/sauce.h"
+#include "edition/sauce.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 // `text` cut or padded with `pad` to exactly `width` bytes.
@@ -33,4 +33,4 @@ std::string sauce_record(const SauceFields& f) {
   return out;
 }
 
-}  // namespace exporter
+}  // namespace edition

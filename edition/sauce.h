@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace exporter {
+namespace edition {
 
 struct SauceFields {
   std::string title;   // CP437, at most 35 bytes (cut if longer), padded with spaces
@@ -29,4 +29,4 @@ inline constexpr size_t kSauceSize = 128;
 // The 128 bytes of the record ("SAUCE00" and the fields, numbers little-endian).
 std::string sauce_record(const SauceFields& f);
 
-}  // namespace exporter
+}  // namespace edition

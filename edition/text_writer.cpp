@@ -1,21 +1,21 @@
 // The text and utf8 writers.
-#include "export/text_writer.h"
+#include "edition/text_writer.h"
 
 #include "console/cp437.h"
-#include "export/listing.h"
+#include "edition/listing.h"
 #include "export/saved_article.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 // Writes every article through `encode` (the saved file's bytes in, the stored bytes out).
 template <typename Encode>
-void write_articles(const OutputDir& dir, const Tick& tick, bool crlf, Encode encode) {
+void write_articles(const saving::OutputDir& dir, const Tick& tick, bool crlf, Encode encode) {
   Listing index;
   for (const IssuePage& page : issue_pages()) {
     if (page.kind != PageKind::article) continue;
     std::string name = text_name(page);
-    dir.write(name, encode(saved_file(*page.article)));
+    dir.write(name, encode(saving::saved_file(*page.article)));
     index.add(name, encode(describe(page)));
     tick();
   }
@@ -41,12 +41,12 @@ std::string utf8_text(std::string_view saved) {
   return out;
 }
 
-void write_text(const OutputDir& dir, const Tick& tick) {
+void write_text(const saving::OutputDir& dir, const Tick& tick) {
   write_articles(dir, tick, true, [](std::string s) { return s; });
 }
 
-void write_utf8(const OutputDir& dir, const Tick& tick) {
+void write_utf8(const saving::OutputDir& dir, const Tick& tick) {
   write_articles(dir, tick, false, [](const std::string& s) { return utf8_text(s); });
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "export/export.h"
-#include "export/issue_map.h"
+#include "edition/issue_map.h"
+#include "edition/types.h"
 #include "export/output_dir.h"
 
-namespace exporter {
+namespace edition {
 
 // The file name of an article's text: its folder and stem joined, "03-editors-corner-02-...txt".
 std::string text_name(const IssuePage& article);
@@ -19,7 +19,7 @@ std::string text_name(const IssuePage& article);
 std::string utf8_text(std::string_view saved);
 
 // Writes every savable article, with an index.txt.
-void write_text(const OutputDir& dir, const Tick& tick);
-void write_utf8(const OutputDir& dir, const Tick& tick);
+void write_text(const saving::OutputDir& dir, const Tick& tick);
+void write_utf8(const saving::OutputDir& dir, const Tick& tick);
 
-}  // namespace exporter
+}  // namespace edition

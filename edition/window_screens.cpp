@@ -1,5 +1,5 @@
 // Drawing the pop-ups through their own code on a console of our own.
-#include "export/window_screens.h"
+#include "edition/window_screens.h"
 
 #include <memory>
 #include <string_view>
@@ -8,8 +8,8 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "export/output_dir.h"
 #include "console/dos.h"
+#include "edition/types.h"
 #include "issue/content.h"
 #include "popups/help.h"
 #include "popups/save_dialog.h"
@@ -17,7 +17,7 @@
 #include "reader/search.h"
 #include "remote/limits.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 // An output path that shows nothing: the console's model is all we need.
@@ -38,7 +38,7 @@ class ScriptedKeys : public console::KeySource {
   bool key_waiting() override { return false; }  // every key is typed after a wait
   uint8_t next_key(console::Output&, const console::ScreenModel& model) override {
     waits_.push_back(model);
-    if (next_ >= keys_.size()) throw ExportError("a pop-up window waited for more keys than scripted");
+    if (next_ >= keys_.size()) throw EditionError("a pop-up window waited for more keys than scripted");
     return static_cast<uint8_t>(keys_[next_++]);
   }
 
@@ -61,7 +61,7 @@ console::ScreenModel drawn(std::string_view under, std::string keys, size_t wait
   console::ScreenModel shown = wait < waits.size() ? waits[wait] : console::screen();
   console::uninstall();
   if (wait != kAtEnd && wait >= waits.size())
-    throw ExportError("a pop-up window did not wait where expected");
+    throw EditionError("a pop-up window did not wait where expected");
   return shown;
 }
 
@@ -108,4 +108,4 @@ std::vector<WindowScreen> window_screens() {
   return out;
 }
 
-}  // namespace exporter
+}  // namespace edition

@@ -10,7 +10,7 @@
 #include "console/screen_model.h"
 #include "issue/content.h"
 
-namespace exporter {
+namespace edition {
 
 struct WindowScreen {
   std::string stem;   // "01-help-page-one"
@@ -22,4 +22,4 @@ struct WindowScreen {
 // Every pop-up window over its screen, in the order a reader meets them.
 std::vector<WindowScreen> window_screens();
 
-}  // namespace exporter
+}  // namespace edition

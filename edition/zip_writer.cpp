@@ -1,5 +1,5 @@
 // The ZIP writer, through libzip.
-#include "export/zip_writer.h"
+#include "edition/zip_writer.h"
 
 #include <zip.h>
 
@@ -8,11 +8,11 @@
 #include <ctime>
 #include <map>
 
-#include "export/listing.h"
+#include "edition/listing.h"
+#include "edition/run_time_library.h"
 #include "export/output_dir.h"
-#include "export/run_time_library.h"
 
-namespace exporter {
+namespace edition {
 namespace {
 
 // libzip is loaded only when a ZIP is written: linked, it would bring libzip, libbz2, libz and
@@ -65,7 +65,7 @@ const Libzip& libzip() {
 
 const Libzip& require_zip() {
   const Libzip& lib = libzip();
-  if (!lib.failure.empty()) throw ExportError(lib.failure);
+  if (!lib.failure.empty()) throw EditionError(lib.failure);
   return lib;
 }
 
@@ -110,10 +110,10 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
   const Libzip& lib = require_zip();
   zip_error_t error;
   lib.error_init(&error, ZIP_ER_OK);
-  auto fail = [&](const std::string& what) -> ExportError {
+  auto fail = [&](const std::string& what) -> EditionError {
     std::string message = "cannot write the ZIP: " + what;
     lib.error_fini(&error);
-    return ExportError(message);
+    return EditionError(message);
   };
   // The archive is made in memory, so it reaches its file through the export's atomic write.
   zip_source_t* memory = lib.buffer_create(nullptr, 0, 0, &error);
@@ -161,8 +161,8 @@ void write_zip(const std::string& path, const Tick& tick) {
   require_zip();
   std::string bytes = zip_archive(zip_entries(pack_files(tick)));
   size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) make_folders(path.substr(0, slash));
-  write_atomically(path, bytes);
+  if (slash != std::string::npos && slash > 0) saving::make_folders(path.substr(0, slash));
+  saving::write_atomically(path, bytes);
 }
 
-}  // namespace exporter
+}  // namespace edition

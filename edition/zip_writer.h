@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "export/ans_writer.h"
-#include "export/export.h"
+#include "edition/ans_writer.h"
+#include "edition/types.h"
 
-namespace exporter {
+namespace edition {
 
 // A pack file's DOS name: the two digits of its folder, a dash, its number in that folder
 // (from 1), ".ANS": "03-002.ANS" for the second file of "03-editors-corner".
@@ -29,11 +29,11 @@ std::vector<ZipEntry> zip_entries(const std::vector<PackFile>& pack);
 bool zip_available();
 
 // The bytes of a ZIP archive holding `entries` in their order, each dated the day.
-// Throws ExportError when libzip cannot be loaded or fails.
+// Throws EditionError when libzip cannot be loaded or fails.
 std::string zip_archive(const std::vector<ZipEntry>& entries);
 
 // Writes the art pack as the ZIP file `path` (its folder made if missing), replacing a file of
 // that name.
 void write_zip(const std::string& path, const Tick& tick);
 
-}  // namespace exporter
+}  // namespace edition

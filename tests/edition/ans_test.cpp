@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "console/screen_model.h"
-#include "export/ans_writer.h"
-#include "export/issue_map.h"
+#include "edition/ans_writer.h"
+#include "edition/issue_map.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ TEST(Ans, ATinyScreenBecomesRowsWithFullColourChanges) {
                          "\x1B[0;5;31;40mx\r\n";
   for (int row = 4; row < 25; ++row) expected += "\r\n";
   expected += "\x1B[0;37;40m ";  // row 25 always draws a cell, so a viewer shows all 25 rows
-  EXPECT_EQ(exporter::ansi_screen(m), expected);
+  EXPECT_EQ(edition::ansi_screen(m), expected);
 }
 
 TEST(Ans, AFullRowWrapsByItselfAndBlanksOnColourAreKept) {
   console::ScreenModel m;
   m.feed("\x1B[46m" + std::string(80, ' '));  // a cyan band: 80 blanks that show
   m.feed("\x1B[0mx");
-  std::string art = exporter::ansi_screen(m);
+  std::string art = edition::ansi_screen(m);
   std::string band = "\x1B[0;37;46m" + std::string(80, ' ') + "\x1B[0;37;40mx\r\n";
   EXPECT_EQ(art.substr(0, std::string(kStart).size() + band.size()), kStart + band);
 }
@@ -36,16 +36,16 @@ TEST(Ans, BytesAViewerWouldActOnAreStoredAsLookAlikes) {
   m.window_put(27);  // the arrow glyph, drawn straight into the cell
   m.window_put(26);
   m.window_put(4);   // the diamond is drawn as it is
-  std::string art = exporter::ansi_screen(m);
+  std::string art = edition::ansi_screen(m);
   EXPECT_EQ(art.substr(std::string(kStart).size(), 3), "<>\x04");
   EXPECT_EQ(art.find('\x1A'), std::string::npos);
 }
 
 TEST(Ans, SauceNamesThePageAndItsNumber) {
-  const auto& pages = exporter::issue_pages();
+  const auto& pages = edition::issue_pages();
   for (const auto& p : pages) {
     if (p.stem != "02-long-night-of-the-nodes") continue;
-    auto f = exporter::sauce_for(p, 6, 1234);
+    auto f = edition::sauce_for(p, 6, 1234);
     EXPECT_EQ(f.title, "The Long Night of the Nodes 7/30");
     EXPECT_EQ(f.group, "Quillpost Magazine");
     EXPECT_EQ(f.date, "19931201");
@@ -60,7 +60,7 @@ TEST(Ans, SauceNamesThePageAndItsNumber) {
 }
 
 TEST(Ans, FileIdDizFitsTheFileListFormat) {
-  std::string diz = exporter::file_id_diz(318);
+  std::string diz = edition::file_id_diz(318);
   int lines = 0;
   for (size_t start = 0, end; (end = diz.find("\r\n", start)) != std::string::npos;
        start = end + 2) {
@@ -84,10 +84,10 @@ class SauceAuthor : public testing::TestWithParam<AuthorCase> {};
 
 TEST_P(SauceAuthor, IsTheWriterOfThePiece) {
   const AuthorCase& c = GetParam();
-  for (const exporter::IssuePage& p : exporter::issue_pages()) {
+  for (const edition::IssuePage& p : edition::issue_pages()) {
     if (p.stem != c.stem) continue;
     for (size_t i = 0; i < p.screens.size(); ++i)
-      EXPECT_EQ(exporter::sauce_for(p, i, 0).author, c.author) << p.stem << " page " << i + 1;
+      EXPECT_EQ(edition::sauce_for(p, i, 0).author, c.author) << p.stem << " page " << i + 1;
     return;
   }
   ADD_FAILURE() << "no page " << c.stem;
@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SauceAuthor, EveryWriterNamedInAnArticleIsInItsByline) {
   int credited = 0;
-  for (const exporter::IssuePage& p : exporter::issue_pages()) {
-    if (p.kind != exporter::PageKind::article || p.writer.empty()) continue;
+  for (const edition::IssuePage& p : edition::issue_pages()) {
+    if (p.kind != edition::PageKind::article || p.writer.empty()) continue;
     std::string first(p.article->pages[0]);
     EXPECT_NE(first.find("by " + p.writer), std::string::npos) << p.stem;
     EXPECT_LE(p.writer.size(), 20u) << p.stem << ": longer than SAUCE's author field";

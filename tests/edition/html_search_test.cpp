@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "export/html_script.h"
-#include "export/issue_map.h"
+#include "edition/html_script.h"
+#include "edition/issue_map.h"
 #include "reader/search.h"
 
 namespace {
@@ -45,8 +45,8 @@ TEST(HtmlSearch, FindsThePagesF3FindsInItsOrder) {
   char tmpl[] = "/tmp/qp-search-XXXXXX";
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
-  write_file(dir + "/index.js", exporter::search_index_script(index, hrefs, labels));
-  write_file(dir + "/search.js", exporter::search_script());
+  write_file(dir + "/index.js", edition::search_index_script(index, hrefs, labels));
+  write_file(dir + "/search.js", edition::search_script());
   std::string driver =
       "globalThis.window = globalThis;\n"
       "const fs = require('fs');\n"
@@ -57,7 +57,7 @@ TEST(HtmlSearch, FindsThePagesF3FindsInItsOrder) {
       "h.at >= 0 ? ':' + h.at : '')).join(' '));\n";
   write_file(dir + "/driver.js", driver);
   std::string lines;
-  for (const std::string& q : queries) lines += exporter::utf8_of(q) + "\n";
+  for (const std::string& q : queries) lines += edition::utf8_of(q) + "\n";
   write_file(dir + "/queries.txt", lines);
   std::string out = run("node " + dir + "/driver.js " + dir + "/index.js " + dir + "/search.js " +
                         dir + "/queries.txt");

@@ -8,17 +8,17 @@
 #include <map>
 
 #include "console/screen_model.h"
-#include "export/export.h"
-#include "export/html_writer.h"
-#include "export/issue_map.h"
-#include "export/picture_words.h"
+#include "edition/export.h"
+#include "edition/html_writer.h"
+#include "edition/issue_map.h"
+#include "edition/picture_words.h"
 
 namespace {
 
 TEST(Html, EscapesWhatHtmlGivesAMeaningTo) {
-  EXPECT_EQ(exporter::html_escape("<D>Pgdown & \"more\" 'x' >"),
+  EXPECT_EQ(edition::html_escape("<D>Pgdown & \"more\" 'x' >"),
             "&lt;D&gt;Pgdown &amp; &quot;more&quot; &#39;x&#39; &gt;");
-  EXPECT_EQ(exporter::html_escape("plain text, \xE2\x95\x90"), "plain text, \xE2\x95\x90");
+  EXPECT_EQ(edition::html_escape("plain text, \xE2\x95\x90"), "plain text, \xE2\x95\x90");
 }
 
 struct GlyphCase {
@@ -29,7 +29,7 @@ struct GlyphCase {
 class HtmlGlyph : public testing::TestWithParam<GlyphCase> {};
 
 TEST_P(HtmlGlyph, IsItsUnicodeCharacter) {
-  EXPECT_EQ(exporter::html_glyph(GetParam().byte), GetParam().html);
+  EXPECT_EQ(edition::html_glyph(GetParam().byte), GetParam().html);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Html, NoByteFrom1To31IsSentAsAControlCharacter) {
   for (int b = 1; b < 32; ++b) {
-    std::string g = exporter::html_glyph(static_cast<uint8_t>(b));
+    std::string g = edition::html_glyph(static_cast<uint8_t>(b));
     ASSERT_FALSE(g.empty());
     EXPECT_GE(static_cast<uint8_t>(g[0]), 0x80) << b;
   }
@@ -63,7 +63,7 @@ TEST(Html, ATinyScreenBecomesRowsOfSpansByColour) {
   console::ScreenModel m;
   // Row 1: "A" bright yellow on cyan, "<" red on cyan, then blinking white on blue.
   m.feed("\x1B[1;33;46mA\x1B[0;31;46m<\x1B[5;37;44m!");
-  std::string grid = exporter::html_grid(m, {}, "p1");
+  std::string grid = edition::html_grid(m, {}, "p1");
   EXPECT_EQ(grid.substr(0, 27), "<pre class=\"screen\" id=\"p1\"");
   auto rows = rows_of(grid);
   ASSERT_EQ(rows.size(), 25u);
@@ -77,14 +77,14 @@ TEST(Html, ATinyScreenBecomesRowsOfSpansByColour) {
 TEST(Html, LinksLieOverTheirCellsInsideTheColourRuns) {
   console::ScreenModel m;
   m.feed("\x1B[44m  ab cd  ");
-  std::string grid = exporter::html_grid(m, {{1, 3, 4, "x.html"}});
+  std::string grid = edition::html_grid(m, {{1, 3, 4, "x.html"}});
   auto rows = rows_of(grid);
   EXPECT_EQ(rows[0],
             "<span class=\"b1\">  <a href=\"x.html\">ab</a> cd  </span>" + std::string(71, ' '));
 }
 
 TEST(Html, StyleSheetHasTheCgaColoursAndBlink) {
-  std::string css = exporter::html_style();
+  std::string css = edition::html_style();
   EXPECT_NE(css.find(".b3 { background: #00AAAA; }"), std::string::npos);
   EXPECT_NE(css.find(".f6 { color: #AA5500; }"), std::string::npos);
   EXPECT_NE(css.find(".fe { color: #FFFF55; }"), std::string::npos);
@@ -124,7 +124,7 @@ TEST(HtmlEdition, EveryEntryAndItemOnAScreenIsALinkOverItsCells) {
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   std::string root = tmpl;
   testing::internal::CaptureStderr();
-  ASSERT_EQ(exporter::export_issue("html", root, false), 0);
+  ASSERT_EQ(edition::export_issue("html", root, false), 0);
   testing::internal::GetCapturedStderr();
   struct Case {
     const char* page;
@@ -161,7 +161,7 @@ namespace {
 TEST(Html, APictureIsOneImageToAScreenReaderItsRowsHidden) {
   console::ScreenModel m;
   m.feed("\x1B[44m <A> Menu");
-  std::string grid = exporter::html_grid(m, {{1, 2, 4, "a.html"}}, "screen", "The \"menu\" & more");
+  std::string grid = edition::html_grid(m, {{1, 2, 4, "a.html"}}, "screen", "The \"menu\" & more");
   EXPECT_EQ(grid.substr(0, grid.find('>') + 1),
             "<pre class=\"screen\" id=\"screen\" role=\"img\" "
             "aria-label=\"The &quot;menu&quot; &amp; more\">");
@@ -178,14 +178,14 @@ TEST(Html, APictureIsOneImageToAScreenReaderItsRowsHidden) {
 TEST(Html, APromptWithoutALinkIsASpanOfItsClass) {
   console::ScreenModel m;
   m.feed("Press any key");
-  auto rows = rows_of(exporter::html_grid(m, {{1, 1, 13, "", "qp-any"}}));
+  auto rows = rows_of(edition::html_grid(m, {{1, 1, 13, "", "qp-any"}}));
   EXPECT_EQ(rows[0], "<span class=\"qp-any\">Press any key</span>" + std::string(67, ' '));
 }
 
 TEST(Html, VisibleTextLeavesOutArtAndRules) {
   console::ScreenModel m;
   m.feed("\xC9\xCD\xCD\xBB Title  here\r\n==========\r\n\xDB\xDB It's 3 -- ok");
-  EXPECT_EQ(exporter::visible_text(m), "Title here It's 3 -- ok");
+  EXPECT_EQ(edition::visible_text(m), "Title here It's 3 -- ok");
 }
 
 // Every page of the written edition, by its path under the root.
@@ -209,7 +209,7 @@ TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   std::string root = tmpl;
   testing::internal::CaptureStderr();
-  ASSERT_EQ(exporter::export_issue("html", root, false), 0);
+  ASSERT_EQ(edition::export_issue("html", root, false), 0);
   testing::internal::GetCapturedStderr();
   std::map<std::string, std::string> titles, descriptions;
   for (const auto& [path, html] : edition_pages(root)) {
@@ -240,10 +240,10 @@ TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
   size_t marked = title.rfind("<span class=\"qp-any\">", prompt);
   EXPECT_TRUE(marked != std::string::npos && prompt - marked < 50);
   // The title is named by the words the issue gives it.
-  std::string words = exporter::picture_words(exporter::issue_pages()[0], 0);
+  std::string words = edition::picture_words(edition::issue_pages()[0], 0);
   ASSERT_FALSE(words.empty());
   EXPECT_NE(title.find("role=\"img\" aria-label=\"" +
-                       exporter::html_escape(exporter::utf8_of(words)) + "\""),
+                       edition::html_escape(edition::utf8_of(words)) + "\""),
             std::string::npos);
   // The gallery shows every screen of the pack, the pop-ups too, each with its files.
   const std::string& gallery = pages["gallery.html"];
@@ -251,7 +251,7 @@ TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
   for (size_t at = gallery.find("<figure>"); at != std::string::npos; at = gallery.find("<figure>", at + 1))
     ++figures;
   size_t screens = 0;
-  for (const exporter::IssuePage& p : exporter::issue_pages()) screens += p.screens.size();
+  for (const edition::IssuePage& p : edition::issue_pages()) screens += p.screens.size();
   EXPECT_EQ(figures, screens);
   EXPECT_NE(gallery.find("art/11-windows/03-search.ans"), std::string::npos);
   EXPECT_NE(gallery.find("SAUCE: The Long Night of the Nodes 7/30 / Ray Okafor / Quillpost Magazine"),

@@ -3,14 +3,14 @@
 
 #include <set>
 
-#include "export/issue_map.h"
-#include "export/text_writer.h"
+#include "edition/issue_map.h"
+#include "edition/text_writer.h"
 #include "issue/content.h"
 
 namespace {
 
-using exporter::IssuePage;
-using exporter::PageKind;
+using edition::IssuePage;
+using edition::PageKind;
 
 TEST(IssueMap, SlugsAreShortFileNames) {
   struct Case {
@@ -24,14 +24,14 @@ TEST(IssueMap, SlugsAreShortFileNames) {
                         Case{"Review: Skylark 14.4 Modem", "review-skylark-14-4-modem"},
                         Case{"A Weekend in Port Calder", "weekend-in-port-calder"},
                         Case{"Theory", "theory"}, Case{"Caf\x82 ol\x82", "caf-ol"}})
-    EXPECT_EQ(exporter::slug(c.text), c.slug) << c.text;
+    EXPECT_EQ(edition::slug(c.text), c.slug) << c.text;
 }
 
 TEST(IssueMap, EveryScreenHasOneNameAndTheNamesSortInReadingOrder) {
   std::vector<std::string> names;
-  for (const IssuePage& p : exporter::issue_pages())
+  for (const IssuePage& p : edition::issue_pages())
     for (size_t i = 0; i < p.screens.size(); ++i)
-      names.push_back(p.folder + "/" + exporter::screen_stem(p, i));
+      names.push_back(p.folder + "/" + edition::screen_stem(p, i));
   std::set<std::string> unique(names.begin(), names.end());
   EXPECT_EQ(unique.size(), names.size());
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
@@ -44,7 +44,7 @@ TEST(IssueMap, EveryScreenHasOneNameAndTheNamesSortInReadingOrder) {
 
 TEST(IssueMap, HoldsEveryPageOfEveryArticleAndBulletinAndEveryMenu) {
   int articles = 0, article_screens = 0, bulletin_screens = 0, menus = 0, singles = 0;
-  for (const IssuePage& p : exporter::issue_pages()) {
+  for (const IssuePage& p : edition::issue_pages()) {
     if (p.kind == PageKind::article) {
       ++articles;
       article_screens += static_cast<int>(p.screens.size());
@@ -59,15 +59,15 @@ TEST(IssueMap, HoldsEveryPageOfEveryArticleAndBulletinAndEveryMenu) {
   EXPECT_EQ(menus, 9);     // eight sections and the submenu
   EXPECT_EQ(singles, 15);  // ten advertisements, five placeholders in the submenu
   int pages = 0;
-  for (const IssuePage& p : exporter::issue_pages())
+  for (const IssuePage& p : edition::issue_pages())
     if (p.kind == PageKind::article) pages += p.article->count;
   EXPECT_EQ(article_screens, pages);
 }
 
 TEST(IssueMap, AnArticlePageIsShownWithThePromptUnderIt) {
-  for (const IssuePage& p : exporter::issue_pages()) {
+  for (const IssuePage& p : edition::issue_pages()) {
     if (p.kind != PageKind::article) continue;
-    console::ScreenModel m = exporter::render(p.screens[0]);
+    console::ScreenModel m = edition::render(p.screens[0]);
     EXPECT_NE(m.dump_text().find("<D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article"),
               std::string::npos);
     return;
@@ -75,8 +75,8 @@ TEST(IssueMap, AnArticlePageIsShownWithThePromptUnderIt) {
 }
 
 TEST(IssueMap, MenusLeadToTheirItemsAndBack) {
-  const auto& pages = exporter::issue_pages();
-  const IssuePage& one = pages[static_cast<size_t>(exporter::page_one_index())];
+  const auto& pages = edition::issue_pages();
+  const IssuePage& one = pages[static_cast<size_t>(edition::page_one_index())];
   ASSERT_EQ(one.kind, PageKind::page_one);
   EXPECT_EQ(one.keys.size(), static_cast<size_t>(issue::page_one_entry_count) + 1);  // and Quit
   for (const auto& k : one.keys) {
@@ -85,19 +85,19 @@ TEST(IssueMap, MenusLeadToTheirItemsAndBack) {
       EXPECT_EQ(t.kind, PageKind::closing);
       continue;
     }
-    EXPECT_EQ(t.back, exporter::page_one_index()) << k.key;
+    EXPECT_EQ(t.back, edition::page_one_index()) << k.key;
     for (const auto& item : t.keys) {
-      if (item.key == 'R') EXPECT_EQ(item.target, exporter::page_one_index());
+      if (item.key == 'R') EXPECT_EQ(item.target, edition::page_one_index());
       else EXPECT_EQ(pages[static_cast<size_t>(item.target)].back, k.target);
     }
   }
 }
 
 TEST(Utf8Text, DropsEveryCarriageReturnAndGivesEveryByteItsGlyph) {
-  EXPECT_EQ(exporter::utf8_text("ab\r\r\n\xCD\x04\x0F\r\n"), "ab\n\u2550\u2666\u263C\n");
-  EXPECT_EQ(exporter::utf8_text(std::string(80, 'a') + "\r" + "b\r\r\n"),
+  EXPECT_EQ(edition::utf8_text("ab\r\r\n\xCD\x04\x0F\r\n"), "ab\n\u2550\u2666\u263C\n");
+  EXPECT_EQ(edition::utf8_text(std::string(80, 'a') + "\r" + "b\r\r\n"),
             std::string(80, 'a') + "b\n");
-  EXPECT_EQ(exporter::utf8_of("\x01\x1A\xB0\xFF"), "\u263A\u2192\u2591\u00A0");
+  EXPECT_EQ(edition::utf8_of("\x01\x1A\xB0\xFF"), "\u263A\u2192\u2591\u00A0");
 }
 
 }  // namespace

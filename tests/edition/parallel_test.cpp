@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../support/read_file.h"
-#include "export/export.h"
+#include "edition/export.h"
+#include "edition/parallel.h"
+#include "edition/png_writer.h"
 #include "export/output_dir.h"
-#include "export/parallel.h"
-#include "export/png_writer.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 TEST(InParallel, GivesEveryJobsResultInOrderAndKeepsAFailureWithItsJob) {
   for (size_t n : {0u, 1u, 3u, 200u}) {
-    std::vector<exporter::Made> made = exporter::in_parallel(n, [](size_t i) {
-      if (i == 2) throw exporter::ExportError("job 2 failed");
+    std::vector<edition::Made> made = edition::in_parallel(n, [](size_t i) {
+      if (i == 2) throw edition::EditionError("job 2 failed");
       return std::string(i % 7 * 1000, 'x') + std::to_string(i);  // some larger than a pipe's buffer
     });
     ASSERT_EQ(made.size(), n);
@@ -30,7 +30,7 @@ TEST(InParallel, GivesEveryJobsResultInOrderAndKeepsAFailureWithItsJob) {
         EXPECT_TRUE(made[i].bytes.empty());
         try {
           std::rethrow_exception(made[i].error);
-        } catch (const exporter::ExportError& e) {
+        } catch (const edition::EditionError& e) {
           EXPECT_STREQ(e.what(), "job 2 failed");
         }
         continue;
@@ -52,7 +52,7 @@ std::vector<std::pair<std::string, std::string>> files_of(const std::string& roo
 }
 
 TEST(InParallel, ThePicturesAreTheSameAsDrawnOnOneCore) {
-  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
+  if (!edition::png_available()) GTEST_SKIP() << "built without libansilove";
   std::string root = (fs::temp_directory_path() / "qp-parallel-XXXXXX").string();
   ASSERT_NE(::mkdtemp(root.data()), nullptr);
   cpu_set_t all, one;
@@ -64,11 +64,11 @@ TEST(InParallel, ThePicturesAreTheSameAsDrawnOnOneCore) {
       break;
     }
   ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-  EXPECT_EQ(exporter::parallel_jobs(), 1u);
-  EXPECT_EQ(exporter::export_issue("png", root + "/serial", false), 0);
+  EXPECT_EQ(edition::parallel_jobs(), 1u);
+  EXPECT_EQ(edition::export_issue("png", root + "/serial", false), 0);
   ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
-  EXPECT_EQ(exporter::parallel_jobs(), static_cast<size_t>(CPU_COUNT(&all)));
-  EXPECT_EQ(exporter::export_issue("png", root + "/parallel", false), 0);
+  EXPECT_EQ(edition::parallel_jobs(), static_cast<size_t>(CPU_COUNT(&all)));
+  EXPECT_EQ(edition::export_issue("png", root + "/parallel", false), 0);
   auto serial = files_of(root + "/serial");
   EXPECT_GT(serial.size(), 100u);
   EXPECT_TRUE(serial == files_of(root + "/parallel"));  // not EXPECT_EQ: no megabytes printed

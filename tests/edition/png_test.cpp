@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "console/screen_model.h"
-#include "export/ans_writer.h"
-#include "export/png_writer.h"
+#include "edition/ans_writer.h"
+#include "edition/png_writer.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ std::pair<uint32_t, uint32_t> png_size(const std::string& png) {
 std::string png_of_screen(const std::string& bytes) {
   console::ScreenModel m;
   m.feed(bytes);
-  return exporter::png_of(exporter::ansi_screen(m));
+  return edition::png_of(edition::ansi_screen(m));
 }
 
 TEST(Png, IsTheVgaTextScreenOfNinePixelCells) {
-  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
+  if (!edition::png_available()) GTEST_SKIP() << "built without libansilove";
   EXPECT_EQ(png_size(png_of_screen("x")), (std::pair<uint32_t, uint32_t>{720, 400}));
   // Also when the art ends high on the screen and when row 25 is full.
   EXPECT_EQ(png_size(png_of_screen("\x1B[25;1H\x1B[46m" + std::string(80, ' '))),
@@ -33,7 +33,7 @@ TEST(Png, IsTheVgaTextScreenOfNinePixelCells) {
 }
 
 TEST(Png, BlinkingCellsAreDrawnInTheirVisiblePhase) {
-  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
+  if (!edition::png_available()) GTEST_SKIP() << "built without libansilove";
   std::string blinking = png_of_screen("\x1B[5;31;44mUnder Construction");
   std::string steady = png_of_screen("\x1B[31;44mUnder Construction");
   std::string hidden = png_of_screen("\x1B[31;44m                  ");
@@ -78,20 +78,20 @@ std::vector<Chunk> chunks_of(const std::string& png) {
 }
 
 TEST(Png, TwiceTheScaleIsTwiceTheSize) {
-  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
+  if (!edition::png_available()) GTEST_SKIP() << "built without libansilove";
   console::ScreenModel m;
   m.feed("\x1B[1;33;44mQuillpost");
-  EXPECT_EQ(png_size(exporter::png_of(exporter::ansi_screen(m), 2)),
+  EXPECT_EQ(png_size(edition::png_of(edition::ansi_screen(m), 2)),
             (std::pair<uint32_t, uint32_t>{1440, 800}));
 }
 
 TEST(Png, CarriesTitleAndAuthorInTextChunksAfterTheHeader) {
-  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
+  if (!edition::png_available()) GTEST_SKIP() << "built without libansilove";
   console::ScreenModel m;
   m.feed("x");
   // CP437 0x82 (e acute) is Latin-1 0xE9; a box corner has no Latin-1 form.
-  exporter::PngText text{"Caf\x82 \xC9", "Ray Okafor", "Editor's Corner"};
-  std::vector<Chunk> chunks = chunks_of(exporter::png_of(exporter::ansi_screen(m), 1, text));
+  edition::PngText text{"Caf\x82 \xC9", "Ray Okafor", "Editor's Corner"};
+  std::vector<Chunk> chunks = chunks_of(edition::png_of(edition::ansi_screen(m), 1, text));
   ASSERT_GE(chunks.size(), 5u);
   EXPECT_EQ(chunks[0].type, "IHDR");
   std::vector<std::string> texts;

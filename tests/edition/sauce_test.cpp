@@ -1,12 +1,12 @@
 // The SAUCE record: every field at its offset, with its padding, numbers little-endian.
 #include <gtest/gtest.h>
 
-#include "export/ans_writer.h"
-#include "export/sauce.h"
+#include "edition/ans_writer.h"
+#include "edition/sauce.h"
 
 namespace {
 
-using exporter::SauceFields;
+using edition::SauceFields;
 
 SauceFields sample() {
   SauceFields f;
@@ -17,7 +17,7 @@ SauceFields sample() {
   f.file_size = 0x01020304;
   f.tinfo[0] = 80;
   f.tinfo[1] = 25;
-  f.flags = exporter::kNinePixelSpacing;
+  f.flags = edition::kNinePixelSpacing;
   f.font = "IBM VGA";
   return f;
 }
@@ -31,8 +31,8 @@ struct FieldCase {
 class SauceField : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(SauceField, SitsAtItsOffset) {
-  std::string record = exporter::sauce_record(sample());
-  ASSERT_EQ(record.size(), exporter::kSauceSize);
+  std::string record = edition::sauce_record(sample());
+  ASSERT_EQ(record.size(), edition::kSauceSize);
   const FieldCase& c = GetParam();
   EXPECT_EQ(record.substr(c.offset, c.bytes.size()), c.bytes);
 }
@@ -58,8 +58,8 @@ TEST(Sauce, LongFieldsAreCutToTheirWidth) {
   f.title = std::string(40, 't');
   f.author = std::string(30, 'a');
   f.font = std::string(30, 'f');
-  std::string record = exporter::sauce_record(f);
-  ASSERT_EQ(record.size(), exporter::kSauceSize);
+  std::string record = edition::sauce_record(f);
+  ASSERT_EQ(record.size(), edition::kSauceSize);
   EXPECT_EQ(record.substr(7, 35), std::string(35, 't'));
   EXPECT_EQ(record.substr(42, 20), std::string(20, 'a'));
   EXPECT_EQ(record.substr(106), std::string(22, 'f'));
@@ -69,8 +69,8 @@ TEST(Sauce, AnsFileIsTheArtThenEndOfFileThenTheRecord) {
   std::string art = "\x1B[0m\x1B[2Jhello";
   SauceFields f = sample();
   f.file_size = static_cast<uint32_t>(art.size());
-  std::string file = exporter::ans_file(art, f);
-  ASSERT_EQ(file.size(), art.size() + 1 + exporter::kSauceSize);
+  std::string file = edition::ans_file(art, f);
+  ASSERT_EQ(file.size(), art.size() + 1 + edition::kSauceSize);
   EXPECT_EQ(file.substr(0, art.size()), art);
   EXPECT_EQ(file[art.size()], '\x1A');
   EXPECT_EQ(file.substr(art.size() + 1, 7), "SAUCE00");

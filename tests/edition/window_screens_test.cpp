@@ -1,9 +1,9 @@
 // The pop-up windows of the art pack: each drawn by the program's own code over its screen.
 #include <gtest/gtest.h>
 
-#include "export/ans_writer.h"
-#include "export/issue_map.h"
-#include "export/window_screens.h"
+#include "edition/ans_writer.h"
+#include "edition/issue_map.h"
+#include "edition/window_screens.h"
 #include "remote/limits.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(WindowScreens, EachShowsItsWindowOverItsScreen) {
       {"06-idle-notice", remote::kIdleNotice},
       {"07-time-notice", remote::kTimeNotice},
   };
-  std::vector<exporter::WindowScreen> windows = exporter::window_screens();
+  std::vector<edition::WindowScreen> windows = edition::window_screens();
   ASSERT_EQ(windows.size(), std::size(expected));
   for (size_t i = 0; i < windows.size(); ++i) {
     EXPECT_EQ(windows[i].stem, expected[i].first);
@@ -42,8 +42,8 @@ TEST(WindowScreens, EachShowsItsWindowOverItsScreen) {
 }
 
 TEST(WindowScreens, TheirArtDrawsThemAgainCellForCell) {
-  for (const exporter::WindowScreen& w : exporter::window_screens()) {
-    console::ScreenModel again = exporter::render(exporter::ansi_screen(w.screen));
+  for (const edition::WindowScreen& w : edition::window_screens()) {
+    console::ScreenModel again = edition::render(edition::ansi_screen(w.screen));
     for (int row = 1; row <= console::kRows; ++row)
       for (int col = 1; col <= console::kCols; ++col) {
         const console::Cell& a = w.screen.cell(row, col);

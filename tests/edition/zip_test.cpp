@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "export/zip_writer.h"
+#include "edition/zip_writer.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ bool is_8_3(const std::string& name) {
 }
 
 TEST(Zip, EveryEntryHasADistinctDosNameAndFileIdDizComesFirst) {
-  std::vector<exporter::PackFile> pack = exporter::pack_files([] {});
-  std::vector<exporter::ZipEntry> entries = exporter::zip_entries(pack);
+  std::vector<edition::PackFile> pack = edition::pack_files([] {});
+  std::vector<edition::ZipEntry> entries = edition::zip_entries(pack);
   ASSERT_EQ(entries.size(), pack.size() + 2);
   EXPECT_EQ(entries[0].name, "FILE_ID.DIZ");
   EXPECT_EQ(entries[1].name, "INDEX.TXT");
   std::set<std::string> names;
-  for (const exporter::ZipEntry& e : entries) {
+  for (const edition::ZipEntry& e : entries) {
     EXPECT_TRUE(is_8_3(e.name)) << e.name;
     EXPECT_TRUE(names.insert(e.name).second) << "twice: " << e.name;
   }
@@ -42,13 +42,13 @@ TEST(Zip, EveryEntryHasADistinctDosNameAndFileIdDizComesFirst) {
 }
 
 TEST(Zip, DosNamesTakeTheFolderNumberAndTheNumberInIt) {
-  EXPECT_EQ(exporter::dos_name("03-editors-corner", 2), "03-002.ANS");
-  EXPECT_EQ(exporter::dos_name("10-windows", 17), "10-017.ANS");
+  EXPECT_EQ(edition::dos_name("03-editors-corner", 2), "03-002.ANS");
+  EXPECT_EQ(edition::dos_name("10-windows", 17), "10-017.ANS");
 }
 
 TEST(Zip, TheArchiveHoldsItsEntriesInOrder) {
-  if (!exporter::zip_available()) GTEST_SKIP() << "libzip does not load";
-  std::string zip = exporter::zip_archive({{"FILE_ID.DIZ", "hello\r\n"}, {"A.ANS", "art"}});
+  if (!edition::zip_available()) GTEST_SKIP() << "libzip does not load";
+  std::string zip = edition::zip_archive({{"FILE_ID.DIZ", "hello\r\n"}, {"A.ANS", "art"}});
   ASSERT_GT(zip.size(), 30u);
   EXPECT_EQ(zip.substr(0, 4), std::string("PK\x03\x04", 4));
   // The first local header's name (its length at offset 26, the name at 30).
