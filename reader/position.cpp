@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "export/output_dir.h"
-#include "issue/section_menu.h"
+#include "issue/keys.h"
 #include "session/record.h"
 
 namespace reader {
