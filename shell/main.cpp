@@ -9,8 +9,8 @@
 #include "cli/command_line.h"
 #include "console/console.h"
 #include "console/terminal.h"
+#include "edition/export.h"
 #include "reader/position.h"
-#include "export/export.h"
 #include "remote/session_setup.h"
 #include "shell/shell.h"
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::printf("quillpost %s (Quillpost Magazine, Vol.3 No.12)\n", QUILLPOST_VERSION);
     return 0;
   }
-  if (!line.export_args.empty()) return exporter::export_command(line.export_args, ::isatty(2) == 1);
+  if (!line.export_args.empty()) return edition::export_command(line.export_args, ::isatty(2) == 1);
   remote::Call call;
   if (int failed = remote::prepare(line.remote, line.host, call); failed != 0) return failed;
   int status = 0;
