@@ -15,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+mkdir "$work/out"  # a ZIP is written into a folder that is there
 zip="$work/out/QP9312.ZIP"
 "$bin" --export zip "$zip" 2>"$work/err" || fail "--export zip: status $?: $(cat "$work/err")"
 [ -s "$work/err" ] && fail "stderr not a terminal, yet: $(cat "$work/err")"
