@@ -16,7 +16,6 @@
 
 #include "console/console.h"
 #include "console/dos.h"
-#include "console/dos.h"
 #include "console/terminal_state.h"
 
 namespace console {
