@@ -9,8 +9,8 @@
 #include "cli/command_line.h"
 #include "console/console.h"
 #include "console/terminal.h"
-#include "edition/export.h"
 #include "reader/position.h"
+#include "edition/export.h"
 #include "remote/session_setup.h"
 #include "shell/shell.h"
 
