@@ -29,6 +29,7 @@ struct BuiltArticle {
   std::vector<std::string> pages;
   int declared_pages = 0;
   int lines = 0;   // source lines (0 for a stand-in or a bulletin)
+  int rows = 0;    // the rows they take on the console
   int widest = 0;  // the longest line, in characters
   bool missing = false;
 };

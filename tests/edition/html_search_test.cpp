@@ -39,7 +39,8 @@ TEST(HtmlSearch, FindsThePagesF3FindsInItsOrder) {
   // CP437 queries, as typed in the program.
   const std::vector<std::string> queries = {
       "modem", "MODEM", "Modems", "long night", "night long", "the nodes", "sysop", "caf\x82",
-      "CAF\x90", "xyzzyq", "", "  --  ", "a b c", "baud rate", "inkwell harrow", "14.4", "ray okafor"};
+      "CAF\x90", "cafe", "CAFE", "Graca", "gra\x87" "a", "GRA\x80" "A", "ines",
+      "sao paulo", "xyzzyq", "", "  --  ", "a b c", "baud rate", "inkwell harrow", "14.4", "ray okafor"};
   const issue::SearchIndex& index = issue::search_index;
   std::vector<std::string> hrefs(static_cast<size_t>(index.page_count)), labels(hrefs.size());
   char tmpl[] = "/tmp/qp-search-XXXXXX";

@@ -1,8 +1,11 @@
-// Signals and terminal modes: the handlers only write the signal's number into a pipe the key
-// source polls; the terminal's modes are saved once and put back on every way out.
+// The terminal on POSIX: signals whose handlers only write their number into a pipe the wait
+// polls; termios modes saved once and put back on every way out; poll for input.
+#include "platform/terminal.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,11 +14,10 @@
 #include <cstring>
 #include <exception>
 #include <string>
-#include <string_view>
 
-#include "console/terminal_state.h"
+#include "platform/output.h"
 
-namespace console {
+namespace platform {
 namespace {
 
 // ============================================================================================
@@ -28,8 +30,8 @@ volatile sig_atomic_t g_terminating = 0;  // a terminating signal came: stop wri
 // The signals that end the program, putting the terminal back first.
 constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-// Signals the key source acts on without ending: a new size, a stop from outside (Ctrl-Z is a
-// key here, so only `kill -TSTP` sends it) and the continue after a stop.
+// Signals the wait passes on without ending: a new size, a stop from outside (Ctrl-Z is a key
+// here, so only `kill -TSTP` sends it) and the continue after a stop.
 bool is_passing(int sig) { return sig == SIGWINCH || sig == SIGTSTP || sig == SIGCONT; }
 
 void on_signal(int sig) {
@@ -73,6 +75,7 @@ struct TtyModes {
   termios saved{};
   termios raw_modes{};  // what enter_raw_mode set, to set again after a stop
   int host_fd = -1;  // the host terminal, whose SGR and cursor the last resort resets
+  std::string_view give_back, stopping;  // what it is sent then (set_host)
   bool signals = false;  // our handlers are installed
 };
 
@@ -81,16 +84,13 @@ TtyModes& tty() {
   return t;
 }
 
-// The terminal's own colours and a visible cursor, as finish() ends with.
-constexpr std::string_view kGiveBack = "\x1B[0m\x1B[?25h";
-
 // After a terminating signal nothing is written that could block, but the terminal should not
 // keep the magazine's last colours (or a cursor hidden mid-frame) for the shell: the few bytes
 // go out when the output has room for them at once.
-void give_back_if_room(int fd) {
+void give_back_if_room(int fd, std::string_view bytes) {
   pollfd p{fd, POLLOUT, 0};
   if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT))
-    [[maybe_unused]] ssize_t n = ::write(fd, kGiveBack.data(), kGiveBack.size());
+    [[maybe_unused]] ssize_t n = ::write(fd, bytes.data(), bytes.size());
 }
 
 void restore_at_exit() { restore_modes(true); }
@@ -102,7 +102,17 @@ void restore_at_exit() { restore_modes(true); }
 
 }  // namespace
 
-void install_signals(bool winch) {
+bool is_terminal(int fd) { return ::isatty(fd); }
+
+Size terminal_size(int fd) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
+  return {ws.ws_col, ws.ws_row};
+}
+
+bool is_closed(int fd) { return ::fcntl(fd, F_GETFD) == -1; }
+
+void install_signals(bool resize) {
   if (g_signal_pipe[0] < 0) {
     if (::pipe(g_signal_pipe) != 0) return;
     for (int& fd : g_signal_pipe) {
@@ -119,7 +129,7 @@ void install_signals(bool winch) {
   }
   g_terminating = 0;
   for (int sig : kTerminatingSignals) catch_signal(sig);
-  if (winch) catch_signal(SIGWINCH);
+  if (resize) catch_signal(SIGWINCH);
   for (int sig : {SIGTSTP, SIGCONT}) catch_signal(sig);
   catch_signal(SIGALRM, on_alarm);
   ::signal(SIGPIPE, SIG_IGN);  // a reader gone away shows as a failed write
@@ -127,11 +137,24 @@ void install_signals(bool winch) {
   tty().signals = true;
 }
 
-int signal_fd() { return g_signal_pipe[0]; }
-
 bool terminating() { return g_terminating != 0; }
 
-void set_host_fd(int fd) { tty().host_fd = fd; }
+bool take_signal(Signal& signal) {
+  unsigned char sig = 0;
+  if (g_signal_pipe[0] < 0 || ::read(g_signal_pipe[0], &sig, 1) != 1) return false;
+  SignalKind kind = SignalKind::terminate;
+  if (sig == SIGWINCH) kind = SignalKind::resize;
+  if (sig == SIGTSTP) kind = SignalKind::stop;
+  if (sig == SIGCONT) kind = SignalKind::resume;
+  signal = {kind, sig};
+  return true;
+}
+
+void set_host(int fd, std::string_view give_back, std::string_view stopping) {
+  tty().host_fd = fd;
+  tty().give_back = give_back;
+  tty().stopping = stopping;
+}
 
 // Gives the terminal back: termios as it was. With `emergency`, also the SGR reset and visible
 // cursor that finish() would have sent (for std::exit and std::terminate); after a terminating
@@ -139,9 +162,9 @@ void set_host_fd(int fd) { tty().host_fd = fd; }
 void restore_modes(bool emergency) {
   TtyModes& t = tty();
   if (t.host_fd >= 0 && g_terminating && !output_lost())
-    give_back_if_room(t.host_fd);
+    give_back_if_room(t.host_fd, t.give_back);
   else if (emergency && t.host_fd >= 0)
-    write_all(t.host_fd, kGiveBack);
+    write_output(t.host_fd, t.give_back);
   t.host_fd = -1;
   if (t.raw) {
     // Waiting for the output to drain could wait for ever once the program is told to go.
@@ -177,7 +200,7 @@ void enter_raw_mode(int fd) {
 // returns once continued, with raw mode set again (see resume_terminal).
 void suspend_terminal() {
   TtyModes& t = tty();
-  if (t.host_fd >= 0) write_all(t.host_fd, std::string(kGiveBack) + "\x1B[999;1H\r\n");
+  if (t.host_fd >= 0) write_output(t.host_fd, std::string(t.give_back) + std::string(t.stopping));
   if (t.raw) ::tcsetattr(t.in_fd, TCSADRAIN, &t.saved);
   ::signal(SIGTSTP, SIG_DFL);
   ::raise(SIGTSTP);
@@ -199,4 +222,30 @@ void arm_exit_hooks() {
   std::set_terminate(restore_and_terminate);
 }
 
-}  // namespace console
+Ready wait(int fd, Listen listen, int timeout_ms) {
+  pollfd fds[2] = {{fd, POLLIN | POLLRDHUP, 0}, {g_signal_pipe[0], POLLIN, 0}};
+  if (listen == Listen::hang_up) fds[0].events = POLLRDHUP;
+  if (listen == Listen::nothing) fds[0].fd = -1;
+  Ready r;
+  int ready = ::poll(fds, g_signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+  if (ready < 0) {
+    // A signal interrupted the wait: its byte is in the pipe for the next round.
+    r.failed = errno != EINTR;
+    return r;
+  }
+  if (ready == 0) return r;
+  const short got = fds[0].revents;
+  r.readable = got & (POLLIN | POLLHUP | POLLERR | POLLNVAL);
+  r.hung_up = got & (POLLRDHUP | POLLHUP | POLLERR);
+  r.closed = got & POLLNVAL;
+  r.signal = g_signal_pipe[0] >= 0 && (fds[1].revents & POLLIN);
+  return r;
+}
+
+long read_input(int fd, char* buf, std::size_t most) {
+  ssize_t n = ::read(fd, buf, most);
+  if (n >= 0) return n;
+  return errno == EINTR || errno == EAGAIN ? -1 : 0;
+}
+
+}  // namespace platform

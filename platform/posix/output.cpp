@@ -1,5 +1,7 @@
 // The writer: every output path's bytes reach their descriptor here, within the session's write
 // policy (a remote caller's writes never wait, and a caller who stops reading is noticed).
+#include "platform/output.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,10 +12,9 @@
 #include <chrono>
 #include <string_view>
 
-#include "console/terminal.h"
-#include "console/terminal_state.h"
+#include "platform/terminal.h"
 
-namespace console {
+namespace platform {
 namespace {
 
 bool g_output_lost = false;  // a write to the output failed: the reader is gone
@@ -62,13 +63,12 @@ void give_back_flags() {
 bool output_lost() { return g_output_lost; }
 bool output_stalled() { return g_stalled; }
 
-// Writes all of `data`. Once a terminating signal has come nothing more is written (so nothing
-// can block on a reader that does not read); once a write has failed (the reader gone, the
-// terminal hung up) nothing more is written and the key source ends the program.
-// A remote caller's writes never wait (a socket is sent to without waiting, another descriptor is
-// made non-blocking), so a caller who stops reading is noticed: after
-// g_stall_ms without progress the reader counts as gone.
-void write_all(int fd, std::string_view data) {
+// Once a terminating signal has come nothing more is written (so nothing can block on a reader
+// that does not read); once a write has failed (the reader gone, the terminal hung up) nothing
+// more is written and the key source ends the program. A remote caller's writes never wait (a
+// socket is sent to without waiting, another descriptor is made non-blocking), so a caller who
+// stops reading is noticed: after g_stall_ms without progress the reader counts as gone.
+void write_output(int fd, std::string_view data) {
   auto progress = std::chrono::steady_clock::now();
   while (!data.empty() && !terminating() && !g_output_lost) {
     ssize_t n = fd == g_socket_out
@@ -95,8 +95,14 @@ void write_all(int fd, std::string_view data) {
   }
 }
 
-bool ending() { return terminating() || g_output_lost; }
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
 
-void write_fully(int fd, std::string_view bytes) { write_all(fd, bytes); }
-
-}  // namespace console
+}  // namespace platform
