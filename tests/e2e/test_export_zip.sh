@@ -10,6 +10,7 @@ e2e_need unzip ansilove python3
 
 e2e_scratch
 
+mkdir "$work/out"  # a ZIP is written into a folder that is there
 zip="$work/out/QP9312.ZIP"
 "$bin" --export zip "$zip" 2>"$work/err" || fail "--export zip: status $?: $(cat "$work/err")"
 [ -s "$work/err" ] && fail "stderr not a terminal, yet: $(cat "$work/err")"
