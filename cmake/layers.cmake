@@ -7,7 +7,8 @@
 #            [LINKS target...] [EXPOSES target...])
 #   FOLDERS  folders whose .cpp files the layer holds and whose headers it shows
 #   SOURCES  single .cpp files (of a folder another layer holds, or generated), with HEADERS
-#   EXCLUDE  sources of its folders that are not the layer's (a program's main)
+#   EXCLUDE  sources of its folders that are not the layer's (a program's main); the build of a
+#            platform adds QP_PLATFORM_EXCLUDE, the sources it cannot build
 #   LINKS    the layers below that it uses
 #   EXPOSES  the layers below whose headers its own headers include (what uses it sees them too)
 function(qp_layer target)
@@ -25,7 +26,7 @@ function(qp_layer target)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  foreach(pattern IN LISTS L_EXCLUDE)
+  foreach(pattern IN LISTS L_EXCLUDE QP_PLATFORM_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   foreach(shown IN LISTS L_FOLDERS L_HEADERS)
