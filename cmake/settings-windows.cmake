@@ -26,8 +26,5 @@ if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "(^|/)wine(64)?$")
   add_custom_target(qp_wine_prefix ALL DEPENDS ${QP_WINEPREFIX}/system.reg)
 endif()
 
-# Until the platform layer has its Windows side, a Windows tree holds the platform-neutral layers
-# (console, content, the issue's tables) and their tests: the sources below are POSIX-only.
-set(QP_PLATFORM_NEUTRAL_ONLY ON)
-set(QP_PLATFORM_EXCLUDE "console/(tty|terminal|key_source|writer|host_output|stream_output|output_choice)\\.cpp$")
+# Tests of what only the POSIX side has (a pty, pipes and signals as the key source sees them).
 set(QP_PLATFORM_TEST_EXCLUDE "console/(terminal|keys|render|lean|output_choice|row_fit|pop_up)_test\\.cpp$")

@@ -11,7 +11,7 @@
 
 namespace remote {
 
-// The remote options as given on the command line.
+// The remote options as given on the command line (cli/ reads them).
 struct Options {
   bool telnet = false;
   std::string door_file;   // --door FILE
@@ -28,13 +28,6 @@ struct Options {
 // The longest a telnet caller's terminal type is waited for at start-up: a BBS terminal that
 // ignores the question gets the CP437 stream after this.
 inline constexpr int kTerminalTypeWaitMs = 1000;
-
-// Takes argv[i] (and its value) when it is a remote option. Returns how many arguments it took
-// (0: not a remote option), or -1 after printing what is wrong on standard error.
-int take_option(int argc, char** argv, int i, Options& options);
-
-// The --help lines for the remote options.
-extern const char* const kUsage;
 
 class CallerLog;
 class Limits;
