@@ -73,7 +73,7 @@ constexpr GlyphRow kGlyphRows[] = {
     {[](const OutputInputs& in) { return in.remote; }, render::Glyphs::utf8},
     // A local terminal whose locale is not UTF-8 would show UTF-8 as mojibake: 7-bit bytes,
     // with lines and corners from the DEC set, which it has in any locale.
-    {[](const OutputInputs& in) { return !plain::utf8_locale(in.lc_all, in.lc_ctype, in.lang); },
+    {[](const OutputInputs& in) { return !utf8_locale(in.lc_all, in.lc_ctype, in.lang); },
      render::Glyphs::dec},
     {[](const OutputInputs&) { return true; }, render::Glyphs::utf8},
 };

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/terminal.h"
-#include "remote/session_setup.h"
+#include "remote/session_types.h"
 #include "remote/telnet.h"
 #include "session/policy.h"
 

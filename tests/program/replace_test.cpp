@@ -13,7 +13,7 @@
 #include "export/saved_article.h"
 #include "harness.h"
 #include "issue/content.h"
-#include "issue/section_menu.h"
+#include "issue/keys.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(LocalReplace, AWholeSaveReplacesTheFileAndKeepsItsMode) {
   ::chmod("keep.txt", 0600);
   EXPECT_EQ(save_as("keep.txt").find("Sorry"), std::string::npos);
   const issue::Article& letter = *issue::find_item(issue::editors_corner, 'A')->article;
-  EXPECT_EQ(harness::read_file("keep.txt"), exporter::saved_file(letter));
+  EXPECT_EQ(harness::read_file("keep.txt"), saving::saved_file(letter));
   struct stat st{};
   ASSERT_EQ(::stat("keep.txt", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
