@@ -27,4 +27,4 @@ if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "(^|/)wine(64)?$")
 endif()
 
 # Tests of what only the POSIX side has (a pty, pipes and signals as the key source sees them).
-set(QP_PLATFORM_TEST_EXCLUDE "console/(terminal|keys|render|lean|output_choice|row_fit|pop_up)_test\\.cpp$")
+set(QP_PLATFORM_TEST_EXCLUDE "console/(terminal|keys)_test\\.cpp$")
