@@ -18,6 +18,7 @@ struct CellLink {
   int row, first, last;
   std::string href;
   std::string cls = {};
+  bool inactive = false;  // an entry drawn as out of use (aria-disabled)
 };
 
 // `text` (UTF-8) with the characters HTML gives a meaning to escaped.
@@ -36,9 +37,6 @@ std::string html_grid(const console::ScreenModel& screen, const std::vector<Cell
 // What a screen shows as text (CP437): its rows' letters, signs and punctuation, art and runs of
 // blanks as one space, rules of dashes or equals signs left out.
 std::string visible_text(const console::ScreenModel& screen);
-
-// The style sheet every page links to: the colour classes, blink, the font stack.
-std::string html_style();
 
 // Writes the web edition: index.html (Page One), a page for every other page of the issue, the
 // help, search and gallery pages, the style sheet and the scripts, every screen's .ans and .png

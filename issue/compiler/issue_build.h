@@ -67,6 +67,12 @@ struct SpokenScreen {
   std::string text;
 };
 
+// A page of text and the marks of its rows (issue/compiler/layout.h).
+struct LaidOutScreen {
+  std::string bytes;
+  std::string marks;
+};
+
 struct BuiltIssue {
   std::vector<NamedScreen> fixed;      // opening-1, opening-2, page-one, closing-1..3
   std::vector<BuiltArticle> bulletins;
@@ -75,6 +81,7 @@ struct BuiltIssue {
   std::vector<BuiltEntry> entries;     // Page One's entries (not Quit), in screen order
   TitleReplay title;
   std::vector<SpokenScreen> spoken;    // every picture, Page One and the menus
+  std::vector<LaidOutScreen> layouts;  // every page of an article or a bulletin, the text screens
 
 
   const std::string* fixed_screen(std::string_view name) const;
