@@ -351,13 +351,12 @@ class Edition {
   std::string page_words(const IssuePage& p, size_t i) const {
     const char* marks = layout_of(p, i);
     if (!marks) return spoken(p, i);
-    console::ScreenModel s = render(p.screens[i]);
+    std::vector<CellRow> rows = page_rows(p.sources[i], render(p.screens[i]));
     std::string out;
-    for (int row = 1; marks[row - 1] && row <= console::kRows; ++row) {
-      if (std::string_view("PpLH").find(marks[row - 1]) == std::string_view::npos) continue;
-      std::string text = row_bytes(s, row);
-      size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-      if (first != std::string::npos) out += (out.empty() ? "" : " ") + text.substr(first, last - first + 1);
+    for (size_t row = 0; marks[row] && row < rows.size(); ++row) {
+      if (std::string_view("PpLH").find(marks[row]) == std::string_view::npos) continue;
+      std::string text = row_words(rows[row]);
+      if (!text.empty()) out += (out.empty() ? "" : " ") + text;
     }
     return out.empty() ? spoken(p, i) : out;
   }
@@ -377,7 +376,8 @@ class Edition {
     if (const char* marks = layout_of(p, i)) {
       std::string out = "<section class=\"page\" id=\"" + id + "\">\n<input type=\"checkbox\" "
                         "class=\"exact\" id=\"" + id + "-x\">\n" + files_line(p, i, id + "-x") +
-                        "<div class=\"read\">\n" + html_reading(s, marks) + turn_links(index, i) +
+                        "<div class=\"read\">\n" + html_reading(page_rows(p.sources[i], s), marks) +
+                        turn_links(index, i) +
                         "</div>\n";
       return out + html_grid(s, links_on(index, i, s)) + "</section>\n";
     }
