@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/row_fit.h"
-#include "console/terminal_state.h"
+#include "platform/terminal.h"
 
 namespace console {
 
@@ -20,11 +20,12 @@ std::string size_notice(TerminalSize size) {
 }
 
 TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette,
-                               bool background_erase)
+                               bool background_erase, render::Glyphs glyphs)
     : write_(std::move(write)),
       size_of_(std::move(size)),
       palette_(palette),
-      background_erase_(background_erase) {}
+      background_erase_(background_erase),
+      glyphs_(glyphs) {}
 
 int TerminalOutput::choose_left_out(const ScreenModel& model) {
   const int preferred = fit::row_to_leave_out(model.cells(), model.cursor_row());
@@ -44,7 +45,7 @@ int TerminalOutput::choose_left_out(const ScreenModel& model) {
 
 std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render::Pen& pen,
                                  Grid& grid) const {
-  render::Profile p = render::host_profile(palette_, origin_row_, origin_col_);
+  render::Profile p = render::host_profile(palette_, origin_row_, origin_col_, glyphs_);
   p.background_erase = background_erase_;
   p.right_edge = origin_col_ + kCols == size_.cols;
   p.erase_above = p.right_edge && origin_col_ == 0 && origin_row_ == 0;
@@ -108,10 +109,10 @@ void TerminalOutput::finish(const ScreenModel& model) {
   // terminal's own colours and cursor come back.
   std::string out = frame(model) + bells_;
   bells_.clear();
-  out += "\x1B[0m\x1B[?25h";
+  out += kGiveBack;
   write_(out);
   pen_.attr = -1;
-  restore_modes(false);
+  platform::restore_modes(false);
 }
 
 }  // namespace console

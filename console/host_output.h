@@ -9,17 +9,9 @@
 #include "console/backend.h"
 #include "console/render.h"
 #include "console/screen_model.h"
+#include "console/types.h"
 
 namespace console {
-
-// Where an output path's bytes go.
-using Writer = std::function<void(std::string_view)>;
-
-struct TerminalSize {
-  int cols = 80;
-  int rows = 25;
-  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
 
 // What a terminal too small for the magazine (narrower than 80 or lower than 24) shows instead,
 // never wider than the terminal: the sentence when it fits, else a short form with both sizes,
@@ -32,8 +24,10 @@ std::string size_notice(TerminalSize size);
 class TerminalOutput : public Output {
  public:
   using Sizer = std::function<TerminalSize()>;
-  // `background_erase`: the terminal erases in the current background (see erases_in_background).
-  TerminalOutput(Writer write, Sizer size, render::Palette palette, bool background_erase = true);
+  // `background_erase`: the terminal erases in the current background (see erases_in_background);
+  // `glyphs`: UTF-8, or for a terminal that is not, 7-bit bytes with the DEC line set.
+  TerminalOutput(Writer write, Sizer size, render::Palette palette, bool background_erase = true,
+                 render::Glyphs glyphs = render::Glyphs::utf8);
 
   void stream(std::string_view) override {}  // the model holds it
   void windows_changed(const ScreenModel&) override {}
@@ -60,6 +54,7 @@ class TerminalOutput : public Output {
   Sizer size_of_;
   render::Palette palette_;
   bool background_erase_;
+  render::Glyphs glyphs_;
   TerminalSize size_;
   bool size_known_ = false;
   bool shown_valid_ = false;  // shown_ is on the terminal

@@ -224,6 +224,7 @@ class Builder {
     if (const ArticleText* text = article_text(it.target, it.line, it.long_line)) {
       a.pages = text->pages;
       a.lines = text->line_count;
+      a.rows = text->row_count;
       a.widest = text->widest;
     } else {
       a.pages = {stand_in_screen(it.target)};
@@ -233,9 +234,10 @@ class Builder {
       std::string message = it.target + " has " + pages(static_cast<int>(a.pages.size())) +
                             "; the catalogue promises " + std::to_string(it.pages);
       if (!a.missing) {
-        int lines = text_lines_for(it.pages);
-        message += " (" + std::to_string(lines) + " to " + std::to_string(it.pages * kPageLines) +
-                   " lines; it has " + std::to_string(a.lines) + ")";
+        int rows = text_rows_for(it.pages);
+        message += " (" + std::to_string(rows) + " to " + std::to_string(it.pages * kPageLines) +
+                   " rows; its " + std::to_string(a.lines) + " lines take " +
+                   std::to_string(a.rows) + ")";
       }
       if (options_.allow_missing)
         diags_.warning("catalogue.txt", it.line, message);
@@ -246,7 +248,7 @@ class Builder {
     return static_cast<int>(issue_.articles.size()) - 1;
   }
 
-  static int text_lines_for(int pages) { return (pages - 1) * kPageLines + 1; }
+  static int text_rows_for(int pages) { return (pages - 1) * kPageLines + 1; }
 
   std::string single_screen(const Item& it) {
     if (it.target.ends_with(".pic"))
@@ -267,12 +269,6 @@ class Builder {
 };
 
 }  // namespace
-
-const std::string* BuiltIssue::fixed_screen(std::string_view name) const {
-  for (const NamedScreen& s : fixed)
-    if (s.name == name) return &s.bytes;
-  return nullptr;
-}
 
 std::vector<NamedScreen> BuiltIssue::all_screens() const {
   std::vector<NamedScreen> out = fixed;

@@ -36,6 +36,14 @@ std::string article_with(int at, std::vector<std::string> lines) {
   return joined(text);
 }
 
+// `text` with its line `at` (1-based) made a line of 81 characters.
+std::string with_long_line(int at, std::string text) {
+  size_t begin = 0;
+  for (int i = 1; i < at; ++i) begin = text.find('\n', begin) + 1;
+  size_t end = text.find('\n', begin);
+  return text.replace(begin, end - begin, std::string(81, 'x'));
+}
+
 struct HeadingCase {
   const char* name;
   std::string text;
@@ -75,7 +83,39 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"poem_title_of_digits", article_with(21, {"", "   2400", ""}), 22, "\"2400\""},
         HeadingCase{"heading_pushed_to_the_next_page", article_with(20, {"", "", "", "--- The Verdict ---", ""}),
                     0, ""},
-        HeadingCase{"heading_with_text_under_it", article_with(19, {"", "--- The Verdict ---", ""}), 0, ""},
+        HeadingCase{"heading_with_lines_under_it", article_with(18, {"", "--- The Verdict ---", ""}), 0, ""},
+        HeadingCase{"heading_with_one_line_under_it", article_with(19, {"", "--- The Verdict ---", ""}),
+                    20, "the heading \"--- The Verdict ---\" has one line under it at the foot of page 1"},
+        HeadingCase{"underlined_heading_with_one_line_under_it",
+                    article_with(19, {"", "LIGHTS OUT", "----------", "Three boards closed."}),
+                    20, "the heading \"LIGHTS OUT\" has one line under it"},
+        HeadingCase{"colon_at_the_foot", article_with(22, {"They read, in green on white:"}),
+                    22, "page 1 ends with \"They read, in green on white:\"; what the colon introduces is on page 2"},
+        HeadingCase{"colon_then_a_blank_at_the_foot", article_with(21, {"as her mail reader showed it:", ""}),
+                    21, "what the colon introduces"},
+        HeadingCase{"message_header_cut_in_two",
+                    article_with(20, {"", "  Area: REGIONAL CHAT                 Msg #4,318 of 4,330",
+                                      "  From: Carla Esposito                19 Nov 93  02:44:10"}),
+                    22, "page 1 ends inside a message header (\"From: Carla Esposito"},
+        HeadingCase{"one_line_header_at_the_foot", article_with(22, {"   Msg #1187   From: Marigold   To: All"}),
+                    22, "ends inside a message header"},
+        HeadingCase{"message_header_on_a_fresh_page",
+                    article_with(21, {"", "", "  Area: REGIONAL CHAT", "  From: Carla Esposito"}), 0, ""},
+        HeadingCase{"signature_cut_from_its_letter", article_with(22, {"and that is all.", "     -- Widowed by Wire"}),
+                    23, "page 2 opens with the signature \"-- Widowed by Wire\"; its letter ended on page 1"},
+        HeadingCase{"signature_after_a_blank_at_a_page_head", article_with(23, {"", "-- Marjorie T., Harrow Falls"}),
+                    24, "opens with the signature"},
+        HeadingCase{"signature_with_its_letter", article_with(20, {"and that is all.", "     -- Widowed by Wire"}), 0, ""},
+        HeadingCase{"dashes_that_are_not_a_signature", article_with(23, {"-- and then the line went dead."}), 0, ""},
+        HeadingCase{"last_page_of_three_lines", joined(prose(25)),
+                    23, "the last page holds 3 lines of text; a last page holds at least 6"},
+        HeadingCase{"last_page_of_three_lines_and_blanks", joined(prose(25)) + "\n\n",
+                    23, "the last page holds 3 lines"},
+        HeadingCase{"last_page_of_six_lines", joined(prose(28)), 0, ""},
+        HeadingCase{"one_page_article_of_three_lines", joined(prose(3)), 0, ""},
+        // Line 5 takes two rows, so page 1 ends at line 21, on the heading's blank line.
+        HeadingCase{"pages_cut_by_rows_not_lines", with_long_line(5, article_with(19, {"", "--- The Verdict ---", ""})),
+                    20, "page 1 ends with the heading \"--- The Verdict ---\""},
         HeadingCase{"heading_on_the_last_page", article_with(38, {"", "THE END"}), 0, ""},
         HeadingCase{"separator_at_the_foot", article_with(21, {"", "        ----------", ""}), 0, ""},
         HeadingCase{"shouted_paragraph_at_the_foot", article_with(20, {"", "I AM NOT SHOUTING. I AM", "A QUIET MAN"}),

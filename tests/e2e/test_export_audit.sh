@@ -9,13 +9,13 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/to/quillpost" >&2; exit 2; fi
 bin=$1
-driver="$here/../export/browser"
+driver="$here/../edition/browser"
 browser=$(command -v chromium || command -v chromium-browser) ||
   { echo "SKIP: chromium is not installed"; exit 77; }
 command -v node >/dev/null || { echo "SKIP: node is not installed"; exit 77; }
 for module in lighthouse axe-core puppeteer-core; do
   [ -d "$driver/node_modules/$module" ] ||
-    { echo "SKIP: $module is not installed (npm ci in tests/export/browser)"; exit 77; }
+    { echo "SKIP: $module is not installed (npm ci in tests/edition/browser)"; exit 77; }
 done
 
 work=$(mktemp -d)
