@@ -29,7 +29,8 @@ browse() {
 
 python3 "$here/../edition/check_links.py" "$work/html" >"$work/links" || fail "links:"$'\n'"$(cat "$work/links")"
 tail -1 "$work/links"
-grep -rlE 'https?://|//fonts|@import|url\(' "$work/html" >"$work/net" && fail "loads from the network: $(cat "$work/net")"
+# (The icon's SVG names its XML namespace, which is not a load.)
+grep -rlP 'https?://(?!www\.w3\.org/2000/svg")|//fonts|@import|url\(' "$work/html" >"$work/net" && fail "loads from the network: $(cat "$work/net")"
 
 browse --screenshot="$work/index.png" --window-size=1000,700 "file://$work/html/index.html" >/dev/null
 [ -s "$work/index.png" ] || fail "no screenshot of index.html ($(tail -3 "$work/browser.log"))"
