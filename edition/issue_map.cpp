@@ -5,7 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "edition/ans_writer.h"
+#include "edition/ansi_screen.h"
 #include "edition/window_screens.h"
 #include "export/saved_article.h"
 #include "reader/reading.h"

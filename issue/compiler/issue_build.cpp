@@ -232,12 +232,6 @@ class Builder {
 
 }  // namespace
 
-const std::string* BuiltIssue::fixed_screen(std::string_view name) const {
-  for (const NamedScreen& s : fixed)
-    if (s.name == name) return &s.bytes;
-  return nullptr;
-}
-
 std::vector<NamedScreen> BuiltIssue::all_screens() const {
   std::vector<NamedScreen> out = fixed;
   for (const BuiltArticle& b : bulletins)

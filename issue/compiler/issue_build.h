@@ -77,8 +77,6 @@ struct BuiltIssue {
   TitleReplay title;
   std::vector<SpokenScreen> spoken;    // every picture, Page One and the menus
 
-
-  const std::string* fixed_screen(std::string_view name) const;
   // Every screen of the issue by name: the fixed screens, "ID/N" for page N of a bulletin,
   // "ID" for a section's menu, "ID/K" for the first page or the screen of its item K, and
   // "ID/K/N" for page N of an article.
