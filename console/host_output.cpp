@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/row_fit.h"
-#include "console/terminal_state.h"
+#include "platform/terminal.h"
 
 namespace console {
 
@@ -109,10 +109,10 @@ void TerminalOutput::finish(const ScreenModel& model) {
   // terminal's own colours and cursor come back.
   std::string out = frame(model) + bells_;
   bells_.clear();
-  out += "\x1B[0m\x1B[?25h";
+  out += kGiveBack;
   write_(out);
   pen_.attr = -1;
-  restore_modes(false);
+  platform::restore_modes(false);
 }
 
 }  // namespace console

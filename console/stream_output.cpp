@@ -7,7 +7,7 @@
 #include "console/home_after_clear.h"
 #include "console/render.h"
 #include "console/terminal.h"
-#include "console/terminal_state.h"
+#include "platform/terminal.h"
 
 namespace console {
 namespace {
@@ -46,7 +46,7 @@ class StreamOutput : public Output {
 
   void finish(const ScreenModel& model) override {
     present(model);
-    restore_modes(false);
+    platform::restore_modes(false);
   }
 
   // The remote side is put in a known state (blank, default colours, cursor home) and drawn
