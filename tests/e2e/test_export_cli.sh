@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_binary "$@"
 e2e_init export
 
-work=$(mktemp -d)
-cleanup_all() { e2e_cleanup; rm -rf "$work"; }
-trap cleanup_all EXIT
+e2e_scratch
 
 # --- usage errors: status 2 and a message naming the formats --------------------------------
 for args in "--export" "--export text" "--export pdf $work/x" "--export text ''"; do
