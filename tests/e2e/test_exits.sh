@@ -17,11 +17,6 @@ magazine_of() {
   ps -o pid= --ppid "$shell_pid" | tr -d ' ' | head -n 1
 }
 
-# The pane's terminal modes (as stty prints them), or "" when they cannot be read.
-modes_of() {
-  stty -F "$(tmx display-message -p -t "$1" '#{pane_tty}')" -a 2>/dev/null
-}
-
 # --- every way out: the shell's next line starts a line of its own, below the screen ---------
 # WAY is a key (i, C-c), a signal (TERM, HUP) or "eof" (the input ends at once).
 for way in i C-c TERM HUP eof; do
@@ -76,22 +71,13 @@ if start_shell background 80 25; then
     wait_for background 'quillpost /0 &$'
     type_line background "fg"
     if wait_for background '<A>nnouncements'; then
-      modes=$(modes_of background)
-      if [ -n "$modes" ]; then
-        grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "after fg: canonical mode is on"
-        grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "after fg: echo is on"
-      fi
+      check_raw background "after fg"
       # One key, no Enter: the menu opens.
       tmx send-keys -t background e
       wait_for background "From the Editor's Desk" || fail "after fg: a key without Enter did nothing"
       tmx send-keys -t background i
       wait_for background 'e2e\$ *$'
-      type_line background "clear; stty -a"
-      if wait_for background 'icanon'; then
-        after=$(screen_of background)
-        grep -Eq '(^| )icanon( |;|$)' <<<"$after" || fail "after the quit: canonical mode not given back"
-        grep -Eq '(^| )echo( |;|$)' <<<"$after" || fail "after the quit: echo not given back"
-      fi
+      check_restored background "after the quit"
     fi
   fi
 fi
