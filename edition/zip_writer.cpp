@@ -187,9 +187,7 @@ std::string zip_archive(const std::vector<ZipEntry>&) {
 void write_zip(const std::string& path, const Tick& tick) {
   require_zip();
   std::string bytes = zip_archive(zip_entries(pack_files(tick)));
-  size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) saving::make_folders(path.substr(0, slash));
-  saving::write_atomically(path, bytes);
+  saving::write_atomically(path, bytes);  // into a folder that is there: none is made for it
 }
 
 }  // namespace edition

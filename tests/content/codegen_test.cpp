@@ -25,7 +25,7 @@ TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionTheCatalogueTheSea
   auto files = content::generate_sources(r.issue);
   EXPECT_EQ(names_of(files), (std::vector<std::string>{"sections.h", "fixed_screens.cpp", "alpha.cpp",
                                                        "stories.cpp", "catalogue.cpp",
-                                                       "search_index.cpp", "picture_texts.cpp"}));
+                                                       "search_index.cpp", "picture_texts.cpp", "page_layouts.cpp"}));
 }
 
 TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
