@@ -231,8 +231,7 @@ class Edition {
     for (size_t i = 0; i < pages_.size(); ++i) {
       const IssuePage& w = pages_[i];
       if (w.kind != PageKind::window || w.stem.find("help") == std::string::npos) continue;
-      out += "<h2>" + text_of(w.title) + "</h2>\n" + files_line(w, 0) +
-             html_grid(render(w.screens[0]), {}, w.stem, utf8_of(spoken(w, 0)));
+      out += "<h2>" + text_of(w.title) + "</h2>\n" + picture_block(w, 0, "", {}, w.stem);
     }
     return out + page_foot(bar);
   }
@@ -381,14 +380,21 @@ class Edition {
                         "</div>\n";
       return out + html_grid(s, links_on(index, i, s)) + "</section>\n";
     }
+    return picture_block(p, i, up_of(p), links_on(index, i, s), id);
+  }
+
+  // Screen `i` of `p` as a picture (`up` the way to the edition's root): its label and files,
+  // its PNG for a narrow screen, the exact screen with `links` for a wide one.
+  std::string picture_block(const IssuePage& p, size_t i, const std::string& up,
+                            const std::vector<CellLink>& links, const std::string& id) const {
     std::string label = utf8_of(spoken(p, i));
-    std::vector<CellLink> links = links_on(index, i, s);
     bool linked = std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
     std::string out = "<div class=\"pic\" id=\"" + id + "\">\n" + files_line(p, i);
+    // A picture with links says its words before its grid, for both.
     if (pictures_)
-      out += "<img class=\"shot\" src=\"" + up_of(p) + art_of(p, i) +
-             ".png\" width=\"720\" height=\"400\" alt=\"" + (linked ? "" : html_escape(label)) + "\">\n";
-    return out + html_grid(s, links, {}, label) + "</div>\n";
+      out += "<img class=\"shot\" src=\"" + up + art_of(p, i) + ".png\" width=\"720\" height=\"400\" alt=\"" +
+             (linked ? "" : html_escape(label)) + "\">\n";
+    return out + html_grid(render(p.screens[i]), links, {}, label) + "</div>\n";
   }
 
   // Under a page read as text, the page prompt's ways on as links a finger can take.
@@ -500,7 +506,10 @@ class Edition {
     add("Press any key", href(p, at(any)));
     add("strike a key", href(p, at(any)));
     if (p.kind == PageKind::page_one || p.kind == PageKind::menu) {
-      add("Vol.", "", "vol");
+      // The band's words, yellow and dark grey on cyan on the screen, are black on cyan in the
+      // page's text, where they must be read.
+      add("Quillpost Magazine", "", "band");
+      add("Vol.", "", "band");
       greyed(s, out);
     }
     return out;
