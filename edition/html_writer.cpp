@@ -67,11 +67,14 @@ bool find_label(const console::ScreenModel& s, const std::string& start, CellLin
 
 // ---- words --------------------------------------------------------------------------------------
 
-// `text` cut at a blank to at most `width` bytes, with "..." when cut.
+// `text` cut at a blank to at most `width` bytes, with "..." when cut (in place of the stop or
+// comma it was cut after).
 std::string cut(const std::string& text, size_t width) {
   if (text.size() <= width) return text;
   size_t at = text.rfind(' ', width - 3);
-  return text.substr(0, at == std::string::npos ? width - 3 : at) + "...";
+  std::string kept = text.substr(0, at == std::string::npos ? width - 3 : at);
+  while (!kept.empty() && std::string_view(".,;:").find(kept.back()) != std::string_view::npos) kept.pop_back();
+  return kept + "...";
 }
 
 // The words a listener hears for screen `screen` of `page` (CP437): the picture's own words where
