@@ -4,17 +4,13 @@
 # text in the page, and every link of the edition resolves to a file and anchor in it.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/to/quillpost" >&2; exit 2; fi
-bin=$1
-browser=$(command -v chromium || command -v chromium-browser) ||
-  { echo "SKIP: chromium is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+. "$here/lib.sh"
+e2e_args "$@"
+browser=$(command -v chromium || command -v chromium-browser) || e2e_skip "chromium is not installed"
+e2e_need python3
 pixels="python3 $here/../edition/png_pixels.py"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_scratch
 
 # Chromium refuses to run its sandbox as root; only then is it switched off.
 sandbox=()
@@ -56,5 +52,4 @@ for anchor in p1 p7 p30; do
 done
 grep -q 'Next article' "$work/article.dom" || fail "no link to the next article"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+e2e_finish
