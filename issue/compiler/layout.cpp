@@ -56,10 +56,20 @@ bool columned(std::string_view s) {
   return false;
 }
 
-// A line centred on the screen, with some room either side.
+// A line centred on the screen (near enough: a byline centred by eye), with room either side.
 bool centred(std::string_view s) {
   int left = indent_of(s), right = kScreenWidth - end_of(s);
-  return left >= 8 && std::abs(left - right) <= 4;
+  return left >= 8 && std::abs(left - right) <= 8;
+}
+
+// The first line of a list's item: "* ", "- ", "9. ", "10) ".
+bool item_start(std::string_view s) {
+  s = trim(s);
+  if (s.size() > 2 && (s[0] == '*' || s[0] == '-') && s[1] == ' ') return true;
+  size_t digits = 0;
+  while (digits < s.size() && digits < 3 && s[digits] >= '0' && s[digits] <= '9') ++digits;
+  return digits > 0 && digits + 1 < s.size() && (s[digits] == '.' || s[digits] == ')') &&
+         s[digits + 1] == ' ';
 }
 
 size_t first_word(std::string_view s) {
@@ -70,7 +80,9 @@ size_t first_word(std::string_view s) {
 
 // Marks one paragraph, rows [from, to): columns anywhere keep every row exact; otherwise a row
 // goes on with the one above where the writer's line end was only the width running out (the
-// next word would not have fitted), at the paragraph's indent.
+// next word would not have fitted) and it keeps the indent of the lines before it (the first
+// line may stand a little in or out of the rest: a list item, a first-line indent); in a list,
+// an item always begins a line.
 void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size_t to, int width,
                     std::string& marks) {
   bool exact = false;
@@ -80,13 +92,26 @@ void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size
     return;
   }
   constexpr int kSlack = 10;  // how much shorter than the widest line a filled line may be
-  int indent = indent_of(rows[to - from > 1 ? from + 1 : from]);
-  for (size_t i = from; i < to; ++i) marks[i] = 'L';
-  for (size_t i = from; i + 1 < to; ++i) {
-    int filled = end_of(rows[i]) + 1 + static_cast<int>(first_word(rows[i + 1]));
-    if (indent_of(rows[i + 1]) != indent || filled <= width - kSlack) continue;
-    if (marks[i] == 'L') marks[i] = 'P';
-    marks[i + 1] = 'p';
+  constexpr int kFirstLine = 4;  // how far the first line may stand in or out
+  auto filled = [&](size_t i) {
+    return end_of(rows[i]) + 1 + static_cast<int>(first_word(rows[i + 1])) > width - kSlack;
+  };
+  // A paragraph that opens with an item is a list: a line that looks like an item inside a
+  // paragraph of prose ("27. It is one word...") is only a line that starts with a number.
+  bool list = item_start(rows[from]);
+  for (size_t start = from; start < to;) {
+    size_t last = start;
+    int indent = -1;
+    while (last + 1 < to && filled(last) && !(list && item_start(rows[last + 1]))) {
+      int next = indent_of(rows[last + 1]);
+      if (indent < 0 && std::abs(next - indent_of(rows[start])) > kFirstLine) break;
+      if (indent >= 0 && next != indent) break;
+      indent = next;
+      ++last;
+    }
+    marks[start] = last == start ? 'L' : 'P';
+    for (size_t i = start + 1; i <= last; ++i) marks[i] = 'p';
+    start = last + 1;
   }
 }
 
