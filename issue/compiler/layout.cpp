@@ -41,9 +41,19 @@ bool rule(std::string_view s) {
   return true;
 }
 
+// A line quoted in a captured message: "RA> Snails eat the algae".
+bool quoted(std::string_view s) {
+  s = trim(s);
+  size_t mark = s.find("> ");
+  if (mark == std::string_view::npos || mark == 0 || mark > 3) return false;
+  return std::all_of(s.begin(), s.begin() + static_cast<long>(mark), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 // A row whose columns line up with the rows around it: blanks inside it in a run of three or
-// more, or two not after the end of a sentence; dot leaders; drawing characters.
+// more, or two not after the end of a sentence; dot leaders; drawing characters; or a row of a
+// captured message as it came up on the screen (a quoted line).
 bool columned(std::string_view s) {
+  if (quoted(s)) return true;
   s = trim(s);
   for (size_t i = 0; i < s.size(); ++i) {
     if (drawing_byte(static_cast<uint8_t>(s[i]))) return true;

@@ -75,6 +75,10 @@ const std::vector<Case> kCases = {
       "   It's true. Movers at eight. I'm going to Linda's, in Arizona. There's",
       "   a little house out back she calls the casita. She says it has a jack."},
      "PppPp"},
+    {"a captured message's quoted lines are exact",
+     {"   RA> Snails eat the algae and the leftover food. They are the",
+      "   RA> cleanup crew. Any aquarist with half a brain knows that."},
+     "FF"},
     {"ornaments are rules", {"                                    * * *", "", "   ~ ~ ~"}, "R R"},
 };
 
