@@ -55,6 +55,9 @@ bool quoted(std::string_view s) {
 bool columned(std::string_view s) {
   if (quoted(s)) return true;
   s = trim(s);
+  // A table's rule: runs of dashes or equals signs over its columns.
+  if (s.find(' ') != std::string_view::npos && s.find_first_not_of("-= ") == std::string_view::npos)
+    return true;
   for (size_t i = 0; i < s.size(); ++i) {
     if (drawing_byte(static_cast<uint8_t>(s[i]))) return true;
     if (s.substr(i, 4) == "....") return true;
@@ -88,19 +91,13 @@ size_t first_word(std::string_view s) {
   return space == std::string_view::npos ? s.size() : space;
 }
 
-// Marks one paragraph, rows [from, to): columns anywhere keep every row exact; otherwise a row
-// goes on with the one above where the writer's line end was only the width running out (the
-// next word would not have fitted) and it keeps the indent of the lines before it (the first
-// line may stand a little in or out of the rest: a list item, a first-line indent); in a list,
-// an item always begins a line.
-void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size_t to, int width,
-                    std::string& marks) {
-  bool exact = false;
-  for (size_t i = from; i < to; ++i) exact = exact || columned(rows[i]);
-  if (exact) {
-    std::fill(marks.begin() + static_cast<long>(from), marks.begin() + static_cast<long>(to), 'F');
-    return;
-  }
+// Marks the rows [from, to) of a paragraph that has no columns: a row goes on with the one
+// above where the writer's line end was only the width running out (the next word would not
+// have fitted) and it keeps the indent of the lines before it (the first line may stand a little
+// in or out of the rest: a list item, a first-line indent); in a list, an item always begins a
+// line.
+void mark_prose(const std::vector<std::string_view>& rows, size_t from, size_t to, int width,
+                std::string& marks) {
   constexpr int kSlack = 10;  // how much shorter than the widest line a filled line may be
   constexpr int kFirstLine = 4;  // how far the first line may stand in or out
   auto filled = [&](size_t i) {
@@ -122,6 +119,37 @@ void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size
     marks[start] = last == start ? 'L' : 'P';
     for (size_t i = start + 1; i <= last; ++i) marks[i] = 'p';
     start = last + 1;
+  }
+}
+
+// True when a column of row `s` (its indent, or where text starts after a wide gap) begins at
+// column `at`.
+bool column_at(std::string_view s, int at) {
+  if (indent_of(s) == at) return true;
+  if (at < 2 || at >= static_cast<int>(s.size())) return false;
+  size_t a = static_cast<size_t>(at);
+  return s[a] != ' ' && s[a - 1] == ' ' && s[a - 2] == ' ';
+}
+
+// Marks one paragraph, rows [from, to): rows with columns are kept exact, and so are the rows
+// among them that start in one of their columns (a table's row that happens to have no wide
+// gap, a cell's text going on under it); rows set elsewhere (a board's description under its
+// name and number) read as prose.
+void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size_t to, int width,
+                    std::string& marks) {
+  for (size_t start = from; start < to;) {
+    size_t end = start;
+    if (columned(rows[start])) {
+      while (end < to && columned(rows[end])) marks[end++] = 'F';
+      start = end;
+      continue;
+    }
+    while (end < to && !columned(rows[end])) ++end;
+    bool under = start > from && column_at(rows[start - 1], indent_of(rows[start]));
+    bool over = end < to && column_at(rows[end], indent_of(rows[end - 1]));
+    if (under || over) std::fill(marks.begin() + static_cast<long>(start), marks.begin() + static_cast<long>(end), 'F');
+    else mark_prose(rows, start, end, width, marks);
+    start = end;
   }
 }
 
