@@ -140,7 +140,8 @@ constexpr Option kOptions[] = {
      "it overrides the guess from NO_COLOR, COLORTERM and TERM",
      take_colors},
     {"--export", "FORMAT DIR", "html issue",
-     "write the whole issue into DIR (made if missing) and exit. FORMAT:\n"
+     "write the whole issue into DIR (made if missing, not its parents) and\n"
+     "exit. FORMAT:\n"
      "text  the 25 articles, each the very file F2 saves (CP437, CR CR LF)\n"
      "utf8  the same texts in UTF-8 with LF line ends\n"
      "ans   every screen as ANSI art with a SAUCE record, and FILE_ID.DIZ\n"
@@ -150,8 +151,8 @@ constexpr Option kOptions[] = {
      "      search, a gallery of every screen, any width down to phones\n"
      "all   every format above, each in a folder of its own\n"
      "zip   the art pack as one ZIP FILE for a BBS file area, in place of DIR\n"
-     "      (--export zip FILE): FILE_ID.DIZ first, 8.3 names (INDEX.TXT maps\n"
-     "      them), every .ans with its SAUCE",
+     "      (--export zip FILE, in a folder that is there): FILE_ID.DIZ first,\n"
+     "      8.3 names (INDEX.TXT maps them), every .ans with its SAUCE",
      take_export},
     {"--scale", "N", "2", "with --export png or all: 2 draws the pictures at 1440x800", take_scale},
     {"--telnet", "", "",

@@ -8,7 +8,7 @@ the layer's: a folder ("shell/": the files directly in it), a unit ("issue/secti
 file ("shell/main.cpp"); the most particular one a file matches names its layer. In "may
 include", the backticked layer names are the layers below it whose headers its files include.
 
-A fault is an include of a header of a layer the including layer may not include (an arrow
+A fault is a file of the program (outside tests/ and bench/) in no layer, an include of a header of a layer the including layer may not include (an arrow
 running back up), or a cycle of units (a header and its source) inside one layer, unless every
 unit of it is named in the line starting "The call chain:" (the magazine's own calls), or it is
 exactly the group of a line starting "Still to break:". Prints each fault and exits 1; exits 0
@@ -62,9 +62,18 @@ def layer_of(path, layers):
     return best
 
 
+# Folders of sources that are not the program's: the tests and the benchmarks.
+OUTSIDE = ("tests", "bench")
+
+
 def sources(root):
+    """Every .h and .cpp of the program (not of the tests, benchmarks or a build tree in it)."""
     for folder, dirs, files in os.walk(root):
-        dirs[:] = [d for d in dirs if not d.startswith(".")]
+        if os.path.exists(os.path.join(folder, "CMakeCache.txt")):
+            dirs[:] = []
+            continue
+        top = folder == root
+        dirs[:] = [d for d in dirs if not d.startswith(".") and not (top and d in OUTSIDE)]
         for f in files:
             if f.endswith((".h", ".cpp")):
                 full = os.path.join(folder, f)
@@ -112,6 +121,7 @@ def check(root):
     for rel, full in sorted(sources(root)):
         mine = layer_of(rel, layers)
         if mine is None:
+            faults.append(f"{rel} is in no layer of the table")
             continue
         unit = os.path.splitext(rel)[0]
         unit_layer[unit] = mine

@@ -269,6 +269,20 @@ bool Caller::to_page_one() {
   return wait_for_screen(issue::page_one);
 }
 
+bool Caller::open_editors_desk() {
+  send("e");
+  if (!wait_for("eturn to PageOne")) return false;
+  send("a");
+  return wait_for("by Della Harmon, Editor");
+}
+
+bool Caller::save_as(std::string_view typed, std::string_view enter) {
+  send("\x1BOQ");
+  if (!wait_for("Save this article as :")) return false;
+  send(std::string(typed) + std::string(enter));
+  return true;
+}
+
 bool Caller::wait_end(double seconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < deadline) {
