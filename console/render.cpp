@@ -508,21 +508,9 @@ std::string sgr_params(const Profile& p, int from, uint8_t to) {
 }
 
 uint8_t sendable(const Profile& p, uint8_t ch) {
-  if (p.glyphs != Glyphs::cp437) return ch;
-  switch (ch) {
-    case 0: return ' ';
-    case 7: return 0xF9;     // a small dot for the bullet
-    case 8: return 0xDB;     // a block for the inverse bullet
-    case 9: return 'o';      // a letter o for the circle
-    case 10: return 0xDB;    // a block for the inverse circle
-    case 11: return 0xE5;    // a sigma for the male sign
-    case 12: return 0xE8;    // a phi for the female sign
-    case 13: return 'd';     // a letter d for the note
-    case 14: return 'd';     // and for the two notes
-    case 15: return '*';     // a star for the sun
-    case 0x1B: return '<';   // a less-than for the arrow left
-    default: return ch;
-  }
+  // NUL, BEL, BS, TAB, LF, VT, FF, CR, SO, SI and ESC; the arrow right (SUB) goes as itself.
+  bool acted_on = ch == 0 || (ch >= 7 && ch <= 15) || ch == 0x1B;
+  return p.glyphs != Glyphs::cp437 || !acted_on ? ch : look_alike(ch);
 }
 
 bool same_cell(const Profile& p, const Cell& shown, const Cell& want) {

@@ -24,6 +24,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "support/sleeps.h"
 
 namespace {
 
@@ -295,8 +296,10 @@ TEST(TerminalSignals, TerminateWhileTheOutputIsStuck) {
         false, [&](pid_t pid) {
           ready.close(1);
           pollfd p{ready.fd[0], POLLIN, 0};
+          // Ready, the child's only wait is the write nobody takes: the signal comes once it
+          // sleeps there.
           if (::poll(&p, 1, 15000) == 1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it block
+            EXPECT_TRUE(support::sleeps_soon(pid)) << c.name;
             ::kill(pid, SIGTERM);
           }
         });
@@ -352,7 +355,7 @@ std::string drain(int fd) {
 
 // A terminating signal stops the drawing, but the terminal still gets its own colours and its
 // cursor back, so that what the shell prints next is not in the magazine's last colours.
-TEST(TerminalSignals, TheTerminalGetsItsColoursAndCursorBack) {
+TEST(TerminalSignals, TheTerminalGetsItsColoursAndCursorBackAndAFreshLine) {
   const char* term = std::getenv("TERM");
   const std::string saved_term = term ? term : "";
   ::setenv("TERM", "xterm", 1);
@@ -369,7 +372,8 @@ TEST(TerminalSignals, TheTerminalGetsItsColoursAndCursorBack) {
     EXPECT_TRUE(e.has_value()) << sig;
     const std::string sent = drain(pty.master);
     EXPECT_NE(sent.find("Quillpost Magazine"), std::string::npos) << sig;
-    EXPECT_TRUE(sent.ends_with("\x1B[0m\x1B[?25h")) << sig << testing::PrintToString(sent);
+    // Then the cursor on a fresh line below the screen (the pty turns LF into CR LF).
+    EXPECT_TRUE(sent.ends_with("\x1B[0m\x1B[?25h\x1B[25;1H\r\r\n")) << sig << testing::PrintToString(sent);
   }
   if (term)
     ::setenv("TERM", saved_term.c_str(), 1);

@@ -6,6 +6,7 @@ E2E_SOCKET=""
 E2E_STATE=""
 E2E_DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-10}
 E2E_FAILURES=0
+E2E_SCRATCH=()
 
 # Ends the script as skipped (77, which CTest reports as "Skipped"), saying why in the one
 # format every script uses: "SKIP: <why>".
@@ -22,15 +23,30 @@ e2e_need() {
   done
 }
 
-# Checks the script's arguments (the path of the quillpost binary) and tmux; sets `bin` to the
-# binary's absolute path. Without tmux the script is skipped.
-e2e_binary() {
+# Checks the script's arguments (the path of the quillpost binary); sets `bin` to the binary's
+# absolute path.
+e2e_args() {
   if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     echo "usage: bash $(basename "$0") /path/to/quillpost" >&2
     exit 2
   fi
   bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+}
+
+# e2e_args, and tmux: without it the script is skipped.
+e2e_binary() {
+  e2e_args "$@"
   e2e_need tmux
+}
+
+# Makes a private scratch folder and sets the variable named NAME (default `work`) to its path;
+# it is removed however the script ends, unless KEEP is set.
+e2e_scratch() {
+  local folder
+  folder=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX") || exit 1
+  E2E_SCRATCH+=("$folder")
+  printf -v "${1:-work}" '%s' "$folder"
+  trap e2e_cleanup EXIT
 }
 
 # Starts a private tmux server name and makes sure it is killed however the script ends. The
@@ -43,6 +59,7 @@ e2e_init() {
 
 e2e_cleanup() {
   [ -n "$E2E_SOCKET" ] && tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  [ -n "${KEEP:-}" ] || for folder in "${E2E_SCRATCH[@]}"; do rm -rf "$folder"; done
   if [ -n "${E2E_STATE:-}" ]; then
     # A program in a pane keeps its position as the hang-up of kill-server ends it, which may be
     # after the kill-server returns: the private state folder goes once no process has it.
@@ -137,6 +154,28 @@ send_and_wait() {
 type_line() {
   tmx send-keys -t "$1" -l "$2"
   tmx send-keys -t "$1" Enter
+}
+
+# Checks that the shell in pane NAME has its terminal back: echo and canonical mode, as `stty -a`
+# typed there prints them (LABEL for messages).
+check_restored() {
+  local name=$1 label=$2
+  type_line "$name" "clear; stty -a"
+  wait_for "$name" 'icanon' || return 1
+  local after
+  after=$(screen_of "$name")
+  grep -Eq '(^| )icanon( |;|$)' <<<"$after" || fail "$label: canonical mode not restored"
+  grep -Eq '(^| )echo( |;|$)' <<<"$after" || fail "$label: echo not restored"
+}
+
+# Checks that pane NAME's terminal is in raw mode (no echo, no line editing) while a program runs
+# there (LABEL for messages); says nothing where its modes cannot be read.
+check_raw() {
+  local name=$1 label=$2 modes
+  modes=$(stty -F "$(tmx display-message -p -t "$name" '#{pane_tty}')" -a 2>/dev/null)
+  [ -n "$modes" ] || return 0
+  grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "$label: echo is on while the magazine runs"
+  grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "$label: canonical mode is on while it runs"
 }
 
 # Ends the script: 0 when every case passed.
