@@ -116,7 +116,9 @@ std::string spoken(std::string_view whole) {
     } else if (size_t m = marker_length(line.substr(i))) {
       const std::string key = key_word(line.substr(i + 1, m - 2));
       i += m;
-      const bool head = i - m == start || range_head;
+      // A marker heads what follows at the line's start and at a column's (after a wide gap).
+      const size_t at = i - m;
+      const bool head = at == start || range_head || (at >= 2 && line.substr(at - 2, 2) == "  ");
       range_head = false;
       if (line.substr(i).starts_with("-") && marker_length(line.substr(i + 1))) {
         out += key + "-to-";  // "<A>-<F>": a range of keys, said as letters (not "a to")

@@ -19,8 +19,9 @@ console::Reading screen_reading();
 size_t marker_length(std::string_view text);
 
 // `line` in the words a speech engine says right: "<A>-<F>" as "A-to-F", a marker starting a
-// line as its key and a colon ("<A> Lisbon" is "A: Lisbon", "<R>eturn" "R: Return"), one inside
-// a line as its key alone, ESC as Escape, "Vol.3 No.12" as "Volume 3, Number 12".
+// line or a column as its key and a colon ("<A> Lisbon" is "A: Lisbon", "<R>eturn" "R: Return"),
+// one inside a sentence as its key alone, ESC as Escape, "Vol.3 No.12" as "Volume 3, Number
+// 12", a heading between dashes ("--- The Year ---") as the heading alone.
 std::string spoken(std::string_view line);
 
 }  // namespace shell
