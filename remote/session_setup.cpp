@@ -347,11 +347,7 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
     // plain lines.
     if (options.terminal == console::CallerOutput::by_name && !host.plain)
       await_terminal(host, *codec, std::chrono::milliseconds(kTerminalTypeWaitMs));
-    host.window = [codec] {
-      // Not told: the smallest window the magazine fits, the 80x24 of most terminals.
-      return codec->cols() > 0 ? console::TerminalSize{codec->cols(), codec->rows()}
-                               : console::TerminalSize{console::kCols, console::kRows - 1};
-    };
+    host.window = [codec] { return codec->window(); };
   }
   // Nothing of a remote caller's is written outside the save folder, and no reading position is
   // kept for them.

@@ -138,6 +138,8 @@ std::string find_sz() {
 }
 
 const char* send_file(const std::string& sz, const Connection& c, const std::string& path) {
+  // Outside BINARY a telnet peer may change the transfer's bytes (a CR's NUL, 8-bit data).
+  if (c.telnet && !c.telnet->binary()) return "no binary";
   int to_sz = -1, from_sz = -1;
   pid_t pid = start_sz(sz, path, to_sz, from_sz);
   if (pid < 0) return "failed";

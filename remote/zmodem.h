@@ -34,7 +34,8 @@ struct Connection {
 // as fast as sz takes their bytes. When the caller's time is up, sz is ended and so is the
 // session, as the instant quit ends it. No shell: sz gets its arguments as a vector; it is never left running.
 // Returns what became of the file, as the caller log says it: "sent" (sz ended well), "failed"
-// (sz could not start, or ended otherwise), "cancelled" or "hang-up".
+// (sz could not start, or ended otherwise), "cancelled", "hang-up", or "no binary" (a telnet
+// caller whose client has not agreed to BINARY both ways: sz is not started).
 const char* send_file(const std::string& sz, const Connection& connection, const std::string& path);
 
 }  // namespace remote

@@ -39,8 +39,8 @@ void Peer::feed(std::string_view wire) {
         if (c == kIac) {
           state_ = State::iac;
           command_ = ch;
-        } else {
-          data += ch;
+        } else if (ch != '\0' || data.empty() || data.back() != '\r') {
+          data += ch;  // a NUL after CR is the protocol's (RFC 854), not the screen's
         }
         break;
       case State::iac:

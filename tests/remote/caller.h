@@ -88,6 +88,8 @@ class Caller {
   Caller& operator=(const Caller&) = delete;
 
   void send(std::string_view bytes);
+  // Agrees to BINARY both ways, as a client that takes 8-bit data does (DO BINARY, WILL BINARY).
+  void agree_binary() { send(iac({255, 253, 0, 255, 251, 0})); }
   // Reads whatever has arrived, without waiting.
   void drain();
   // Reads for up to `ms` milliseconds; returns the data bytes that came (they also reach the

@@ -109,6 +109,21 @@ TEST(CallerTerminal, AWindowBelow80x24GetsTheNoticeAndTheScreenWhenItGrows) {
   EXPECT_EQ(call.result().status, 0);
 }
 
+// Some clients tell a dimension they do not know as 0: 80x0 is an 80-column window of unknown
+// height, drawn as 80x24 with the keys taken, never the notice.
+TEST(CallerTerminal, AWindowHeightOfZeroIsUnknownNotTooSmall) {
+  Caller call({"--telnet", "/0"}, true, 0, caller::named("xterm"));
+  call.send(iac({IAC, WILL, NAWS}) + naws(80, 0));
+  ASSERT_TRUE(wait_for_bytes(call, "uit"));
+  call.send("e");  // Editor's Corner
+  ASSERT_TRUE(wait_for_bytes(call, "eturn to PageOne"));
+  EXPECT_EQ(call.peer.data.find("needs at least"), std::string::npos);
+  call.send("i");
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+}
+
 // Keys typed past the type-ahead while the window is too small do not hide the window's growth
 // behind them.
 TEST(CallerTerminal, AWindowThatGrowsAfterAFullTypeAheadIsStillSeen) {

@@ -158,6 +158,7 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   std::filesystem::create_directory("saves");
   std::filesystem::create_directory("inbox");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+  call.agree_binary();
   save(call, "desk.txt");
   Rz rz(cwd.dir.path() + "/inbox");
   relay(call, rz, 30);
@@ -179,10 +180,26 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   reader_goes_on(call);
 }
 
+// A client that never agreed to BINARY both ways could change the transfer's bytes: the save is
+// made, sz is not started, and the log says why.
+TEST(Zmodem, NoTransferWithoutBinaryBothWays) {
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+  call.send(caller::iac({255, 253, 0}));  // DO BINARY only: the caller's own bytes stay NVT
+  save(call, "desk.txt");
+  const std::string log = log_once("calls.log", " bytes no binary");
+  EXPECT_NE(log.find("download \"saves/guest/desk.txt\""), std::string::npos) << log;
+  EXPECT_EQ(call.wire.find("**\x18" "B0"), std::string::npos);  // no ZRQINIT went out
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  reader_goes_on(call);
+}
+
 TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   call.send(std::string(5, '\x18') + std::string(5, '\b'));
@@ -196,6 +213,7 @@ TEST(Zmodem, AHangUpDuringTheTransferEndsTheSessionAndSz) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   caller::Result r = call.hang_up();
@@ -255,6 +273,7 @@ TEST(Zmodem, ASilentCallersTransferEndsAtTheIdleLimit) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.05"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   // sz on its own would wait half a minute for a receiver.
@@ -271,6 +290,7 @@ TEST(Zmodem, StrayBytesDoNotKeepATransferForEver) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.02"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   // A byte every 0.2 s, far inside the idle limit, for at most 40 s: the whole transfer is
