@@ -118,6 +118,10 @@ void show_text(std::string_view text) {
 
 void set_describe(Describe describe) { state().describe = std::move(describe); }
 
+void farewell(std::string_view line) {
+  if (State& s = state(); s.out) s.out->farewell(line);
+}
+
 void aside(std::string_view line) {
   if (State& s = state(); s.out) s.out->aside(line);
 }

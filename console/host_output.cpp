@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "console/row_fit.h"
 #include "console/terminal_state.h"
@@ -109,6 +110,14 @@ void TerminalOutput::finish(const ScreenModel& model) {
   std::string out = frame(model) + bells_;
   bells_.clear();
   out += "\x1B[0m\x1B[?25h";
+  if (!farewell_.empty()) {
+    // On a line of its own below the screen's last row, and a fresh line after it.
+    if (!too_small()) {
+      const int bottom = origin_row_ + (fit_ ? kRows - 1 : kRows);
+      out += "\x1B[" + std::to_string(bottom) + ";1H";
+    }
+    out += "\r\n" + farewell_ + "\r\n";
+  }
   write_(out);
   pen_.attr = -1;
   restore_modes(false);

@@ -40,6 +40,7 @@ class TerminalOutput : public Output {
   void present(const ScreenModel& model) override;
   void bell() override;
   void finish(const ScreenModel& model) override;
+  void farewell(std::string_view line) override { farewell_ = line; }
 
   void forget() override { resized(); }
   // The terminal changed size: the next present() asks its size and draws everything again.
@@ -69,6 +70,7 @@ class TerminalOutput : public Output {
   int left_out_ = 0;
   render::Pen pen_;
   std::string bells_;  // BELs rung since the last frame
+  std::string farewell_;  // the line said below the last screen (ASCII), once
   int origin_row_ = 0, origin_col_ = 0;
 };
 

@@ -66,6 +66,7 @@ class TeeOutput : public console::Output {
   bool takes_notes() const override { return second_->takes_notes(); }
   void note(const console::ScreenNote& n) override { second_->note(n); }
   void aside(std::string_view line) override { second_->aside(line); }
+  void farewell(std::string_view line) override { second_->farewell(line); }
   void finish(const console::ScreenModel& model) override {
     first_->finish(model);
     second_->finish(model);

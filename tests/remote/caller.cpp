@@ -105,8 +105,14 @@ void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given
     for (auto& a : argv_store) argv.push_back(a.data());
     remote::Options options;
     std::vector<std::string_view> rest;
+    console::HostOptions host;
     int argc = static_cast<int>(argv.size());
     for (int i = 1; i < argc; ++i) {
+      if (std::string_view a = argv[static_cast<size_t>(i)]; a == "--plain" || a == "--ascii") {
+        host.plain = true;  // as main takes them
+        host.ascii = host.ascii || a == "--ascii";
+        continue;
+      }
       int used = remote::take_option(argc, argv.data(), i, options);
       if (used < 0) {
         result_.status = 2;
@@ -118,7 +124,6 @@ void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given
       }
       rest.push_back(argv[static_cast<size_t>(i)]);
     }
-    console::HostOptions host;
     host.in_fd = host.out_fd = fds_given ? program_fd : -1;
     remote::Call call;
     if (result_.status != 2) {

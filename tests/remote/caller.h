@@ -74,8 +74,8 @@ inline Ttype named(std::string name) { return {Ttype::Answer::name, std::move(na
 
 class Caller {
  public:
-  // Starts the magazine with the program arguments `args` (remote options among them, as on the
-  // command line) on one end of a socket pair. `telnet_peer`: the caller speaks telnet, and
+  // Starts the magazine with the program arguments `args` (remote options, --plain and --ascii
+  // among them, as on the command line) on one end of a socket pair. `telnet_peer`: the caller speaks telnet, and
   // answers DO TTYPE as `ttype` says. `send_buffer`: the program's socket buffer, small so that
   // a caller who stops reading is felt at once (0: the system's).
   explicit Caller(std::vector<std::string> args, bool telnet_peer = true, int send_buffer = 0,
