@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/row_fit.h"
-#include "console/terminal_state.h"
+#include "platform/terminal.h"
 
 namespace console {
 
@@ -109,7 +109,7 @@ void TerminalOutput::finish(const ScreenModel& model) {
   // terminal's own colours and cursor come back.
   std::string out = frame(model) + bells_;
   bells_.clear();
-  out += "\x1B[0m\x1B[?25h";
+  out += kGiveBack;
   if (!farewell_.empty()) {
     // On a line of its own below the screen's last row, and a fresh line after it.
     if (!too_small()) {
@@ -120,7 +120,7 @@ void TerminalOutput::finish(const ScreenModel& model) {
   }
   write_(out);
   pen_.attr = -1;
-  restore_modes(false);
+  platform::restore_modes(false);
 }
 
 }  // namespace console

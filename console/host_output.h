@@ -9,17 +9,9 @@
 #include "console/backend.h"
 #include "console/render.h"
 #include "console/screen_model.h"
+#include "console/types.h"
 
 namespace console {
-
-// Where an output path's bytes go.
-using Writer = std::function<void(std::string_view)>;
-
-struct TerminalSize {
-  int cols = 80;
-  int rows = 25;
-  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
 
 // What a terminal too small for the magazine (narrower than 80 or lower than 24) shows instead,
 // never wider than the terminal: the sentence when it fits, else a short form with both sizes,

@@ -2,13 +2,7 @@
 // DOS keys and queued, signals handled, a remote caller's clock consulted while it waits.
 #include "console/key_source.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -16,8 +10,8 @@
 
 #include "console/console.h"
 #include "console/dos.h"
-#include "console/dos.h"
-#include "console/terminal_state.h"
+#include "platform/output.h"
+#include "platform/terminal.h"
 
 namespace console {
 namespace {
@@ -31,10 +25,10 @@ class FdKeySource : public KeySource {
   FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host, Remote remote = {})
       : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host), remote_(std::move(remote)) {
     // A closed input (started with <&-) has nothing to give.
-    if (::fcntl(fd_, F_GETFD) == -1) eof_ = true;
+    if (platform::is_closed(fd_)) eof_ = true;
   }
 
-  ~FdKeySource() override { restore_modes(false); }
+  ~FdKeySource() override { platform::restore_modes(false); }
 
   // The queue and whatever the input holds now are dropped, read in large pieces: a flood costs
   // a copy, never a key at a time. The protocol still sees every byte (its commands count), and
@@ -49,10 +43,9 @@ class FdKeySource : public KeySource {
     queue_.clear();
     scan_next_ = false;
     for (size_t taken = 0; !eof_ && taken < kDiscardMost;) {
-      pollfd fds[1] = {{fd_, POLLIN | POLLRDHUP, 0}};
-      if (::poll(fds, 1, 0) <= 0) break;
-      if (remote_.caller && (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR))) caller_gone();
-      if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) break;
+      const platform::Ready ready = platform::wait(fd_, platform::Listen::input, 0);
+      if (remote_.caller && ready.hung_up) caller_gone();
+      if (!ready.readable) break;
       std::deque<uint8_t> keys;
       size_t n = read_input(kDiscardChunk, keys);
       if (n == 0) break;
@@ -118,7 +111,7 @@ class FdKeySource : public KeySource {
 
   // Nobody sees the screens any more: the program ends as at the end of input.
   static void end_if_output_lost() {
-    if (output_lost()) program_exit(0, ExitReason::end_of_input);
+    if (platform::output_lost()) program_exit(0, ExitReason::end_of_input);
   }
 
   // Waits up to `timeout_ms` (negative: as long as it takes) for input or a signal and handles
@@ -142,20 +135,16 @@ class FdKeySource : public KeySource {
     // them: the input is read on, and the keys past the queue go.
     const bool keys_held = host_ && host_->too_small() && remote_.protocol;
     const bool full = queue_.size() >= kTypeAheadKeys && !keys_held;
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {signal_fd(), POLLIN, 0}};
-    if (full && remote_.caller) fds[0].events = POLLRDHUP;
-    if (full && !remote_.caller) fds[0].fd = -1;
-    int ready = ::poll(fds, signal_fd() >= 0 ? 2 : 1, wait);
-    if (ready < 0) {
-      if (errno != EINTR) eof_ = true;
-      // A signal interrupted the wait: its byte is in the pipe for the next round.
+    platform::Listen listen = platform::Listen::input;
+    if (full) listen = remote_.caller ? platform::Listen::hang_up : platform::Listen::nothing;
+    const platform::Ready ready = platform::wait(fd_, listen, wait);
+    if (ready.failed) {
+      eof_ = true;
       return;
     }
-    if (ready > 0 && signal_fd() >= 0 && (fds[1].revents & POLLIN)) handle_signals();
-    constexpr short kHangUp = POLLRDHUP | POLLHUP | POLLERR | POLLNVAL;
-    if (ready > 0 && full && (fds[0].revents & kHangUp)) caller_gone();
-    if (ready > 0 && !full && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
-      read_input();
+    if (ready.signal) handle_signals();
+    if (full && (ready.hung_up || ready.closed)) caller_gone();
+    if (!full && ready.readable) read_input();
     if (decoder_.pending()) {
       auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
       if (held.count() >= escape_ms_) resolve_timeout();
@@ -163,20 +152,16 @@ class FdKeySource : public KeySource {
   }
 
   void handle_signals() {
-    unsigned char sigs[16];
-    ssize_t n;
-    while ((n = ::read(signal_fd(), sigs, sizeof sigs)) > 0) {
-      for (ssize_t i = 0; i < n; ++i) {
-        int sig = sigs[i];
-        if (sig == SIGWINCH) {
-          if (host_) host_->resized();
-        } else if (sig == SIGTSTP || sig == SIGCONT) {
-          if (sig == SIGTSTP) suspend_terminal();
-          resume_terminal();
-          if (host_) host_->resized();  // what the shell wrote meanwhile goes: all is drawn again
-        } else {
-          program_exit(128 + sig, ExitReason::signal);
-        }
+    platform::Signal sig;
+    while (platform::take_signal(sig)) {
+      if (sig.kind == platform::SignalKind::resize) {
+        if (host_) host_->resized();
+      } else if (sig.kind == platform::SignalKind::terminate) {
+        program_exit(128 + sig.number, ExitReason::signal);
+      } else {
+        if (sig.kind == platform::SignalKind::stop) platform::suspend_terminal();
+        platform::resume_terminal();
+        if (host_) host_->resized();  // what the shell wrote meanwhile goes: all is drawn again
       }
     }
   }
@@ -203,7 +188,7 @@ class FdKeySource : public KeySource {
 
   // Reads at most `most` bytes and decodes them into `keys`; the number of bytes read.
   size_t read_input(size_t most, std::deque<uint8_t>& keys) {
-    ssize_t n = ::read(fd_, buf_, std::min(sizeof buf_, most));
+    const long n = platform::read_input(fd_, buf_, std::min(sizeof buf_, most));
     if (n > 0) {
       std::string_view bytes(buf_, static_cast<size_t>(n));
       std::string data, reply;
@@ -220,7 +205,7 @@ class FdKeySource : public KeySource {
       }
       return static_cast<size_t>(n);
     }
-    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    if (n == 0) {
       // End of input, or the terminal hung up (EIO): what is held still counts, locally.
       caller_gone();
       decoder_.timeout(keys);

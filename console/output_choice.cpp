@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/plain.h"
-
 namespace console {
 namespace {
 
@@ -153,7 +151,7 @@ OutputChoice choose_output(const OutputInputs& in) {
       // (a door caller) gets CR LF from us.
       const bool tty_out = !in.remote && in.out_tty;
       // A terminal whose locale is not UTF-8 gets ASCII rather than bytes it would garble.
-      c.ascii = in.ascii || (tty_out && !plain::utf8_locale(in.lc_all, in.lc_ctype, in.lang));
+      c.ascii = in.ascii || (tty_out && !utf8_locale(in.lc_all, in.lc_ctype, in.lang));
       c.crlf = !tty_out;
       c.keys = tty_out || in.in_tty ? KeyInput::utf8 : KeyInput::cp437;
       if (!in.plain && !in.ascii) c.notice = kDumbNotice;
@@ -161,6 +159,17 @@ OutputChoice choose_output(const OutputInputs& in) {
     }
   }
   return c;
+}
+
+bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
+  for (const char* value : {lc_all, lc_ctype, lang}) {
+    if (!value || !*value) continue;
+    std::string name;
+    for (const char* c = value; *c; ++c)
+      if (*c != '-' && *c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return name.find("utf8") != std::string::npos;
+  }
+  return true;
 }
 
 }  // namespace console

@@ -102,4 +102,9 @@ render::Palette host_palette(ColorDepth asked, const char* term, const char* col
 // (TMUX set) and the Linux console do; GNU screen does only when told to (a TERM with "bce").
 bool erases_in_background(const char* term, const char* tmux);
 
+// Whether a terminal under this locale takes UTF-8: the first of LC_ALL, LC_CTYPE and LANG that
+// is set and not empty decides, and says so when it names UTF-8 in any spelling; with none set
+// the answer is yes, as for the colour screen, which is always UTF-8.
+bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang);
+
 }  // namespace console

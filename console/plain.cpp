@@ -289,16 +289,6 @@ std::string keys_line(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
-  for (const char* value : {lc_all, lc_ctype, lang}) {
-    if (!value || !*value) continue;
-    std::string name;
-    for (const char* c = value; *c; ++c)
-      if (*c != '-' && *c != '_') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    return name.find("utf8") != std::string::npos;
-  }
-  return true;
-}
 
 }  // namespace plain
 

@@ -11,7 +11,7 @@
 
 #include "console/backend.h"
 #include "console/screen_model.h"
-#include "console/terminal.h"
+#include "console/types.h"
 
 namespace console {
 
@@ -75,11 +75,6 @@ std::vector<std::string> markers(std::string_view text);
 
 // "Keys: A N B ..." for the markers of `lines` in order, each once; "" when there are none.
 std::string keys_line(const std::vector<std::string>& lines);
-
-// Whether a terminal under this locale takes UTF-8: the first of LC_ALL, LC_CTYPE and LANG that
-// is set and not empty decides, and says so when it names UTF-8 in any spelling; with none set
-// the answer is yes, as for the colour screen, which is always UTF-8.
-bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang);
 
 }  // namespace plain
 }  // namespace console

@@ -7,7 +7,7 @@
 #include "console/home_after_clear.h"
 #include "console/render.h"
 #include "console/terminal.h"
-#include "console/terminal_state.h"
+#include "platform/terminal.h"
 
 namespace console {
 namespace {
@@ -51,7 +51,7 @@ class StreamOutput : public Output {
       // bottom row for whatever the caller's terminal says next.
       write_("\x1B[0m\x1B[25;1H\r\n" + farewell_ + "\r\n");
     }
-    restore_modes(false);
+    platform::restore_modes(false);
   }
 
   void farewell(std::string_view line) override { farewell_ = line; }

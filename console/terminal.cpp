@@ -2,9 +2,6 @@
 // (signals, raw mode, the write policy, the remote protocol, the output path and its key source).
 #include "console/terminal.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,15 +11,20 @@
 #include "console/console.h"
 #include "console/key_source.h"
 #include "console/plain.h"
-#include "console/terminal_state.h"
+#include "platform/output.h"
+#include "platform/terminal.h"
 
 namespace console {
 namespace {
 
+// What goes to the host terminal when the program is stopped, after the give-back: the cursor
+// below the screen for the shell's "Stopped".
+constexpr std::string_view kStopping = "\x1B[999;1H\r\n";
+
 TerminalSize size_of_fd(int fd) {
-  winsize ws{};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
-  return {ws.ws_col, ws.ws_row};
+  platform::Size size = platform::terminal_size(fd);
+  if (size.cols == 0) return {};
+  return {size.cols, size.rows};
 }
 
 // What the choice of output depends on: the options, both descriptors, the environment.
@@ -33,8 +35,8 @@ OutputInputs output_inputs(const HostOptions& options) {
   in.ascii = options.ascii;
   in.remote = options.remote;
   in.colors = options.colors;
-  in.in_tty = ::isatty(options.in_fd);
-  in.out_tty = ::isatty(options.out_fd);
+  in.in_tty = platform::is_terminal(options.in_fd);
+  in.out_tty = platform::is_terminal(options.out_fd);
   in.term = std::getenv("TERM");
   in.colorterm = std::getenv("COLORTERM");
   in.no_color = std::getenv("NO_COLOR");
@@ -49,21 +51,26 @@ OutputInputs output_inputs(const HostOptions& options) {
 
 }  // namespace
 
+bool ending() { return platform::terminating() || platform::output_lost(); }
+
+bool output_stalled() { return platform::output_stalled(); }
+
 void open_host(const HostOptions& options) {
   const OutputChoice choice = choose_output(output_inputs(options));
   if (!choice.notice.empty())
     std::fprintf(stderr, "%.*s\n", static_cast<int>(choice.notice.size()), choice.notice.data());
-  start_writes();
-  install_signals(choice.path == OutputPath::host);
-  arm_exit_hooks();
-  enter_raw_mode(options.in_fd);
+  platform::start_writes();
+  platform::install_signals(choice.path == OutputPath::host);
+  platform::arm_exit_hooks();
+  platform::enter_raw_mode(options.in_fd);
   int out_fd = options.out_fd;
-  Writer writer = [out_fd](std::string_view bytes) { write_all(out_fd, bytes); };
+  Writer writer = [out_fd](std::string_view bytes) { platform::write_output(out_fd, bytes); };
   // A remote caller's connection: writes that wait on the caller bounded, the protocol between
   // the bytes and the wire; and the session's clock, remote or not.
   Remote link{nullptr, writer, options.watch, options.remote};
   if (options.remote) {
-    bound_writes(out_fd, static_cast<int>(options.stall_seconds * 1000), options.write_end);
+    platform::bound_writes(out_fd, static_cast<int>(options.stall_seconds * 1000),
+                           options.write_end);
     if (std::shared_ptr<Protocol> protocol = options.protocol) {
       Writer raw = writer;
       raw(protocol->greeting());
@@ -82,7 +89,7 @@ void open_host(const HostOptions& options) {
       out = make_plain_output(writer, {choice.ascii, choice.crlf});
       break;
     case OutputPath::host: {
-      set_host_fd(out_fd);
+      platform::set_host(out_fd, kGiveBack, kStopping);
       TerminalOutput::Sizer window = options.window;
       if (!window) window = [out_fd] { return size_of_fd(out_fd); };
       auto host = std::make_unique<TerminalOutput>(writer, std::move(window), choice.palette,

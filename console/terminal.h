@@ -1,9 +1,9 @@
 // The console's outside world: the host terminal (UTF-8, rendered from the model), the byte stream
 // (CP437 exactly as the program writes it, for ANSI-BBS terminals and doors), the key source on a
 // file descriptor, raw mode, signals, and putting the terminal back on every way out.
-// open_host carries out the choice of output (output_choice.h); the parts live in tty.cpp
-// (signals, modes), writer.cpp (the write policy), host_output.cpp, stream_output.cpp, plain.cpp
-// and key_source.cpp.
+// open_host carries out the choice of output (output_choice.h); the parts live in host_output.cpp,
+// stream_output.cpp, plain.cpp and key_source.cpp, the system's side (signals, modes, the write
+// policy) in platform/.
 #pragma once
 
 #include <chrono>
@@ -18,6 +18,7 @@
 #include "console/output_choice.h"
 #include "console/render.h"
 #include "console/screen_model.h"
+#include "console/types.h"
 
 namespace console {
 
@@ -88,10 +89,6 @@ inline constexpr size_t kTypeAheadKeys = 256;
 
 // The most key bytes held at once since open_host (for measures and tests).
 size_t typeahead_peak();
-
-// Writes all of `bytes` to `fd` as the output paths do: bounded by the stall limit of a remote
-// caller, nothing once the program is ending.
-void write_fully(int fd, std::string_view bytes);
 
 // Chooses the output for `options`, their descriptors and the environment (choose_output) and
 // installs that output path with a key source on in_fd.

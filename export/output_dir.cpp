@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace exporter {
+namespace saving {
 namespace {
 
 // The temporary file being written, for the signal handler: a fixed buffer, valid only while
@@ -18,7 +18,7 @@ char temporary_path[4096];
 volatile std::sig_atomic_t temporary_live = 0;
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-  throw ExportError("cannot " + what + " " + path + ": " + std::strerror(error));
+  throw SaveError("cannot " + what + " " + path + ": " + std::strerror(error));
 }
 
 // Writes all of `bytes` to `fd`.
@@ -119,4 +119,4 @@ void remove_temporary_on_signals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace exporter
+}  // namespace saving

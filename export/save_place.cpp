@@ -18,7 +18,7 @@
 #include "export/saved_article.h"
 #include "session/record.h"
 
-namespace exporter {
+namespace saving {
 namespace {
 
 constexpr size_t kMaxFolderName = 40;
@@ -221,4 +221,4 @@ Refusal open_save(const std::string& typed_name) {
 
 const std::string& saved_path() { return session::record().saved_path; }
 
-}  // namespace exporter
+}  // namespace saving

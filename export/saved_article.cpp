@@ -9,7 +9,7 @@
 
 #include "console/dos.h"
 
-namespace exporter {
+namespace saving {
 
 TextFile save_file;
 
@@ -97,4 +97,4 @@ std::string saved_file(const issue::Article& article) {
   return console::dos::text_mode(bytes);
 }
 
-}  // namespace exporter
+}  // namespace saving

@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "export/output_dir.h"
-#include "issue/section_menu.h"
+#include "issue/keys.h"
 #include "session/record.h"
 
 namespace reader {
@@ -193,9 +193,9 @@ std::string write_position(const std::string& path, const Place& place) {
   try {
     // A state folder made here is private to the user, as state folders are.
     if (slash != std::string::npos && slash > 0)
-      exporter::make_folders(path.substr(0, slash), 0700);
-    exporter::write_atomically(path, text, {.mode = 0600, .sync = true});
-  } catch (const exporter::ExportError& e) {
+      saving::make_folders(path.substr(0, slash), 0700);
+    saving::write_atomically(path, text, {.mode = 0600, .sync = true});
+  } catch (const saving::SaveError& e) {
     return e.what();
   }
   return "";

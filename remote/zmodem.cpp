@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "platform/output.h"
 #include "remote/telnet.h"
 
 namespace remote {
@@ -181,7 +182,7 @@ const char* send_file(const std::string& sz, const Connection& c, const std::str
           c.telnet->send(bytes, wire);
         else
           wire.assign(bytes);
-        console::write_fully(c.out_fd, wire);
+        platform::write_output(c.out_fd, wire);
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         break;  // sz has finished
       }
@@ -194,7 +195,7 @@ const char* send_file(const std::string& sz, const Connection& c, const std::str
         std::string data, reply;
         if (c.telnet) {
           c.telnet->receive(bytes, data, reply);
-          if (!reply.empty()) console::write_fully(c.out_fd, reply);
+          if (!reply.empty()) platform::write_output(c.out_fd, reply);
         } else {
           data.assign(bytes);
         }
@@ -240,7 +241,7 @@ const char* send_file(const std::string& sz, const Connection& c, const std::str
       c.telnet->send(kAbort, wire);
     else
       wire.assign(kAbort);
-    console::write_fully(c.out_fd, wire);
+    platform::write_output(c.out_fd, wire);
   }
   if (to_sz >= 0) ::close(to_sz);
   if (from_sz >= 0) ::close(from_sz);

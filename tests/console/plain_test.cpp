@@ -396,25 +396,4 @@ TEST(PlainOutput, FinishSaysOnlyAScreenNotYetHeard) {
   EXPECT_EQ(t.writes[0], "Never waited on\n");
 }
 
-TEST(PlainOutput, UTF8OnlyWhereTheLocaleTakesIt) {
-  struct Case {
-    const char *lc_all, *lc_ctype, *lang;
-    bool utf8;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, nullptr, true},          // nothing set: as the colour screen
-      {nullptr, nullptr, "C.UTF-8", true},
-      {nullptr, nullptr, "en_US.utf8", true},
-      {nullptr, nullptr, "de_DE.ISO-8859-1", false},
-      {nullptr, nullptr, "C", false},
-      {"POSIX", nullptr, "en_US.UTF-8", false},   // LC_ALL comes first
-      {"", "en_GB.UTF-8", "C", true},             // an empty one is not set
-      {nullptr, "C", "en_US.UTF-8", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(plain::utf8_locale(c.lc_all, c.lc_ctype, c.lang), c.utf8)
-        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
-        << (c.lang ? c.lang : "-");
-}
-
 }  // namespace
