@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/row_fit.h"
 #include "platform/terminal.h"
@@ -66,6 +67,7 @@ std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render:
 }
 
 std::string TerminalOutput::frame(const ScreenModel& model) {
+  if (std::exchange(size_asked_, false) && size_known_ && size_of_() != size_) size_known_ = false;
   if (!size_known_) {
     size_ = size_of_();
     size_known_ = true;

@@ -34,10 +34,12 @@ class TerminalOutput : public Output {
   void finish(const ScreenModel& model) override;
   void farewell(std::string_view line) override { farewell_ = line; }
 
-  void forget() override { resized(); }
-  // The terminal changed size: the next present() asks its size and draws everything again.
-  void resized() { size_known_ = false; }
-  bool needs_redraw() const { return !size_known_; }
+  // Something else wrote on the terminal: the next present() draws everything again.
+  void forget() override { size_known_ = false; }
+  // The terminal may have changed size: the next present() asks, and draws everything again
+  // (recentred) only when the size is not the one drawn for.
+  void resized() { size_asked_ = true; }
+  bool needs_redraw() const { return !size_known_ || size_asked_; }
   // The terminal is smaller than 80x24 (as of the last present()): keys wait until it grows.
   bool too_small() const { return size_.cols < kCols || size_.rows < kRows - 1; }
   // The row of the screen left out on a terminal of 24 rows (as of the last frame); 0: none.
@@ -55,6 +57,7 @@ class TerminalOutput : public Output {
   bool background_erase_;
   TerminalSize size_;
   bool size_known_ = false;
+  bool size_asked_ = false;  // resized() since the last frame: the size is asked again
   bool shown_valid_ = false;  // shown_ is on the terminal
   Grid shown_{};    // what the terminal shows, row by row as shown
   Grid model_{};    // the screen it was drawn from
