@@ -18,6 +18,7 @@
 #include "console/console.h"
 #include "platform/output.h"
 #include "remote/telnet.h"
+#include "remote/zmodem_headers.h"
 
 namespace remote {
 namespace {
@@ -29,12 +30,14 @@ constexpr int kCancelRun = 5;
 constexpr auto kGrace = std::chrono::seconds(1);  // sz's time to end by itself after a cancel
 constexpr auto kFinish = std::chrono::seconds(5);  // and after it closed its output
 constexpr int kTick = 250;  // ms: how often the relay looks at its limits while nothing comes
-constexpr off_t kBytesASecond = 2048;  // the slowest a transfer is given time for
+constexpr off_t kBytesASecond = 2048;  // with an idle limit, the slowest a transfer is given time for
+constexpr off_t kSlowLineBytes = 240;  // a 2400 bps line: the slowest a transfer is given time for
 // The caller's bytes sz has not taken yet are held up to this much; the rest waits in the
 // connection, so a caller who floods is read only as fast as sz takes it.
 constexpr size_t kMostPending = 16 * 1024;
-// A transfer in which sz sends nothing for this long is stuck (a receiver that only sends junk,
-// or none at all) and ends as a cancel.
+// A transfer in which the caller acknowledges nothing more of the file for this long is stuck (a
+// receiver that only sends junk, or restarts it again and again) and ends as a cancel; sz is run
+// with a window, so a receiver acknowledges as the file goes.
 constexpr auto kStuck = std::chrono::seconds(30);
 // What stops the caller's receiver when the program ends a transfer: eight CANs (ZMODEM's abort)
 // and as many backspaces over them.
@@ -100,7 +103,8 @@ pid_t start_sz(const std::string& sz, const std::string& path, int& to_sz, int& 
     // From the file's own folder, so the caller is sent its name and nothing of the server's
     // folders.
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const char* argv[] = {"sz", "--binary", "--quiet", "--", name.c_str(), nullptr};
+    const char* argv[] = {"sz", "--binary", "--quiet", "--windowsize", "16384", "--", name.c_str(),
+                          nullptr};
     ::execve(sz.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
     ::_exit(127);
   }
@@ -138,6 +142,136 @@ std::string find_sz() {
   }
 }
 
+namespace {
+
+// One transfer: sz's bytes to the caller, the caller's to sz, and the bounds on it.
+class Relay {
+ public:
+  Relay(const Connection& c, int to_sz, int from_sz, off_t size)
+      : c_(c), to_sz_(to_sz), from_sz_(from_sz), progress_(static_cast<uint64_t>(size)) {
+    // A transfer is given the file's size at a slow line's speed and a start; with an idle
+    // limit, no more than twice that and a second for every 2 KB.
+    overall_ = started_ + kStuck + std::chrono::seconds(size / kSlowLineBytes);
+    if (c.idle > Clock::duration::zero())
+      overall_ = std::min(overall_, started_ + 2 * c.idle + std::chrono::seconds(size / kBytesASecond + 1));
+  }
+  ~Relay() {
+    if (to_sz_ >= 0) ::close(to_sz_);
+    if (from_sz_ >= 0) ::close(from_sz_);
+  }
+
+  // Relays until sz ends, the caller goes, or a bound is reached.
+  void run() {
+    while (from_sz_ >= 0 && !console::ending()) {
+      // While sz has not taken what it has been given, the caller is only watched for a hang-up.
+      const bool room = for_sz_.size() < kMostPending;
+      pollfd fds[3] = {{from_sz_, POLLIN, 0},
+                       {c_.in_fd, static_cast<short>(room ? POLLIN : POLLRDHUP), 0},
+                       {to_sz_, POLLOUT, 0}};
+      int n = for_sz_.empty() || to_sz_ < 0 ? 2 : 3;
+      if (::poll(fds, static_cast<nfds_t>(n), kTick) < 0 && errno != EINTR) return;
+      if (!room && (fds[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+        caller_gone = true;
+        return;
+      }
+      if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !from_sz()) return;
+      if (room && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !from_caller()) return;
+      if (n == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) to_sz();
+      if (bounds_reached()) return;
+    }
+  }
+
+  bool cancelled = false, caller_gone = false, time_up = false;
+  bool ended_by_us = false;  // a bound ended it: the caller's receiver is told
+
+ private:
+  // sz's bytes to the caller; false once sz has closed its output.
+  bool from_sz() {
+    ssize_t got = ::read(from_sz_, buf_, sizeof buf_);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return false;
+    if (got < 0) return true;
+    std::string_view bytes(buf_, static_cast<size_t>(got));
+    std::string wire;
+    if (c_.telnet)
+      c_.telnet->send(bytes, wire);
+    else
+      wire.assign(bytes);
+    platform::write_output(c_.out_fd, wire);
+    return true;
+  }
+
+  // The caller's bytes, for sz; their Ctrl-X run and their receiver's headers are watched.
+  // False once the caller has gone.
+  bool from_caller() {
+    ssize_t got = ::read(c_.in_fd, buf_, std::min(sizeof buf_, kMostPending - for_sz_.size()));
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+      caller_gone = true;
+      return false;
+    }
+    if (got < 0) return true;
+    heard_ = Clock::now();
+    std::string_view bytes(buf_, static_cast<size_t>(got));
+    std::string data, reply;
+    if (c_.telnet) {
+      c_.telnet->receive(bytes, data, reply);
+      if (!reply.empty()) platform::write_output(c_.out_fd, reply);
+    } else {
+      data.assign(bytes);
+    }
+    for (char ch : data) {
+      cans_ = ch == kCan ? cans_ + 1 : 0;
+      if (cans_ >= kCancelRun && !cancelled) {
+        cancelled = true;
+        cancelled_at_ = Clock::now();
+      }
+    }
+    std::vector<ZHeader> headers;
+    headers_.feed(data, headers);
+    for (const ZHeader& h : headers)
+      if (progress_.take(h)) progressed_ = heard_;
+    for_sz_ += data;
+    return true;
+  }
+
+  void to_sz() {
+    ssize_t put = ::write(to_sz_, for_sz_.data(), for_sz_.size());
+    if (put > 0) {
+      for_sz_.erase(0, static_cast<size_t>(put));
+    } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+      ::close(to_sz_);  // sz stopped reading: it is on its way out
+      to_sz_ = -1;
+    }
+  }
+
+  // sz ends by itself on the caller's cancel; one that lingers is ended. So is a transfer that
+  // outlasts the caller's time, its overall bound, or the caller's silence; one in which the
+  // caller has acknowledged nothing more for kStuck; one the caller keeps asking to start again.
+  bool bounds_reached() {
+    const Clock::time_point now = Clock::now();
+    if (cancelled && now - cancelled_at_ > kGrace) return true;
+    if (now >= c_.end) return time_up = true;
+    const bool silent = c_.idle > Clock::duration::zero() && now - heard_ >= c_.idle;
+    if (silent || now >= overall_ || now - progressed_ >= kStuck || progress_.storm())
+      return cancelled = ended_by_us = true;
+    return false;
+  }
+
+  const Connection& c_;
+  int to_sz_, from_sz_;
+  std::string for_sz_;  // the caller's bytes sz has not taken yet
+  int cans_ = 0;
+  Clock::time_point cancelled_at_;
+  const Clock::time_point started_ = Clock::now();
+  Clock::time_point heard_ = started_;       // the caller's last byte
+  Clock::time_point progressed_ = started_;  // the caller last acknowledged more of the file
+  Clock::time_point overall_;
+  ZHeaderReader headers_;
+  ZProgress progress_;
+  char buf_[8192];
+};
+
+}  // namespace
+
 const char* send_file(const std::string& sz, const Connection& c, const std::string& path) {
   // Outside BINARY a telnet peer may change the transfer's bytes (a CR's NUL, 8-bit data).
   if (c.telnet && !c.telnet->binary()) return "no binary";
@@ -145,106 +279,23 @@ const char* send_file(const std::string& sz, const Connection& c, const std::str
   pid_t pid = start_sz(sz, path, to_sz, from_sz);
   if (pid < 0) return "failed";
   if (c.telnet) c.telnet->fold_enter(false);  // the caller's bytes are the transfer's now
-  std::string for_sz;  // the caller's bytes sz has not taken yet
-  int cans = 0;
-  bool cancelled = false, caller_gone = false;
-  Clock::time_point cancelled_at;
-  const Clock::time_point started = Clock::now();
-  Clock::time_point heard = started;  // the caller's last byte
-  Clock::time_point overall = Clock::time_point::max();
-  if (c.idle > Clock::duration::zero()) {
-    struct stat st{};
-    off_t size = ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
-    overall = started + 2 * c.idle + std::chrono::seconds(size / kBytesASecond + 1);
-  }
-  bool time_up = false, ended_by_us = false;
-  Clock::time_point sz_heard = started;  // sz's last byte
-  char buf[8192];
-  while (from_sz >= 0 && !console::ending()) {
-    // While sz has not taken what it has been given, the caller is only watched for a hang-up.
-    const bool room = for_sz.size() < kMostPending;
-    pollfd fds[3] = {{from_sz, POLLIN, 0},
-                     {c.in_fd, static_cast<short>(room ? POLLIN : POLLRDHUP), 0},
-                     {to_sz, POLLOUT, 0}};
-    int n = for_sz.empty() || to_sz < 0 ? 2 : 3;
-    if (::poll(fds, static_cast<nfds_t>(n), kTick) < 0 && errno != EINTR) break;
-    if (!room && (fds[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) {
-      caller_gone = true;
-      break;
+  struct stat st{};
+  bool time_up = false, caller_gone = false, cancelled = false;
+  {
+    Relay relay(c, to_sz, from_sz, ::stat(path.c_str(), &st) == 0 ? st.st_size : 0);
+    relay.run();
+    if (relay.ended_by_us && !relay.caller_gone) {
+      std::string wire;
+      if (c.telnet)
+        c.telnet->send(kAbort, wire);
+      else
+        wire.assign(kAbort);
+      platform::write_output(c.out_fd, wire);
     }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t got = ::read(from_sz, buf, sizeof buf);
-      if (got > 0) {
-        sz_heard = Clock::now();
-        std::string_view bytes(buf, static_cast<size_t>(got));
-        std::string wire;
-        if (c.telnet)
-          c.telnet->send(bytes, wire);
-        else
-          wire.assign(bytes);
-        platform::write_output(c.out_fd, wire);
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        break;  // sz has finished
-      }
-    }
-    if (room && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-      ssize_t got = ::read(c.in_fd, buf, std::min(sizeof buf, kMostPending - for_sz.size()));
-      if (got > 0) {
-        heard = Clock::now();
-        std::string_view bytes(buf, static_cast<size_t>(got));
-        std::string data, reply;
-        if (c.telnet) {
-          c.telnet->receive(bytes, data, reply);
-          if (!reply.empty()) platform::write_output(c.out_fd, reply);
-        } else {
-          data.assign(bytes);
-        }
-        for (char ch : data) {
-          cans = ch == kCan ? cans + 1 : 0;
-          if (cans >= kCancelRun && !cancelled) {
-            cancelled = true;
-            cancelled_at = Clock::now();
-          }
-        }
-        for_sz += data;
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        caller_gone = true;
-        break;
-      }
-    }
-    if (n == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      ssize_t put = ::write(to_sz, for_sz.data(), for_sz.size());
-      if (put > 0) {
-        for_sz.erase(0, static_cast<size_t>(put));
-      } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
-        ::close(to_sz);  // sz stopped reading: it is on its way out
-        to_sz = -1;
-      }
-    }
-    // sz ends by itself on the caller's cancel; one that lingers is ended. So is a transfer that
-    // outlasts the caller's time.
-    if (cancelled && Clock::now() - cancelled_at > kGrace) break;
-    const Clock::time_point now = Clock::now();
-    if (now >= c.end) {
-      time_up = true;
-      break;
-    }
-    const bool silent = c.idle > Clock::duration::zero() && now - heard >= c.idle;
-    if (silent || now >= overall || now - sz_heard >= kStuck) {
-      cancelled = ended_by_us = true;
-      break;
-    }
-  }
-  if (ended_by_us && !caller_gone) {
-    std::string wire;
-    if (c.telnet)
-      c.telnet->send(kAbort, wire);
-    else
-      wire.assign(kAbort);
-    platform::write_output(c.out_fd, wire);
-  }
-  if (to_sz >= 0) ::close(to_sz);
-  if (from_sz >= 0) ::close(from_sz);
+    time_up = relay.time_up;
+    caller_gone = relay.caller_gone;
+    cancelled = relay.cancelled;
+  }  // sz's pipes closed
   const bool now_or_never = caller_gone || console::ending() || cancelled || time_up;
   const bool ended_well = reap(pid, now_or_never ? Clock::duration::zero() : kFinish);
   if (c.telnet) c.telnet->fold_enter(true);

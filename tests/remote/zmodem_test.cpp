@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "caller.h"
 #include "issue/content.h"
@@ -303,6 +304,40 @@ TEST(Zmodem, StrayBytesDoNotKeepATransferForEver) {
   EXPECT_TRUE(gone);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   call.hang_up();
+}
+
+// A receiver that asks for the file again and again without taking any of it (ZRPOS 0 and 1 in
+// turn, or ZRINIT after ZRINIT, which sz alone answers for half a minute at full speed) ends the
+// transfer within a few requests: the first page comes back, sz is gone.
+TEST(Zmodem, AStormOfRestartsEndsTheTransfer) {
+  const std::string zrinit = "**\x18" "B0100000023be50\r\x8a\x11";
+  const std::string zrpos = "**\x18" "B0900000000a87c\r\x8a" "**\x18" "B0901000000dec8\r\x8a";
+  const std::tuple<const char*, std::string, std::string> storms[] = {
+      {"zrpos", zrinit, zrpos},  // the receiver starts, then asks for byte 0, 1, 0, 1...
+      {"zrinit", "", zrinit}};
+  for (const auto& [name, first, header] : storms) {
+    SCOPED_TRACE(name);
+    InTempDir cwd;
+    std::filesystem::create_directory("saves");
+    Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+    call.agree_binary();
+    save(call, "desk.txt");
+    ASSERT_TRUE(call.wait_for("Saving this article"));
+    call.send(first);
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone && !call.ended(); ++i) {  // one every 0.2 s, 20 s at most
+      call.send(header);
+      gone = call.wait_gone("Saving this article", 0.2);
+    }
+    EXPECT_TRUE(gone);
+    // Ended by the bound, or by sz giving up first (it does on some ZRPOS patterns).
+    const std::string log = log_once("calls.log", "download ");
+    EXPECT_TRUE(log.find(" bytes cancelled") != std::string::npos ||
+                log.find(" bytes failed") != std::string::npos)
+        << log;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    reader_goes_on(call);
+  }
 }
 
 // sz runs with the caller's bytes, so it gets nothing of the program's but what it needs: no
