@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,13 +26,16 @@ struct WriteOptions {
 };
 
 // Writes `bytes` as `path` (its folder must exist) through a temporary file beside it, renamed
-// over the old one, so that `path` is either the old file or the whole new one. Throws
-// SaveError, leaving no temporary file behind.
+// over the old one and the folder synced, so that `path` is either the old file or the whole new
+// one. Throws SaveError, leaving no temporary file behind.
 void write_atomically(const std::string& path, std::string_view bytes, WriteOptions options = {});
 
+// A folder an export writes into. Only `root` itself is made, never its parents; below it nothing
+// is opened through a link: a folder of ours that is a link is an error, a file of ours that is
+// one is replaced.
 class OutputDir {
  public:
-  // Makes `root` and its missing parents. Throws SaveError.
+  // Makes `root` if it is missing (its parent must exist) and opens it. Throws SaveError.
   explicit OutputDir(std::string root);
   // `root/relative`, with the folders it names made as needed.
   OutputDir sub(const std::string& relative) const;
@@ -40,7 +44,9 @@ class OutputDir {
   void write(const std::string& relative, std::string_view bytes) const;
 
  private:
+  OutputDir(std::string path, std::shared_ptr<const int> dir);
   std::string root_;
+  std::shared_ptr<const int> dir_;  // root_, open
 };
 
 // Removes the temporary file being written when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <string_view>
 
@@ -101,6 +103,40 @@ class FolderLock {
   int dir_;
 };
 
+// Makes a fresh part in `dir` for a save, locked as one being written, with `mode` (less the
+// umask). Returns its descriptor and sets `part` to its name, or -1.
+int make_part(int dir, std::string& part, mode_t mode) {
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 8; ++tries) {
+    part = part_name();
+    fd = ::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    ::unlinkat(dir, part.c_str(), 0);
+    fd = -1;
+  }
+  return fd;
+}
+
+// What closing a save written as `part` of `dir` does: a whole one is renamed over `name` and the
+// folder synced, so the new name lasts a crash; any other is removed. With the folder locked, so
+// that a count never reads the folder halfway through a rename. Closes `dir`.
+std::function<bool(bool)> finish_part(int dir, const std::string& part, const std::string& name) {
+  return [dir, part, name](bool whole) {
+    bool placed;
+    {
+      FolderLock lock(dir);
+      placed = whole && ::renameat(dir, part.c_str(), dir, name.c_str()) == 0;
+      if (!placed) ::unlinkat(dir, part.c_str(), 0);
+    }
+    placed = placed && ::fsync(dir) == 0;
+    ::close(dir);
+    return placed;
+  };
+}
+
 // Opens a save of `name` inside the caller's folder under `root`: the folder is made if need be
 // and may not be a symbolic link; what is there under the name must be a regular file with no
 // other name. The save is written aside, in a part of the same folder, and renamed over the name
@@ -130,38 +166,55 @@ Refusal open_confined(const std::string& root, const std::string& folder,
       refused = Refusal::cannot_open;
     } else if (!exists && count_files(dir) >= kMaxFilesPerCaller) {
       refused = Refusal::folder_full;
-    } else {
-      for (int tries = 0; fd < 0 && tries < 8; ++tries) {
-        part = part_name();
-        fd = ::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0644);
-        if (fd < 0 && errno != EEXIST) break;
-      }
-      if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) refused = Refusal::cannot_open;
+    } else if ((fd = make_part(dir, part, 0644)) < 0) {
+      refused = Refusal::cannot_open;
     }
   }
-  // With the folder locked, so that a count never reads the folder halfway through a rename.
-  auto finish = [dir, part, name](bool whole) {
-    bool placed;
-    {
-      FolderLock lock(dir);
-      placed = whole && ::renameat(dir, part.c_str(), dir, name.c_str()) == 0;
-      if (!placed) ::unlinkat(dir, part.c_str(), 0);
-    }
+  if (refused != Refusal::none) {
     ::close(dir);
-    return placed;
-  };
-  if (refused == Refusal::none && save_file.open_fd(fd, finish)) {
-    session::record().saved_path = root + "/" + folder + "/" + name;
-    return Refusal::none;
+    return refused;
   }
-  if (fd >= 0) {
-    finish(false);
+  if (!save_file.open_fd(fd, finish_part(dir, part, name))) {
+    finish_part(dir, part, name)(false);
     ::close(fd);
-  } else {
-    ::close(dir);
+    return Refusal::cannot_open;
   }
-  return refused == Refusal::none ? Refusal::cannot_open : refused;
+  session::record().saved_path = root + "/" + folder + "/" + name;
+  return Refusal::none;
+}
+
+// Opens a local reader's save of `path`. A regular file of one name (through a symbolic link, the
+// file it names) is replaced as a remote caller's is: written aside in its folder, keeping its
+// mode, and renamed over it when whole, so a failed write leaves the old file as it was. Anything
+// else (a device, a file of several names, a folder this program cannot write in) is written in
+// place, as the name asks.
+bool open_local(const std::string& path) {
+  std::string target = path;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return save_file.open(path);  // a link to nothing: opening makes what it names
+    target = real;
+    std::free(real);
+  }
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || st.st_nlink != 1)) return save_file.open(path);
+  if (exists && ::access(target.c_str(), W_OK) != 0) return false;  // as opening it would be
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  int dir = name.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string part;
+  int fd = dir < 0 ? -1 : make_part(dir, part, exists ? st.st_mode & 07777 : 0666);
+  if (fd < 0) {
+    if (dir >= 0) ::close(dir);
+    return save_file.open(path);
+  }
+  if (exists) ::fchmod(fd, st.st_mode & 07777);  // the umask does not change a file's mode
+  if (save_file.open_fd(fd, finish_part(dir, part, name))) return true;
+  finish_part(dir, part, name)(false);
+  ::close(fd);
+  return false;
 }
 
 // FNV-1a, 64 bits: a stable tag for a name that had to change, long enough that no two names
@@ -213,7 +266,7 @@ Refusal open_save(const std::string& typed_name) {
   if (p.save_dir.empty()) {
     std::string& saved = session::record().saved_path;
     saved = host_path(typed_name);
-    return save_file.open(saved) ? Refusal::none : Refusal::cannot_open;
+    return open_local(saved) ? Refusal::none : Refusal::cannot_open;
   }
   if (!plain_file_name(typed_name)) return Refusal::cannot_open;
   return open_confined(p.save_dir, caller_folder(p.caller), typed_name);
