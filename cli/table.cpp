@@ -158,6 +158,10 @@ constexpr Option kOptions[] = {
     {"--telnet", "", "",
      "standard input and output are a telnet connection (inetd, socat, systemd)",
      take_flag<&remote::Options::telnet>},
+    {"--ssh", "", "",
+     "the reader is an SSH login (the manual's Match block): a remote caller's\n"
+     "limits apply (--idle, --max-minutes, --stall and their defaults)",
+     take_flag<&remote::Options::ssh>},
     {"--door", "FILE", "DOOR32.SYS",
      "run as a BBS door from the drop file FILE (DOOR32.SYS, DOOR.SYS or\n"
      "DORINFO1.DEF): the caller's name, time left and terminal; a DOOR32.SYS\n"

@@ -47,12 +47,17 @@ void send_now(int fd, std::string_view bytes) {
   if (n < 0 && errno == ENOTSOCK) n = ::write(fd, bytes.data(), bytes.size());
 }
 
-void connect_caller(const Options& options, console::HostOptions& host, Start& start,
-                    std::chrono::milliseconds wait) {
-  host.remote = true;
+void bound_writes(const Options& options, console::HostOptions& host, const Start& start) {
+  host.bounded = true;
   host.stall_seconds = options.stall_seconds;
   if (start.time_left >= 0)
     host.write_end = std::chrono::steady_clock::now() + seconds(start.time_left + kLastWriteSeconds);
+}
+
+void connect_caller(const Options& options, console::HostOptions& host, Start& start,
+                    std::chrono::milliseconds wait) {
+  host.remote = true;
+  bound_writes(options, host, start);
   start.codec = start.telnet ? std::make_shared<Telnet>() : nullptr;
   host.protocol = start.codec;
   host.caller_output = options.terminal;

@@ -77,11 +77,11 @@ int cannot_start(const console::HostOptions& host, bool remote, const Call& call
 }
 
 // The session's time in seconds, from the drop file's `time_left` and the overall cap (negative:
-// none). A telnet call has two hours unless told otherwise (outside systemd nothing else ends one
+// none). A telnet call (and an SSH login, --ssh) has two hours unless told otherwise (outside systemd nothing else ends one
 // that a key every few minutes keeps); a door has its board's time, capped only when asked.
 double time_allowed(const Options& options, double time_left) {
   double cap = options.max_minutes > 0 ? options.max_minutes * 60
-               : options.telnet && options.door_file.empty() ? kDefaultMaxMinutes * 60
+               : (options.telnet || options.ssh) && options.door_file.empty() ? kDefaultMaxMinutes * 60
                                                               : -1;
   return cap > 0 && (time_left < 0 || cap < time_left) ? cap : time_left;
 }
@@ -119,12 +119,15 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   if (int failed = check_saves(options, start.remote, start.sz))
     return cannot_start(host, start.remote, call, failed);
   // A remote caller who walks away is asked after five minutes; a local reader only when asked.
-  start.idle = options.idle_minutes > 0 ? options.idle_minutes * 60 : (start.remote ? kDefaultIdle : 0);
+  // An SSH login (--ssh) has a caller's limits.
+  const bool caller = start.remote || options.ssh;
+  start.idle = options.idle_minutes > 0 ? options.idle_minutes * 60 : (caller ? kDefaultIdle : 0);
   if (start.idle > 0 || start.time_left >= 0) {
     call.limits = std::make_shared<Limits>(start.idle, start.time_left);
     host.watch = call.limits;
   }
   if (!start.remote) {
+    if (options.ssh) bound_writes(options, host, start);
     set_local_policy(options);
     return 0;
   }

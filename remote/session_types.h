@@ -13,6 +13,7 @@ namespace remote {
 // The remote options as given on the command line (cli/ reads them).
 struct Options {
   bool telnet = false;
+  bool ssh = false;        // --ssh: a local reader who is an SSH login, with a caller's limits
   std::string door_file;   // --door FILE
   double idle_minutes = -1;  // --idle MINUTES (negative: the default)
   double stall_seconds = 60;  // --stall SECONDS

@@ -139,4 +139,20 @@ else
   fail "no ssh client process to cut"
 fi
 
+# --- an idle login: the manual's recipe has a caller's limits -----------------------------------
+# The same Match block with a short idle limit put in its line: the notice, the goodbye, and ssh
+# ends by itself.
+kill "$SSHD_PID" 2>/dev/null
+wait "$SSHD_PID" 2>/dev/null
+block=$(sed "s|ForceCommand .*|& --idle 0.05|" <<<"$block")
+start_sshd
+ssh_line="ssh -t -p $port -i $work/caller_key -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes -o LogLevel=ERROR $user@127.0.0.1 ignored-command"
+type_line caller "clear; $ssh_line; echo ssh-ended=\$?"
+wait_for caller 'Press any key' || e2e_finish
+if wait_for caller 'Are you still there'; then
+  wait_for caller '^Still no key, so this call ends' &&
+    wait_for caller '^ssh-ended=0'
+fi
+expect_no_leftovers "$bin --ssh" "after the idle login ended"
+
 e2e_finish
