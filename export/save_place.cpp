@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -145,14 +146,20 @@ std::function<bool(bool)> finish_part(int dir, const std::string& part, const st
 // folder locked, so it holds however many callers save at once.
 Refusal open_confined(const std::string& root, const std::string& folder,
                       const std::string& name) {
-  int base = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (base < 0) return Refusal::cannot_open;
-  if (::mkdirat(base, folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    ::close(base);
-    return Refusal::cannot_open;
+  int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Each step of the folder ("name", or "guest/ID") made if need be, and never a link.
+  for (size_t from = 0; dir >= 0 && from <= folder.size();) {
+    const size_t slash = std::min(folder.find('/', from), folder.size());
+    const std::string step = folder.substr(from, slash - from);
+    from = slash + 1;
+    if (::mkdirat(dir, step.c_str(), 0700) != 0 && errno != EEXIST) {
+      ::close(dir);
+      return Refusal::cannot_open;
+    }
+    int next = ::openat(dir, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(dir);
+    dir = next;
   }
-  int dir = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  ::close(base);
   if (dir < 0) return Refusal::cannot_open;
   std::string part;
   int fd = -1;
@@ -269,7 +276,8 @@ Refusal open_save(const std::string& typed_name) {
     return open_local(saved) ? Refusal::none : Refusal::cannot_open;
   }
   if (!plain_file_name(typed_name)) return Refusal::cannot_open;
-  return open_confined(p.save_dir, caller_folder(p.caller), typed_name);
+  return open_confined(p.save_dir, p.own_folder.empty() ? caller_folder(p.caller) : p.own_folder,
+                       typed_name);
 }
 
 const std::string& saved_path() { return session::record().saved_path; }

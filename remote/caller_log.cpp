@@ -143,10 +143,26 @@ void CallerLog::connect(const CallFacts& f) {
   line(text);
 }
 
+std::string log_path(std::string_view path, size_t most) {
+  const size_t slash = path.rfind('/');
+  const std::string_view folder = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+  std::string text = log_escaped(path.substr(folder.size()), path.size());
+  // The folder's bytes from its end, escaped each on its own, while they fit.
+  std::string kept;
+  size_t from = folder.size();
+  while (from > 0) {
+    std::string one = log_escaped(folder.substr(from - 1, 1), 1);
+    if (text.size() + kept.size() + one.size() + (from > 1 ? 3 : 0) > most) break;
+    kept.insert(0, one);
+    --from;
+  }
+  return (from > 0 ? "..." : "") + kept + text;
+}
+
 void CallerLog::save(std::string_view what, std::string_view name, long long bytes,
                      std::string_view result) {
-  line(std::string(what) + " \"" + log_escaped(name) + "\" " + std::to_string(bytes) +
-       " bytes " + std::string(result));
+  line(std::string(what) + " \"" + log_path(name) + "\" " + std::to_string(bytes) + " bytes " +
+       std::string(result));
 }
 
 void CallerLog::end(CallEnd how, unsigned pages) {

@@ -9,6 +9,7 @@
 
 #include "remote/caller_log.h"
 #include "remote/limits.h"
+#include "remote/session_folder.h"
 #include "remote/setup_steps.h"
 #include "remote/zmodem.h"
 #include "session/policy.h"
@@ -86,13 +87,22 @@ double time_allowed(const Options& options, double time_left) {
   return cap > 0 && (time_left < 0 || cap < time_left) ? cap : time_left;
 }
 
+// A caller no drop file names (telnet, an SSH login) saves in a folder of their session's own.
+void give_own_folder(const Options& options, session::Policy& policy, Call& call) {
+  if (options.save_dir.empty() || !policy.caller.empty()) return;
+  policy.own_folder = new_session_folder();
+  call.folder = std::make_shared<SessionFolder>(options.save_dir, policy.own_folder,
+                                                !options.keep_guest_saves);
+}
+
 // A local reader's policy; one given a save folder (an SSH login, whose home is not theirs to
-// write in, shared by everyone who calls) saves only there and keeps no reading position, as a
-// guest caller.
-void set_local_policy(const Options& options) {
+// write in, shared by everyone who calls) saves only there, in a folder of the session's own,
+// and keeps no reading position, as a guest caller.
+void set_local_policy(const Options& options, Call& call) {
   session::Policy local;
   local.save_dir = options.save_dir;
   local.keep_position = options.save_dir.empty();
+  give_own_folder(options, local, call);
   session::set_policy(std::move(local));
 }
 
@@ -128,11 +138,12 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   }
   if (!start.remote) {
     if (options.ssh) bound_writes(options, host, start);
-    set_local_policy(options);
+    set_local_policy(options, call);
     return 0;
   }
   connect_caller(options, host, start, std::chrono::milliseconds(kTerminalTypeWaitMs));
   set_remote_policy(options, start.policy);
+  give_own_folder(options, start.policy, call);
   set_deliveries(options, host, call, start);
   if (call.log)
     call.log->connect({peer_address(host.in_fd), host.caller.type, host.caller.cols,

@@ -20,6 +20,7 @@ struct Options {
   double max_minutes = -1;   // --max-minutes MINUTES (negative: the default)
   std::string save_dir;    // --save-dir DIR
   bool zmodem = false;
+  bool keep_guest_saves = false;  // --guest-saves keep: an anonymous caller's folder outlives them
   std::string log;         // --log syslog|stderr|FILE ("": syslog for a remote caller)
   console::CallerOutput terminal = console::CallerOutput::by_name;  // --terminal
   bool terminal_given = false;
@@ -31,11 +32,13 @@ inline constexpr int kTerminalTypeWaitMs = 1000;
 
 class CallerLog;
 class Limits;
+class SessionFolder;
 
 // A remote call as the caller log follows it; empty for a local reader.
 struct Call {
   std::shared_ptr<CallerLog> log;
   std::shared_ptr<Limits> limits;
+  std::shared_ptr<SessionFolder> folder;  // an anonymous caller's, dealt with as the call ends
   // Writes the log's end line for a session that ended with `exit` (null: it could not start),
   // after the caller was shown `pages` pages.
   void ended(const console::ProgramExit* exit, unsigned pages = 0) const;

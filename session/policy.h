@@ -19,6 +19,9 @@ struct Policy {
   std::string save_dir;
   // The caller's name for display and for their save folder ("" when unknown).
   std::string caller;
+  // An anonymous caller's own folder under save_dir, for this session alone ("guest/ID"); ""
+  // for a caller the drop file names, whose folder comes from the name.
+  std::string own_folder;
   // Hands a file just saved to the caller (a download); empty when saves stay where they are.
   std::function<void(const std::string& path)> deliver;
 };

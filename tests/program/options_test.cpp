@@ -17,7 +17,7 @@ std::string summary(const cli::CommandLine& l) {
       << " baud " << l.baud << " resume " << l.resume << " help " << l.help << l.version
       << " telnet " << l.remote.telnet << " ssh " << l.remote.ssh << " door " << l.remote.door_file << " idle "
       << l.remote.idle_minutes << " stall " << l.remote.stall_seconds << " max "
-      << l.remote.max_minutes << " saves " << l.remote.save_dir << l.remote.zmodem << " log "
+      << l.remote.max_minutes << " saves " << l.remote.save_dir << l.remote.zmodem << " keep " << l.remote.keep_guest_saves << " log "
       << l.remote.log << " terminal " << static_cast<int>(l.remote.terminal)
       << l.remote.terminal_given << " export";
   for (std::string_view a : l.export_args) out << " " << a;

@@ -246,6 +246,14 @@ std::vector<std::string> TempDir::tree() const {
   return out;
 }
 
+std::string own_folder(const std::string& saves) {
+  std::error_code ec;
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(saves + "/guest", ec))
+    found.push_back(saves + "/guest/" + e.path().filename().string());
+  return found.size() == 1 ? found[0] : "";
+}
+
 bool exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));

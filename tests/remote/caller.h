@@ -56,6 +56,10 @@ class TempDir {
 using support::read_file;
 bool exists(const std::string& path);
 
+// The one folder under `saves`/guest (an anonymous caller's session's), as `saves`/guest/ID;
+// "" when there is none or more than one.
+std::string own_folder(const std::string& saves);
+
 // The screen a fresh console shows after show_screen(text).
 using support::screen_of;
 

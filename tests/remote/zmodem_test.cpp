@@ -159,7 +159,8 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   Rz rz(cwd.dir.path() + "/inbox");
   relay(call, rz, 30);
   EXPECT_EQ(rz.wait(), 0);
-  std::string sent = caller::read_file("saves/guest/desk.txt");
+  const std::string saved = caller::own_folder("saves") + "/desk.txt";
+  std::string sent = caller::read_file(saved);
   EXPECT_GT(sent.size(), 10000u);
   EXPECT_TRUE(caller::read_file("inbox/desk.txt") == sent);
   // The whole first page again, the save box gone, and the reader goes on.
@@ -168,9 +169,9 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   // line once sz has been reaped, which may be after the caller's screen has come back).
   const std::string size = std::to_string(sent.size());
   const std::string log = log_once("calls.log", " bytes sent");
-  EXPECT_NE(log.find("save \"saves/guest/desk.txt\" " + size + " bytes saved"), std::string::npos)
+  EXPECT_NE(log.find("save \"" + saved + "\" " + size + " bytes saved"), std::string::npos)
       << log;
-  EXPECT_NE(log.find("download \"saves/guest/desk.txt\" " + size + " bytes sent"),
+  EXPECT_NE(log.find("download \"" + saved + "\" " + size + " bytes sent"),
             std::string::npos)
       << log;
   reader_goes_on(call);
@@ -185,7 +186,7 @@ TEST(Zmodem, NoTransferWithoutBinaryBothWays) {
   call.send(caller::iac({255, 253, 0}));  // DO BINARY only: the caller's own bytes stay NVT
   save(call, "desk.txt");
   const std::string log = log_once("calls.log", " bytes no binary");
-  EXPECT_NE(log.find("download \"saves/guest/desk.txt\""), std::string::npos) << log;
+  EXPECT_NE(log.find("download \"saves/guest/"), std::string::npos) << log;
   EXPECT_EQ(call.wire.find("**\x18" "B0"), std::string::npos);  // no ZRQINIT went out
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   reader_goes_on(call);
