@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -39,7 +40,33 @@ void write_once(int fd, const std::string& text) {
   if (n < 0 && errno == ENOTSOCK) n = ::write(fd, text.data(), text.size());
 }
 
+// Appends `text` to the log file `fd` whole or not at all: a write cut short (a full disk, the
+// file size limit) is taken back, unless another writer has appended since, so the next line
+// never starts in the middle of this one.
+void append_whole(int fd, const std::string& text) {
+  const ssize_t n = ::write(fd, text.data(), text.size());
+  if (n <= 0 || static_cast<size_t>(n) == text.size()) return;
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);  // after this write's bytes (O_APPEND)
+  struct stat st {};
+  if (end >= n && ::fstat(fd, &st) == 0 && st.st_size == end) (void)!::ftruncate(fd, end - n);
+}
+
 }  // namespace
+
+bool syslog_reachable(const std::string& socket_path) {
+  sockaddr_un addr{};
+  if (socket_path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
+    int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    if (fd < 0) continue;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    if (ok) return true;
+  }
+  return false;
+}
 
 std::string log_escaped(std::string_view bytes, size_t most) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -88,8 +115,19 @@ const char* call_end_name(CallEnd how) {
   return kNames[static_cast<int>(how)];
 }
 
-std::shared_ptr<CallerLog> CallerLog::open(const std::string& where, std::string& error) {
+std::shared_ptr<CallerLog> CallerLog::open(const std::string& where, std::string& error,
+                                           const std::string& syslog_socket) {
   if (where == "syslog") {
+    // Nobody listening there (a container, a system without a log daemon): syslog would drop
+    // every line without a word. Standard error says so once and takes the lines, unless it is
+    // a socket (under inetd, the caller's own connection).
+    struct stat err {};
+    const bool err_usable = ::fstat(2, &err) == 0 && !S_ISSOCK(err.st_mode);
+    if (!syslog_reachable(syslog_socket) && err_usable) {
+      write_once(2, "quillpost: the system log cannot be reached at " + syslog_socket +
+                        ", so the caller log goes to standard error\n");
+      return std::shared_ptr<CallerLog>(new CallerLog(Sink::stderr_fd, 2));
+    }
     ::openlog("quillpost", LOG_PID, LOG_DAEMON);
     return std::shared_ptr<CallerLog>(new CallerLog(Sink::syslog, -1));
   }
@@ -128,7 +166,7 @@ void CallerLog::line(const std::string& text) {
       write_once(fd_, "quillpost[" + std::to_string(::getpid()) + "]: " + text + "\n");
       break;
     case Sink::file:
-      write_once(fd_, timestamp() + " quillpost[" + std::to_string(::getpid()) + "]: " + text +
+      append_whole(fd_, timestamp() + " quillpost[" + std::to_string(::getpid()) + "]: " + text +
                           "\n");
       break;
   }

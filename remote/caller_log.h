@@ -23,9 +23,11 @@ struct CallFacts {
 
 class CallerLog {
  public:
-  // Where the lines go: "syslog", "stderr", or a file opened for appending (made if missing).
-  // Null, with `error` set, when a file cannot be opened.
-  static std::shared_ptr<CallerLog> open(const std::string& where, std::string& error);
+  // Where the lines go: "syslog" (standard error, said so once, when nothing listens at
+  // `syslog_socket`), "stderr", or a file opened for appending (made if missing), each line
+  // written whole or not at all. Null, with `error` set, when a file cannot be opened.
+  static std::shared_ptr<CallerLog> open(const std::string& where, std::string& error,
+                                         const std::string& syslog_socket = "/dev/log");
   ~CallerLog();
   CallerLog(const CallerLog&) = delete;
   CallerLog& operator=(const CallerLog&) = delete;
@@ -61,6 +63,9 @@ std::string log_path(std::string_view path, size_t most = 160);
 // The peer address of socket `fd` ("192.0.2.1:1234", "[2001:db8::1]:1234"; for a local socket the
 // caller socat says it accepted, else "local"), "" when it has none.
 std::string peer_address(int fd);
+
+// Something listens for log lines at the local socket `socket_path` (datagram or stream).
+bool syslog_reachable(const std::string& socket_path);
 
 // The name of `how` as the log writes it.
 const char* call_end_name(CallEnd how);

@@ -24,6 +24,10 @@ struct Policy {
   std::string own_folder;
   // Hands a file just saved to the caller (a download); empty when saves stay where they are.
   std::function<void(const std::string& path)> deliver;
+  // Told of a save that could not be made: the file (the name typed, when none was opened) and
+  // why ("folder full", "cannot open", "could not write: No space left on device"); empty when
+  // nobody keeps count (the caller log does).
+  std::function<void(const std::string& file, const std::string& why)> failed;
 };
 
 // The policy in force (a local reader's until set_policy is called).
