@@ -144,6 +144,16 @@ std::string find_sz() {
 
 namespace {
 
+// Writes `bytes` to the caller, through the telnet escaping when the connection has it.
+void to_caller(const Connection& c, std::string_view bytes) {
+  std::string wire;
+  if (c.telnet)
+    c.telnet->send(bytes, wire);
+  else
+    wire.assign(bytes);
+  platform::write_output(c.out_fd, wire);
+}
+
 // One transfer: sz's bytes to the caller, the caller's to sz, and the bounds on it.
 class Relay {
  public:
@@ -190,13 +200,7 @@ class Relay {
     ssize_t got = ::read(from_sz_, buf_, sizeof buf_);
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return false;
     if (got < 0) return true;
-    std::string_view bytes(buf_, static_cast<size_t>(got));
-    std::string wire;
-    if (c_.telnet)
-      c_.telnet->send(bytes, wire);
-    else
-      wire.assign(bytes);
-    platform::write_output(c_.out_fd, wire);
+    to_caller(c_, std::string_view(buf_, static_cast<size_t>(got)));
     return true;
   }
 
@@ -284,14 +288,7 @@ const char* send_file(const std::string& sz, const Connection& c, const std::str
   {
     Relay relay(c, to_sz, from_sz, ::stat(path.c_str(), &st) == 0 ? st.st_size : 0);
     relay.run();
-    if (relay.ended_by_us && !relay.caller_gone) {
-      std::string wire;
-      if (c.telnet)
-        c.telnet->send(kAbort, wire);
-      else
-        wire.assign(kAbort);
-      platform::write_output(c.out_fd, wire);
-    }
+    if (relay.ended_by_us && !relay.caller_gone) to_caller(c, kAbort);
     time_up = relay.time_up;
     caller_gone = relay.caller_gone;
     cancelled = relay.cancelled;
