@@ -143,4 +143,30 @@ TEST(CallerLogLines, AFailedSaveIsLoggedWithWhy) {
       << text;
 }
 
+// A save the disk cannot take (here the file size limit, below the article's size) is logged with
+// the system's reason; the session runs in a child, whose limit it is.
+TEST(CallerLogLines, ASaveTheDiskCannotTakeIsLoggedWithTheSystemsReason) {
+  caller::TempDir dir;
+  const std::string log = dir.path() + "/calls.log";
+  std::filesystem::create_directories(dir.path() + "/saves");
+  dir.write("DOOR32.SYS", "0\r\n0\r\n0\r\nx\r\n1\r\nW B\r\nJune\r\n10\r\n30\r\n1\r\n");
+  EXPECT_EQ(in_child([&] {
+              ::signal(SIGXFSZ, SIG_IGN);
+              rlimit limit{4096, 4096};
+              ::setrlimit(RLIMIT_FSIZE, &limit);
+              caller::Caller call({"--telnet", "--door", dir.path() + "/DOOR32.SYS", "--save-dir",
+                                   dir.path() + "/saves", "--log", log});
+              if (!call.to_page_one() || !call.open_editors_desk() || !call.save_as("desk.txt") ||
+                  !call.wait_for("could not write"))
+                ::_exit(4);
+              call.hang_up();
+            }),
+            0);
+  const std::string text = caller::read_file(log);
+  EXPECT_NE(text.find("/june/desk.txt\" -1 bytes failed: could not write: File too large"),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(caller::exists(dir.path() + "/saves/june/desk.txt"));
+}
+
 }  // namespace
