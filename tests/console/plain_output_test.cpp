@@ -180,6 +180,15 @@ TEST(PlainOutput, APopUpReadsAsItsTextAndClosingItRepeatsTheKeys) {
   EXPECT_EQ(s.wait(), "\nKeys: D, E.\n");
 }
 
+TEST(PlainOutput, APopUpsPartsTwoBlanksApartAreSentencesAPagesRowsKeepTheirTwoBlanks) {
+  Session s;
+  s.show("\x1B[2JIt froze.  Then it thawed  again\n");
+  EXPECT_EQ(s.wait(), "It froze.  Then it thawed  again.\n");
+  s.model.set_window(1, 5, 60, 5);
+  s.model.window_write(cp437("Enter: search  Backspace: rub out  ESC: close"));
+  EXPECT_EQ(s.wait(), "\nEnter: search. Backspace: rub out. ESC: close.\n");
+}
+
 TEST(PlainOutput, KeysTypedIntoAFieldEchoOnOneLine) {
   Session s;
   s.show("\x1B[2JA page\n");
