@@ -2,8 +2,6 @@
 // then renamed over its name, so a file of ours is either complete or not there at all.
 #pragma once
 
-#include <sys/types.h>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,13 +13,13 @@ struct ExportError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Makes `path` and every missing folder above it, new ones with `mode` (less the umask). Throws
-// ExportError.
-void make_folders(const std::string& path, mode_t mode = 0777);
+// Makes `path` and every missing folder above it, new ones for the owner only when `owner_only`
+// (else as the umask allows). Throws ExportError.
+void make_folders(const std::string& path, bool owner_only = false);
 
 struct WriteOptions {
-  mode_t mode = 0666;  // the file's mode, less the umask
-  bool sync = false;   // on disk, the rename included, before returning
+  bool owner_only = false;  // readable by its owner only (else as the umask allows)
+  bool sync = false;        // on disk, the rename included, before returning
 };
 
 // Writes `bytes` as `path` (its folder must exist) through a temporary file beside it, renamed

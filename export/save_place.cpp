@@ -1,21 +1,14 @@
 // Where a save may go, and opening it without following links out of the save folder.
 #include "export/save_place.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
+#include <memory>
 #include <string_view>
 
 #include "console/cp437.h"
 #include "export/saved_article.h"
+#include "platform/files.h"
 #include "session/record.h"
 
 namespace exporter {
@@ -49,57 +42,54 @@ constexpr std::string_view kPartPrefix = ".quillpost-save-";
 
 // The folder's file count that the cap is held to: every file but the hidden ones, and the saves
 // being written (each will become a file). A part nobody writes any more is removed.
-int count_files(int dir) {
-  int copy = ::dup(dir);
-  if (copy < 0) return kMaxFilesPerCaller;
-  DIR* d = ::fdopendir(copy);
-  if (!d) {
-    ::close(copy);
-    return kMaxFilesPerCaller;
-  }
+int count_files(platform::Folder& dir) {
   int count = 0;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name.substr(0, kPartPrefix.size()) == kPartPrefix) {
-      int part = ::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (part < 0) continue;
-      if (::flock(part, LOCK_EX | LOCK_NB) == 0)
-        ::unlinkat(dir, e->d_name, 0);
-      else
-        ++count;
-      ::close(part);
+  for (const std::string& name : dir.names()) {
+    if (std::string_view(name).substr(0, kPartPrefix.size()) == kPartPrefix) {
+      if (dir.remove_unless_held(name) == platform::Folder::Claim::held) ++count;
     } else if (name[0] != '.') {
       ++count;
     }
   }
-  ::closedir(d);
   return count;
 }
 
 // A fresh name for a part: the prefix and 16 random hex digits.
 std::string part_name() {
-  uint64_t r = 0;
-  if (::getrandom(&r, sizeof r, 0) != sizeof r)
-    r = static_cast<uint64_t>(::getpid()) << 32 ^ static_cast<uint64_t>(::time(nullptr));
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(r));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(platform::random_u64()));
   return std::string(kPartPrefix) + hex;
 }
 
-// The folder `dir` locked against every other caller's save while the object lives.
+// The folder locked against every other caller's save while the object lives.
 class FolderLock {
  public:
-  explicit FolderLock(int dir) : dir_(dir) {
-    while (::flock(dir_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~FolderLock() { ::flock(dir_, LOCK_UN); }
+  explicit FolderLock(platform::Folder& dir) : dir_(dir) { dir_.lock(); }
+  ~FolderLock() { dir_.unlock(); }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  int dir_;
+  platform::Folder& dir_;
 };
+
+// A part of the folder, made and locked with the folder locked: the refusal, or none with the
+// part's name and stream.
+Refusal make_part(platform::Folder& dir, const std::string& name, std::string& part,
+                  std::FILE*& file) {
+  FolderLock lock(dir);
+  const platform::Folder::Entry there = dir.entry(name);
+  // A link planted in the folder (symbolic or hard) is not the caller's file to replace.
+  if (there == platform::Folder::Entry::other) return Refusal::cannot_open;
+  if (there == platform::Folder::Entry::none && count_files(dir) >= kMaxFilesPerCaller)
+    return Refusal::folder_full;
+  bool taken = true;
+  for (int tries = 0; !file && taken && tries < 8; ++tries) {
+    part = part_name();
+    file = dir.create_locked(part, taken);
+  }
+  return file ? Refusal::none : Refusal::cannot_open;
+}
 
 // Opens a save of `name` inside the caller's folder under `root`: the folder is made if need be
 // and may not be a symbolic link; what is there under the name must be a regular file with no
@@ -109,59 +99,22 @@ class FolderLock {
 // folder locked, so it holds however many callers save at once.
 Refusal open_confined(const std::string& root, const std::string& folder,
                       const std::string& name) {
-  int base = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (base < 0) return Refusal::cannot_open;
-  if (::mkdirat(base, folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    ::close(base);
-    return Refusal::cannot_open;
-  }
-  int dir = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  ::close(base);
-  if (dir < 0) return Refusal::cannot_open;
+  auto dir = std::make_shared<platform::Folder>(root, folder);
+  if (!dir->open()) return Refusal::cannot_open;
   std::string part;
-  int fd = -1;
-  Refusal refused = Refusal::none;
-  {
-    FolderLock lock(dir);
-    struct stat st{};
-    bool exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    // A link planted in the folder (symbolic or hard) is not the caller's file to replace.
-    if (exists && (!S_ISREG(st.st_mode) || st.st_nlink != 1)) {
-      refused = Refusal::cannot_open;
-    } else if (!exists && count_files(dir) >= kMaxFilesPerCaller) {
-      refused = Refusal::folder_full;
-    } else {
-      for (int tries = 0; fd < 0 && tries < 8; ++tries) {
-        part = part_name();
-        fd = ::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0644);
-        if (fd < 0 && errno != EEXIST) break;
-      }
-      if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) refused = Refusal::cannot_open;
-    }
-  }
+  std::FILE* file = nullptr;
+  const Refusal refused = make_part(*dir, name, part, file);
+  if (refused != Refusal::none) return refused;
   // With the folder locked, so that a count never reads the folder halfway through a rename.
   auto finish = [dir, part, name](bool whole) {
-    bool placed;
-    {
-      FolderLock lock(dir);
-      placed = whole && ::renameat(dir, part.c_str(), dir, name.c_str()) == 0;
-      if (!placed) ::unlinkat(dir, part.c_str(), 0);
-    }
-    ::close(dir);
+    FolderLock lock(*dir);
+    bool placed = whole && dir->rename(part, name);
+    if (!placed) dir->remove(part);
     return placed;
   };
-  if (refused == Refusal::none && save_file.open_fd(fd, finish)) {
-    session::record().saved_path = root + "/" + folder + "/" + name;
-    return Refusal::none;
-  }
-  if (fd >= 0) {
-    finish(false);
-    ::close(fd);
-  } else {
-    ::close(dir);
-  }
-  return refused == Refusal::none ? Refusal::cannot_open : refused;
+  save_file.open_stream(file, finish);
+  session::record().saved_path = root + "/" + folder + "/" + name;
+  return Refusal::none;
 }
 
 // FNV-1a, 64 bits: a stable tag for a name that had to change, long enough that no two names
