@@ -1,12 +1,6 @@
 // Start-up of a remote session.
 #include "remote/session_setup.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -19,6 +13,7 @@
 #include "remote/limits.h"
 #include "remote/telnet.h"
 #include "remote/zmodem.h"
+#include "platform/connection.h"
 #include "session/policy.h"
 
 namespace remote {
@@ -153,18 +148,6 @@ int take_option(int argc, char** argv, int i, Options& options) {
 
 namespace {
 
-// The socket `fd` is a stream connected to a peer: not listening, not a datagram socket.
-bool connected_stream(int fd) {
-  int type = 0, listening = 0;
-  socklen_t size = sizeof type;
-  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) return false;
-  size = sizeof listening;
-  if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return false;
-  sockaddr_storage peer{};
-  socklen_t peer_size = sizeof peer;
-  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) == 0;
-}
-
 // Reads the drop file into the connection, the caller's time and the policy's caller. Returns 0,
 // or 2 after saying what is wrong.
 int take_drop_file(const std::string& path, console::HostOptions& host, bool& telnet,
@@ -177,8 +160,8 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
     return 2;
   }
   if (drop->telnet_socket()) {
-    struct stat st {};
-    if (::fstat(drop->handle, &st) == -1) {
+    const platform::HandleKind kind = platform::handle_kind(drop->handle);
+    if (kind == platform::HandleKind::missing) {
       std::fprintf(stderr,
                    "quillpost: the drop file %s names connection %d, which this program was not "
                    "given\n",
@@ -188,7 +171,7 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
     // A telnet connection is a connected stream socket; anything else under that number (a log
     // the board left open, a terminal, its listening socket, a datagram socket) would get the
     // caller's screens and be read as their keys, or end the door at once.
-    if (!S_ISSOCK(st.st_mode) || !connected_stream(drop->handle)) {
+    if (kind != platform::HandleKind::connection) {
       std::fprintf(stderr,
                    "quillpost: the drop file %s names connection %d, which is not a network "
                    "connection to a caller\n",
@@ -222,10 +205,7 @@ int check_saves(const Options& options, bool remote, std::string& sz) {
                stderr);
     return 2;
   }
-  struct stat st{};
-  if (!options.save_dir.empty() &&
-      (::stat(options.save_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-       ::access(options.save_dir.c_str(), W_OK | X_OK) != 0)) {
+  if (!options.save_dir.empty() && !platform::writable_folder(options.save_dir)) {
     std::fprintf(stderr, "quillpost: --save-dir %s is not a folder this program can write in\n",
                  options.save_dir.c_str());
     return 2;
@@ -235,10 +215,7 @@ int check_saves(const Options& options, bool remote, std::string& sz) {
 
 // Writes `bytes` to the caller before the console is up: at once, and a caller who has hung up
 // raises no SIGPIPE.
-void send_now(int fd, std::string_view bytes) {
-  ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  if (n < 0 && errno == ENOTSOCK) n = ::write(fd, bytes.data(), bytes.size());
-}
+void send_now(int fd, std::string_view bytes) { platform::send_once(fd, bytes, false); }
 
 // A telnet caller's terminal, asked at start-up: the greeting (DO TTYPE among it), then the
 // answers until the terminal type is told or refused, for at most `wait`. What the caller types
@@ -251,13 +228,9 @@ void await_terminal(console::HostOptions& host, Telnet& codec, std::chrono::mill
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
-    pollfd p{host.in_fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
     char buf[512];
-    ssize_t n = ::read(host.in_fd, buf, sizeof buf);
-    if (n <= 0) break;  // gone: the key source sees the end
+    long n = platform::read_within(host.in_fd, buf, sizeof buf, static_cast<int>(left));
+    if (n <= 0) break;  // gone (the key source sees the end), or nothing in time
     std::string data, reply;
     codec.receive(std::string_view(buf, static_cast<size_t>(n)), data, reply);
     if (!reply.empty()) send_now(host.out_fd, reply);
@@ -369,8 +342,7 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
                            std::chrono::duration<double>(time_left));
     policy.deliver = [sz, connection, log = call.log](const std::string& path) {
       console::show_now();  // the "Saving" line, before sz speaks
-      struct stat st {};
-      const long long size = ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+      const long long size = platform::file_size(path);
       const char* result = "time up";  // what ends the session in the middle of a transfer
       try {
         result = send_file(sz, connection, path);
@@ -385,8 +357,7 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   if (call.log && policy.saves_allowed) {
     // Each save goes in the log before it is sent.
     policy.deliver = [log = call.log, send = std::move(policy.deliver)](const std::string& path) {
-      struct stat st {};
-      log->save("save", path, ::stat(path.c_str(), &st) == 0 ? st.st_size : -1, "saved");
+      log->save("save", path, platform::file_size(path), "saved");
       if (send) send(path);
     };
   }
