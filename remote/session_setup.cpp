@@ -13,6 +13,7 @@
 #include "remote/limits.h"
 #include "remote/telnet.h"
 #include "remote/zmodem.h"
+#include "platform/child.h"
 #include "platform/connection.h"
 #include "session/policy.h"
 
@@ -198,6 +199,10 @@ int check_saves(const Options& options, bool remote, std::string& sz) {
   }
   if (options.zmodem && options.save_dir.empty()) {
     std::fputs("quillpost: --zmodem sends the caller's saves, so it needs --save-dir\n", stderr);
+    return 2;
+  }
+  if (options.zmodem && !platform::starts_children()) {
+    std::fputs("quillpost: --zmodem needs sz, which this build cannot start\n", stderr);
     return 2;
   }
   if (options.zmodem && (sz = find_sz()).empty()) {
