@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "export/export.h"
+#include "edition/export.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void BM_Export(benchmark::State& state) {
   for (auto _ : state) {
     // Each run writes into a folder of its own, so the first export and a repeated one (which
     // replaces every file) are both measured.
-    if (exporter::export_issue(format, dir.path + "/" + std::to_string(run++ % 2), false) != 0) {
+    if (edition::export_issue(format, dir.path + "/" + std::to_string(run++ % 2), false) != 0) {
       state.SkipWithError("export failed");
       return;
     }

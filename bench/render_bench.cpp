@@ -13,9 +13,9 @@
 #include "console/cp437.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
-#include "issue/content.h"
-#include "issue/section_menu.h"
 #include "harness.h"
+#include "issue/content.h"
+#include "issue/keys.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 # an include against the layering is a build error ("No such file"). The links to lower layers
 # are PRIVATE: what uses a layer names every layer whose headers it includes itself.
 #
-#   qp_layer(<target> [FOLDERS folder...] [SOURCES file...] [HEADERS file...] [EXCLUDE regex...]
+#   qp_layer(<target> [FOLDERS folder...] [SOURCES file...] [HEADERS file...] [EXCLUDE file...]
 #            [LINKS target...] [EXPOSES target...])
 #   FOLDERS  folders whose .cpp files the layer holds and whose headers it shows
 #   SOURCES  single .cpp files (of a folder another layer holds, or generated), with HEADERS
-#   EXCLUDE  sources of its folders that are not the layer's (a program's main)
+#   EXCLUDE  sources of its folders that are not the layer's (a program's main), by path
 #   LINKS    the layers below that it uses
 #   EXPOSES  the layers below whose headers its own headers include (what uses it sees them too)
 function(qp_layer target)
@@ -25,8 +25,8 @@ function(qp_layer target)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  foreach(pattern IN LISTS L_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  foreach(excluded IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${excluded})
   endforeach()
   foreach(shown IN LISTS L_FOLDERS L_HEADERS)
     get_filename_component(parent ${root}/${shown} DIRECTORY)

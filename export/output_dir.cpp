@@ -3,12 +3,12 @@
 
 #include "platform/files.h"
 
-namespace exporter {
+namespace saving {
 namespace {
 
 // Throws the message a platform call gave, if any.
 void check(const std::string& error) {
-  if (!error.empty()) throw ExportError(error);
+  if (!error.empty()) throw SaveError(error);
 }
 
 }  // namespace
@@ -39,4 +39,4 @@ void OutputDir::write(const std::string& relative, std::string_view bytes) const
 
 void remove_temporary_on_signals() { platform::remove_temporary_on_signals(); }
 
-}  // namespace exporter
+}  // namespace saving

@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-namespace exporter {
+namespace saving {
 
 // A file or folder that could not be made or written; what() is the message for the reader.
-struct ExportError : std::runtime_error {
+struct SaveError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
 // Makes `path` and every missing folder above it, new ones for the owner only when `owner_only`
-// (else as the umask allows). Throws ExportError.
+// (else as the umask allows). Throws SaveError.
 void make_folders(const std::string& path, bool owner_only = false);
 
 struct WriteOptions {
@@ -24,17 +24,17 @@ struct WriteOptions {
 
 // Writes `bytes` as `path` (its folder must exist) through a temporary file beside it, renamed
 // over the old one, so that `path` is either the old file or the whole new one. Throws
-// ExportError, leaving no temporary file behind.
+// SaveError, leaving no temporary file behind.
 void write_atomically(const std::string& path, std::string_view bytes, WriteOptions options = {});
 
 class OutputDir {
  public:
-  // Makes `root` and its missing parents. Throws ExportError.
+  // Makes `root` and its missing parents. Throws SaveError.
   explicit OutputDir(std::string root);
   // `root/relative`, with the folders it names made as needed.
   OutputDir sub(const std::string& relative) const;
   // Writes `bytes` as `root/relative` (folders made as needed), replacing a file of that name.
-  // Throws ExportError, leaving no temporary file behind.
+  // Throws SaveError, leaving no temporary file behind.
   void write(const std::string& relative, std::string_view bytes) const;
 
  private:
@@ -45,4 +45,4 @@ class OutputDir {
 // export, and makes a file past the size limit a write error instead of SIGXFSZ.
 void remove_temporary_on_signals();
 
-}  // namespace exporter
+}  // namespace saving

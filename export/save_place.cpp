@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "session/record.h"
 
-namespace exporter {
+namespace saving {
 namespace {
 
 constexpr size_t kMaxFolderName = 40;
@@ -174,4 +174,4 @@ Refusal open_save(const std::string& typed_name) {
 
 const std::string& saved_path() { return session::record().saved_path; }
 
-}  // namespace exporter
+}  // namespace saving

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace exporter {
+namespace saving {
 
 // Files a caller's folder may hold; a save of a new name beyond them is refused.
 inline constexpr int kMaxFilesPerCaller = 100;
@@ -31,4 +31,4 @@ Refusal open_save(const std::string& typed_name);
 // The file the last open_save opened.
 const std::string& saved_path();
 
-}  // namespace exporter
+}  // namespace saving

@@ -6,7 +6,7 @@
 #include "console/dos.h"
 #include "platform/files.h"
 
-namespace exporter {
+namespace saving {
 
 TextFile save_file;
 
@@ -93,4 +93,4 @@ std::string saved_file(const issue::Article& article) {
   return console::dos::text_mode(bytes);
 }
 
-}  // namespace exporter
+}  // namespace saving

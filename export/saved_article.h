@@ -9,7 +9,7 @@
 
 #include "issue/content.h"
 
-namespace exporter {
+namespace saving {
 
 // A file written in text mode: every LF is stored as CR LF, a CR as it is. Remembers whether any
 // write failed, so that closing it can tell a complete file from a lost one.
@@ -58,4 +58,4 @@ void export_page(issue::Screen page);
 // The whole file a save of `article` writes: the header and every page, in text mode.
 std::string saved_file(const issue::Article& article);
 
-}  // namespace exporter
+}  // namespace saving

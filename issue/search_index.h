@@ -69,21 +69,20 @@ constexpr bool is_text_byte(uint8_t b) {
   return (b >= 32 && b <= 126) || (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xFD);
 }
 
-// The byte a word is compared by: upper case to lower case, ASCII and the CP437 pairs.
+// The byte a word is compared by: case and accents folded away, so "cafe", "CAFE" and "caf\x82"
+// are one word and "Graca" finds "Gra\x87a". A letter with an accent becomes its lower-case
+// ASCII letter; the ligature has no one-byte letter and folds to its small form.
 constexpr uint8_t fold(uint8_t b) {
   if (b >= 'A' && b <= 'Z') return static_cast<uint8_t>(b + ('a' - 'A'));
-  switch (b) {
-    case 0x80: return 0x87;  // C cedilla
-    case 0x8E: return 0x84;  // A diaeresis
-    case 0x8F: return 0x86;  // A ring
-    case 0x90: return 0x82;  // E acute
-    case 0x92: return 0x91;  // AE
-    case 0x99: return 0x94;  // O diaeresis
-    case 0x9A: return 0x81;  // U diaeresis
-    case 0xA5: return 0xA4;  // N tilde
-    default: return b;
-  }
+  if (b < 0x80 || b > 0xA5) return b;
+  // The letters of 0x80-0x9A and 0xA0-0xA5 by their base letter; 0 where the byte is no letter.
+  constexpr char kBase[] = "cueaaaaceeeiiiaae\x91\x91ooouuyou\0\0\0\0\0aiounn";
+  const char base = kBase[b - 0x80];
+  return base ? static_cast<uint8_t>(base) : b;
 }
+static_assert(fold(0x80) == 'c' && fold(0x87) == 'c' && fold(0x82) == 'e' && fold(0x90) == 'e' &&
+              fold(0x92) == 0x91 && fold(0x98) == 'y' && fold(0x9A) == 'u' && fold(0x9B) == 0x9B &&
+              fold(0xA0) == 'a' && fold(0xA5) == 'n' && fold(0xA6) == 0xA6);
 
 // Calls `f(offset, length)` for every word of `text`, in order.
 template <typename F>

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/dos.h"
+#include "issue/keys.h"
 #include "reader/position.h"
 #include "reader/reading.h"
 #include "shell/shell.h"
@@ -31,19 +32,6 @@ void run_item(const MenuItem& item, MenuPath then = {}) {
 
 }  // namespace
 
-const MenuItem* find_item(const Section& section, uint8_t key) {
-  for (int i = 0; i < section.item_count; ++i)
-    if (static_cast<uint8_t>(section.items[i].key) == shell::upper_key(key)) return &section.items[i];
-  return nullptr;
-}
-
-const PageOneEntry* find_entry(uint8_t key) {
-  for (int i = 0; i < page_one_entry_count; ++i)
-    if (shell::upper_key(key) == static_cast<uint8_t>(page_one_entries[i].key))
-      return &page_one_entries[i];
-  return nullptr;
-}
-
 void section_menu(const Section& section, MenuPath open_first) {
   reader::Here here({reader::PlaceKind::menu, &section});
   if (!open_first.items.empty())
@@ -54,7 +42,7 @@ void section_menu(const Section& section, MenuPath open_first) {
       console::flush_typeahead();
       uint8_t key = console::read_key();
       if (shell::menu_key(key, 2, false)) continue;  // F1's window restores what it covered
-      if (key == kEsc || shell::upper_key(key) == 'R') return;
+      if (key == kEsc || upper_key(key) == 'R') return;
       if (const MenuItem* item = find_item(section, key)) {
         run_item(*item);
         break;  // show the menu again

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "console/console.h"
-#include "shell/shell.h"
+#include "issue/keys.h"
 
 namespace popups {
 namespace {
@@ -85,7 +85,7 @@ BufferAllocator help_buffer_allocator = allocate_with_new;
 
 uint8_t extended_key(int help_page) {
   uint8_t code = console::read_key();
-  if (shell::quick_mode == 1) return kSwallowed;
+  if (issue::quick_mode == 1) return kSwallowed;
   switch (code) {
     case kF1:
       show_help(help_page);

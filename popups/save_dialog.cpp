@@ -82,19 +82,19 @@ int save_dialog() {
       typed_name() += static_cast<char>(key);
     }
   }
-  exporter::Refusal refused = exporter::open_save(typed_name());
-  if (refused != exporter::Refusal::none) {
+  saving::Refusal refused = saving::open_save(typed_name());
+  if (refused != saving::Refusal::none) {
     console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  cannot open %s",
                            typed_name().c_str());
-    if (refused == exporter::Refusal::folder_full)
-      console::window_printf("\n\r  Your folder is full (%d files).", exporter::kMaxFilesPerCaller);
+    if (refused == saving::Refusal::folder_full)
+      console::window_printf("\n\r  Your folder is full (%d files).", saving::kMaxFilesPerCaller);
     console::read_key();
     return 1;
   }
   console::set_text_color(132);  // blinking red
   console::window_write("\n\r\n\r    >>>>>Saving this article<<<<<");
   console::set_window(1, 1, 80, 25);
-  exporter::write_header();
+  saving::write_header();
   return 0;
 }
 

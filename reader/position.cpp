@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "issue/section_menu.h"
+#include "issue/keys.h"
 #include "platform/files.h"
 #include "session/record.h"
 

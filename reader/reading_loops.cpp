@@ -36,7 +36,7 @@ void page_through(const issue::Article& article, int16_t first, std::string_view
 // Says where the save went, for a reader who hears the screens: the path as typed (CP437), or
 // for a remote caller only the file's name, their folder on the board being none of theirs.
 void say_saved() {
-  std::string_view path = exporter::saved_path();
+  std::string_view path = saving::saved_path();
   if (!session::policy().save_dir.empty()) path.remove_prefix(path.rfind('/') + 1);
   std::string name;
   while (!path.empty()) {
@@ -55,12 +55,12 @@ int16_t save_article(const issue::Article& article, int16_t page) {
   int opened = popups::save_dialog();
   if (opened == 2) return page;
   if (opened != 0) return kLeave;
-  for (int16_t i = 0; i < article.count; ++i) exporter::export_page(article.pages[i]);
-  if (!exporter::save_file.close()) {
+  for (int16_t i = 0; i < article.count; ++i) saving::export_page(article.pages[i]);
+  if (!saving::save_file.close()) {
     popups::save_failed();
     return kLeave;
   }
-  if (const auto& deliver = session::policy().deliver) deliver(exporter::saved_path());
+  if (const auto& deliver = session::policy().deliver) deliver(saving::saved_path());
   say_saved();
   return 0;
 }

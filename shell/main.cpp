@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "edition/export.h"
 #include "reader/position.h"
-#include "export/export.h"
 #include "remote/session_setup.h"
 #include "shell/options.h"
 #include "shell/shell.h"
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--export")
-      return exporter::export_command({argv + i + 1, argv + argc}, ::isatty(2) == 1);
+      return edition::export_command({argv + i + 1, argv + argc}, ::isatty(2) == 1);
     if (arg == "--cp437") {
       host.force_cp437 = true;
       continue;

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "issue/content.h"
+#include "issue/keys.h"
 #include "issue/section_menu.h"
 #include "popups/help.h"
 #include "reader/position.h"
@@ -11,8 +12,6 @@
 #include "shell/screen_notes.h"
 
 namespace shell {
-
-int16_t quick_mode = 0;
 
 namespace {
 
@@ -52,7 +51,7 @@ bool open_place(const reader::Place& place) {
 }  // namespace
 
 void start(std::span<const std::string_view> args, bool resume) {
-  quick_mode = (!args.empty() && args[0] == "/0") ? 1 : 0;
+  issue::quick_mode = (!args.empty() && args[0] == "/0") ? 1 : 0;
   console::set_describe(describe_screen);  // for a reader who hears the screens
   reader::load_kept_position();
   if (resume && reader::kept_position().kind != reader::PlaceKind::none) {
@@ -61,7 +60,7 @@ void start(std::span<const std::string_view> args, bool resume) {
     console::show_screen(issue::page_one);
     page_one_loop();
   }
-  if (quick_mode == 0) {
+  if (issue::quick_mode == 0) {
     show_and_wait_fresh(issue::opening_screen_1);
     show_and_wait_fresh(issue::opening_screen_2);
   }
@@ -101,8 +100,8 @@ bool menu_key(uint8_t key, int help_page, bool reset_again) {
     menu_extended_key(help_page);
     return true;
   }
-  if (upper_key(key) == 'I') console::program_exit(0);
-  if (upper_key(key) == 'Q') {
+  if (issue::upper_key(key) == 'I') console::program_exit(0);
+  if (issue::upper_key(key) == 'Q') {
     closing_screens();
     if (reset_again) console::show_screen(issue::attribute_reset);
     console::program_exit(0);
@@ -111,7 +110,7 @@ bool menu_key(uint8_t key, int help_page, bool reset_again) {
 }
 
 void closing_screens() {
-  if (quick_mode == 0) {
+  if (issue::quick_mode == 0) {
     show_and_wait(issue::closing_screen_1);
     show_and_wait(issue::closing_screen_2);
   }

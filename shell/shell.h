@@ -7,10 +7,6 @@
 
 namespace shell {
 
-// 1 when the issue was started with "/0": no opening screens, no first two closing screens, and
-// every function and cursor-block key switched off.
-extern int16_t quick_mode;
-
 // Runs the magazine on the installed console: reads the "/0" switch from `args` (the program's
 // arguments after its name) and the kept reading position, shows the opening screens and runs
 // Page One; with `resume` and a kept position it starts straight at that place instead. Ends only
@@ -22,11 +18,6 @@ extern int16_t quick_mode;
 
 // The closing screens on the regular way out, then the colour reset.
 void closing_screens();
-
-// A menu key in upper case: letters are accepted in either case.
-inline uint8_t upper_key(uint8_t key) {
-  return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - ('a' - 'A')) : key;
-}
 
 // The keys every menu handles itself: a zero byte (F1 shows help page `help_page`, F3 the search
 // window), "I" (instant quit) and "Q" (the closing sequence, then the end; `reset_again` writes the

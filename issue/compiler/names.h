@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "issue/compiler/diagnostics.h"
-#include "issue/compiler/pieces.h"
+#include "issue/compiler/piece.h"
 
 namespace content {
 

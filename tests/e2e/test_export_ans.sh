@@ -8,7 +8,7 @@ if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/
 bin=$1
 command -v ansilove >/dev/null || { echo "SKIP: ansilove is not installed"; exit 77; }
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
-pixels="python3 $here/../export/png_pixels.py"
+pixels="python3 $here/../edition/png_pixels.py"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

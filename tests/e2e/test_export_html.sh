@@ -9,7 +9,7 @@ bin=$1
 browser=$(command -v chromium || command -v chromium-browser) ||
   { echo "SKIP: chromium is not installed"; exit 77; }
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
-pixels="python3 $here/../export/png_pixels.py"
+pixels="python3 $here/../edition/png_pixels.py"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,7 +31,7 @@ browse() {
 "$bin" --export html "$work/html" || fail "--export html: status $?"
 [ -f "$work/html/index.html" ] || { fail "no index.html"; exit 1; }
 
-python3 "$here/../export/check_links.py" "$work/html" >"$work/links" || fail "links:"$'\n'"$(cat "$work/links")"
+python3 "$here/../edition/check_links.py" "$work/html" >"$work/links" || fail "links:"$'\n'"$(cat "$work/links")"
 tail -1 "$work/links"
 grep -rlE 'https?://|//fonts|@import|url\(' "$work/html" >"$work/net" && fail "loads from the network: $(cat "$work/net")"
 

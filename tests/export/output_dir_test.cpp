@@ -11,9 +11,9 @@
 #include <functional>
 #include <sstream>
 
-#include "export/export.h"
+#include "edition/export.h"
+#include "edition/png_writer.h"
 #include "export/output_dir.h"
-#include "export/png_writer.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ bool every_ans_whole(const fs::path& root) {
 TEST(OutputDir, MakesTheFoldersAndReplacesOnlyItsOwnFiles) {
   Scratch s;
   std::ofstream(s / "keep.txt") << "the reader's own file";
-  exporter::OutputDir dir(s / "a/b");
+  saving::OutputDir dir(s / "a/b");
   dir.write("c/one.txt", "first");
   dir.write("c/one.txt", "second");
   dir.write("two.txt", "2");
@@ -85,9 +85,9 @@ TEST(OutputDir, AFileWhereAFolderMustGoIsAClearError) {
   Scratch s;
   std::ofstream(s / "plain") << "x";
   try {
-    exporter::OutputDir dir(s / "plain/sub");
+    saving::OutputDir dir(s / "plain/sub");
     FAIL() << "no error";
-  } catch (const exporter::ExportError& e) {
+  } catch (const saving::SaveError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot make the folder " + (s / "plain")),
               std::string::npos)
         << e.what();
@@ -100,9 +100,9 @@ TEST(OutputDir, ALinkToNowhereIsSaidToLeadNowhere) {
   Scratch s;
   fs::create_symlink(s / "gone", s / "link");
   try {
-    exporter::OutputDir dir(s / "link");
+    saving::OutputDir dir(s / "link");
     FAIL() << "no error";
-  } catch (const exporter::ExportError& e) {
+  } catch (const saving::SaveError& e) {
     std::string said = "cannot make the folder " + (s / "link") + ": No such file";
     EXPECT_NE(std::string(e.what()).find(said), std::string::npos)
         << e.what();
@@ -111,7 +111,7 @@ TEST(OutputDir, ALinkToNowhereIsSaidToLeadNowhere) {
 
 TEST(OutputDir, AFailedWriteLeavesNeitherHalfAFileNorATemporaryOne) {
   Scratch s;
-  exporter::OutputDir dir(s.path.string());
+  saving::OutputDir dir(s.path.string());
   dir.write("page.ans", "the old, complete file");
   // Files may grow to 64 bytes only: the next write fails part way, as on a full disk.
   rlimit old{};
@@ -123,7 +123,7 @@ TEST(OutputDir, AFailedWriteLeavesNeitherHalfAFileNorATemporaryOne) {
   bool threw = false;
   try {
     dir.write("page.ans", std::string(4096, 'x'));
-  } catch (const exporter::ExportError& e) {
+  } catch (const saving::SaveError& e) {
     threw = true;
     EXPECT_NE(std::string(e.what()).find("cannot write " + (s / "page.ans")), std::string::npos)
         << e.what();
@@ -151,8 +151,8 @@ TEST_P(EndedBySignal, LeavesNoTemporaryFile) {
   if (pid == 0) {
     rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
-    exporter::remove_temporary_on_signals();
-    exporter::OutputDir dir(s.path.string());
+    saving::remove_temporary_on_signals();
+    saving::OutputDir dir(s.path.string());
     for (;;) dir.write("big.ans", big);
   }
   // Wait (a bounded while) for a temporary file: the child is then in the middle of a write.
@@ -182,7 +182,7 @@ TEST(Export, AFolderThatCannotBeMadeIsStatusOneWithAMessage) {
   // With the progress line asked for too: no progress line was begun, so none is ended.
   for (bool progress : {false, true}) {
     testing::internal::CaptureStderr();
-    int status = exporter::export_issue("text", s / "plain/issue", progress);
+    int status = edition::export_issue("text", s / "plain/issue", progress);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err.rfind("quillpost: cannot make the folder ", 0), 0u) << progress << ": " << err;
@@ -198,7 +198,7 @@ TEST(Export, AFileSizeLimitIsAWriteErrorWithStatusOne) {
     std::signal(SIGXFSZ, SIG_DFL);
     rlimit small{16384, 16384};
     ::setrlimit(RLIMIT_FSIZE, &small);
-    return exporter::export_issue("ans", s / "issue", false);
+    return edition::export_issue("ans", s / "issue", false);
   });
   std::string err = slurp(s / "err");
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -212,15 +212,15 @@ TEST(Export, AFileSizeLimitIsAWriteErrorWithStatusOne) {
 
 TEST(Export, KnowsItsFormats) {
   for (const char* f : {"text", "utf8", "ans", "png", "html", "all"})
-    EXPECT_TRUE(exporter::known_format(f)) << f;
-  for (const char* f : {"", "TEXT", "pdf", "ansi", "all "}) EXPECT_FALSE(exporter::known_format(f)) << f;
+    EXPECT_TRUE(edition::known_format(f)) << f;
+  for (const char* f : {"", "TEXT", "pdf", "ansi", "all "}) EXPECT_FALSE(edition::known_format(f)) << f;
 }
 
 TEST(Export, AllPutsEveryFormatInItsOwnFolder) {
-  if (!exporter::png_available()) GTEST_SKIP() << "built without libansilove";
+  if (!edition::png_available()) GTEST_SKIP() << "built without libansilove";
   Scratch s;
   testing::internal::CaptureStderr();
-  ASSERT_EQ(exporter::export_issue("all", s / "issue", false), 0);
+  ASSERT_EQ(edition::export_issue("all", s / "issue", false), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no progress line when not asked
   for (const char* f : {"text/index.txt", "utf8/index.txt", "ans/FILE_ID.DIZ", "ans/index.txt",
                         "png/index.txt", "html/index.html", "html/quillpost.css",

@@ -2,9 +2,9 @@
 // is the very file a save from the reading loop writes.
 #include <gtest/gtest.h>
 
-#include "export/export.h"
-#include "export/issue_map.h"
-#include "export/text_writer.h"
+#include "edition/export.h"
+#include "edition/issue_map.h"
+#include "edition/text_writer.h"
 #include "harness.h"
 #include "issue/content.h"
 
@@ -32,14 +32,14 @@ std::vector<Route> every_article() {
 
 // The name the text export gives `a`.
 std::string exported_name(const issue::Article* a) {
-  for (const exporter::IssuePage& p : exporter::issue_pages())
-    if (p.kind == exporter::PageKind::article && p.article == a) return exporter::text_name(p);
+  for (const edition::IssuePage& p : edition::issue_pages())
+    if (p.kind == edition::PageKind::article && p.article == a) return edition::text_name(p);
   return "";
 }
 
 TEST(ExportText, EveryArticleIsTheFileF2Saves) {
   harness::ScratchDir dir;
-  ASSERT_EQ(exporter::export_issue("text", "exported", false), 0);
+  ASSERT_EQ(edition::export_issue("text", "exported", false), 0);
   std::vector<Route> routes = every_article();
   ASSERT_EQ(routes.size(), 25u);
   for (size_t n = 0; n < routes.size(); ++n) {
@@ -62,12 +62,12 @@ TEST(ExportText, EveryArticleIsTheFileF2Saves) {
 
 TEST(ExportText, TheUtf8TextIsTheSameTextWithLineFeeds) {
   harness::ScratchDir dir;
-  ASSERT_EQ(exporter::export_issue("text", "t", false), 0);
-  ASSERT_EQ(exporter::export_issue("utf8", "u", false), 0);
+  ASSERT_EQ(edition::export_issue("text", "t", false), 0);
+  ASSERT_EQ(edition::export_issue("utf8", "u", false), 0);
   for (const Route& r : every_article()) {
     std::string name = exported_name(r.article);
     std::string text = harness::read_file("t/" + name), utf8 = harness::read_file("u/" + name);
-    EXPECT_EQ(utf8, exporter::utf8_text(text)) << name;
+    EXPECT_EQ(utf8, edition::utf8_text(text)) << name;
     EXPECT_EQ(utf8.find('\r'), std::string::npos) << name;
     EXPECT_EQ(utf8.rfind("\n       \u2560\u2550\u2550\u2550\u2550This article is Copyrighted (c) "
                          "Quillpost Magazine\u2550\u2550\u2550\u2550\u2563\n\n",

@@ -10,10 +10,10 @@ namespace {
 std::string export_to_file(const std::vector<std::string>& pages, bool with_header = false) {
   harness::ScratchDir dir;
   std::string path = "article.txt";
-  EXPECT_TRUE(exporter::save_file.open(path));
-  if (with_header) exporter::write_header();
-  for (const auto& p : pages) exporter::export_page(p.c_str());
-  EXPECT_TRUE(exporter::save_file.close());
+  EXPECT_TRUE(saving::save_file.open(path));
+  if (with_header) saving::write_header();
+  for (const auto& p : pages) saving::export_page(p.c_str());
+  EXPECT_TRUE(saving::save_file.close());
   return harness::read_file(path);
 }
 
@@ -32,7 +32,7 @@ TEST(Export, TheHeaderIsStoredWithTextModeLineEnds) {
       "\xCD\xCD\xCD\xCD\xB9";
   EXPECT_EQ(line.size(), 67u);
   EXPECT_EQ(file, "\r\n" + line + "\r\n\r\n");
-  EXPECT_EQ(exporter::header.size(), 70u);
+  EXPECT_EQ(saving::header.size(), 70u);
 }
 
 struct StripCase {
@@ -80,11 +80,11 @@ TEST(Export, PagesFollowEachOtherWithNothingBetween) {
 }
 
 TEST(Export, WritesThatFailAreReportedByClose) {
-  ASSERT_TRUE(exporter::save_file.open("/dev/full"));
-  exporter::write_header();
-  exporter::export_page("some text\n");
-  EXPECT_FALSE(exporter::save_file.close());
-  EXPECT_FALSE(exporter::save_file.is_open());
+  ASSERT_TRUE(saving::save_file.open("/dev/full"));
+  saving::write_header();
+  saving::export_page("some text\n");
+  EXPECT_FALSE(saving::save_file.close());
+  EXPECT_FALSE(saving::save_file.is_open());
 }
 
 }  // namespace

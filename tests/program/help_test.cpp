@@ -5,8 +5,8 @@
 
 #include "harness.h"
 #include "issue/content.h"
+#include "issue/keys.h"
 #include "popups/help.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST(ExtendedKey, AnswersByScanCode) {
     int scan;
     uint8_t answer;
   };
-  shell::quick_mode = 0;
+  issue::quick_mode = 0;
   for (Case c : {Case{60, 60}, Case{61, 61}, Case{62, 62}, Case{71, 71}, Case{73, 73}, Case{79, 79},
                  Case{81, 81}, Case{63, 0}, Case{45, 0}, Case{94, 0}, Case{72, 0}, Case{133, 0}}) {
     uint8_t answer = 255;

@@ -3,7 +3,7 @@
 
 #include "harness.h"
 #include "issue/content.h"
-#include "issue/section_menu.h"
+#include "issue/keys.h"
 
 namespace {
 

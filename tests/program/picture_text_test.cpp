@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "issue/content.h"
+#include "issue/keys.h"
 #include "issue/picture_text.h"
-#include "issue/section_menu.h"
 
 namespace {
 

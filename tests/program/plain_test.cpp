@@ -8,7 +8,7 @@
 #include "console/cp437.h"
 #include "harness.h"
 #include "issue/content.h"
-#include "issue/section_menu.h"
+#include "issue/keys.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "harness.h"
 #include "issue/content.h"
-#include "issue/section_menu.h"
+#include "issue/keys.h"
+#include "issue/keys.h"
 #include "reader/reading.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class PagePrompt : public testing::TestWithParam<PromptCase> {};
 
 TEST_P(PagePrompt, AnswersThePageToShowNext) {
   const PromptCase& c = GetParam();
-  shell::quick_mode = 0;
+  issue::quick_mode = 0;
   int16_t answer = 99;
   auto r = run_fn([&] { answer = reader::page_prompt(c.page, c.count); }, c.keys);
   EXPECT_EQ(answer, c.expected);
@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PagePrompt, QuickModeSwallowsEveryExtendedKey) {
-  shell::quick_mode = 1;
+  issue::quick_mode = 1;
   int16_t answer = 99;
   auto r = run_fn([&] { answer = reader::page_prompt(3, 10); },
                   {harness::kF1, harness::kF2, harness::kPgDn, harness::kPgUp, harness::kHome,
                    harness::kEnd, "u"});
-  shell::quick_mode = 0;
+  issue::quick_mode = 0;
   EXPECT_EQ(answer, 2);
   EXPECT_EQ(r.batches_used, 7);
   for (const auto& f : r.frames) EXPECT_EQ(f.cells(), r.frames[0].cells());

@@ -264,9 +264,41 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"two_words_each", "lighthouse\r\nthe keeper's", "keeper lighthouse",
                  {{1, 1, 10}, {2, 5, 6}}},
         MarkCase{"accented_letters_fold", "CAF\x90 caf\x82", "caf\x82", {{1, 1, 4}, {1, 6, 4}}},
+        MarkCase{"accents_fold_away", "CAF\x90 caf\x82 cafe Gra\x87" "a", "cafe graca",
+                 {{1, 1, 4}, {1, 6, 4}, {1, 11, 4}, {1, 16, 5}}},
         MarkCase{"nothing_typed", "words", "  ", {}},
         MarkCase{"no_such_word", "words", "zebra", {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Case and accents fold away: a word typed without its accents, or in capitals, finds the pages
+// the word as printed finds, and the folding of every letter is its plain letter.
+TEST(SearchFolding, AccentsAndCaseFindTheSamePages) {
+  struct Case {
+    const char* typed;
+    const char* printed;  // CP437, as the page has it
+  };
+  auto pages = [](std::string_view query) {
+    std::vector<int> out;
+    for (const reader::Hit& h : reader::search(issue::search_index, query, SIZE_MAX).hits)
+      out.push_back(h.page);
+    return out;
+  };
+  for (const Case& c : {Case{"cafe", "caf\x82"}, Case{"CAFE", "caf\x82"}, Case{"Caf\x90", "caf\x82"},
+                        Case{"Graca", "Gra\x87" "a"}, Case{"GRA\x80" "A", "Gra\x87" "a"}, Case{"renee", "Ren\x82" "e"},
+                        Case{"Ines", "In\x88s"}, Case{"pasteis", "past\x82is"}, Case{"sao", "S\x84o"}}) {
+    std::vector<int> printed = pages(c.printed);
+    EXPECT_FALSE(printed.empty()) << c.printed;
+    EXPECT_EQ(pages(c.typed), printed) << c.typed;
+  }
+  struct Fold {
+    uint8_t letter, folded;
+  };
+  for (Fold f : {Fold{'A', 'a'}, Fold{'z', 'z'}, Fold{0x80, 'c'}, Fold{0x87, 'c'}, Fold{0x82, 'e'},
+                 Fold{0x90, 'e'}, Fold{0x8E, 'a'}, Fold{0x84, 'a'}, Fold{0x8F, 'a'}, Fold{0x99, 'o'},
+                 Fold{0x9A, 'u'}, Fold{0x98, 'y'}, Fold{0xA4, 'n'}, Fold{0xA5, 'n'}, Fold{0xA0, 'a'},
+                 Fold{0x92, 0x91}, Fold{0x91, 0x91}, Fold{0x9C, 0x9C}, Fold{'7', '7'}})
+    EXPECT_EQ(issue::fold(f.letter), f.folded) << int(f.letter);
+}
 
 TEST(SearchMarks, TheColourIsOneThePageDoesNotUse) {
   console::ScreenModel m;

@@ -49,9 +49,9 @@ int save_at_once(const std::string& root, int callers, const std::function<std::
       char c;
       if (::read(go[0], &c, 1) < 0) ::_exit(3);
       guest_policy(root);
-      if (exporter::open_save(name(i)) != exporter::Refusal::none) ::_exit(1);
-      exporter::save_file.write(body_of(i, size));
-      ::_exit(exporter::save_file.close() ? 0 : 2);
+      if (saving::open_save(name(i)) != saving::Refusal::none) ::_exit(1);
+      saving::save_file.write(body_of(i, size));
+      ::_exit(saving::save_file.close() ? 0 : 2);
     }
     children.push_back(pid);
   }
@@ -88,22 +88,22 @@ TEST(SaveRace, CallersSavingOneNameAtOnceLeaveOneWholeFile) {
 TEST(SaveRace, TheCapHoldsWhenThirtySaveIntoANearlyFullFolder) {
   TempDir root;
   fs::create_directory(root.path() + "/guest");
-  for (int i = 0; i < exporter::kMaxFilesPerCaller - 1; ++i)
+  for (int i = 0; i < saving::kMaxFilesPerCaller - 1; ++i)
     root.write("guest/old" + std::to_string(i), "old");
   int whole = save_at_once(root.path(), 30, [](int i) { return "new" + std::to_string(i); }, 20000);
   EXPECT_EQ(whole, 1);
-  EXPECT_EQ(names_in(root.path() + "/guest").size(), size_t(exporter::kMaxFilesPerCaller));
+  EXPECT_EQ(names_in(root.path() + "/guest").size(), size_t(saving::kMaxFilesPerCaller));
 }
 
 TEST(SaveRace, APartLeftByACallerWhoDiedIsClearedAndNotCounted) {
   TempDir root;
   fs::create_directory(root.path() + "/guest");
-  for (int i = 0; i < exporter::kMaxFilesPerCaller - 1; ++i)
+  for (int i = 0; i < saving::kMaxFilesPerCaller - 1; ++i)
     root.write("guest/old" + std::to_string(i), "old");
   root.write("guest/.quillpost-save-0123456789abcdef", "cut short");
   EXPECT_EQ(save_at_once(root.path(), 1, [](int) { return "new"; }, 100), 1);
   const auto names = names_in(root.path() + "/guest");
-  EXPECT_EQ(names.size(), size_t(exporter::kMaxFilesPerCaller));
+  EXPECT_EQ(names.size(), size_t(saving::kMaxFilesPerCaller));
   EXPECT_EQ(std::count(names.begin(), names.end(), ".quillpost-save-0123456789abcdef"), 0);
 }
 

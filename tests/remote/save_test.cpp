@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveEnter,
 TEST(RemoteSave, AFullFolderTakesNoNewFileAndSaysSo) {
   InTempDir cwd;
   std::filesystem::create_directories("saves/guest");
-  for (int i = 0; i < exporter::kMaxFilesPerCaller; ++i)
+  for (int i = 0; i < saving::kMaxFilesPerCaller; ++i)
     cwd.dir.write("saves/guest/f" + std::to_string(i) + ".txt", "old");
   {
     Caller call({"--telnet", "--save-dir", "saves"});
@@ -241,12 +241,12 @@ TEST(RemoteSave, TheSixtiethCharacterRingsTheCallersBell) {
 
 TEST(SaveRules, PlainFileNames) {
   for (const char* ok : {"a", "A.TXT", "x-y_z.1", "a..b", "99", "trailing."})
-    EXPECT_TRUE(exporter::plain_file_name(ok)) << ok;
+    EXPECT_TRUE(saving::plain_file_name(ok)) << ok;
   for (const std::string& bad :
        std::vector<std::string>{"", ".", "..", ".x", "a/b", "../a", "a b", "a\\b", "a:b", "a\x7f",
                                 std::string("a\0b", 3), "\xe9", "a*", "a?", "$HOME", "`x`", "-",
                                 "-x", "--help"})
-    EXPECT_FALSE(exporter::plain_file_name(bad)) << bad;
+    EXPECT_FALSE(saving::plain_file_name(bad)) << bad;
 }
 
 TEST(SaveRules, CallerFolders) {
@@ -264,25 +264,25 @@ TEST(SaveRules, CallerFolders) {
                                          {"Guest", "guest+", true},
                                          {std::string(80, 'z'), std::string(40, 'z') + "+",
                                           true}}) {
-    std::string f = exporter::caller_folder(c.caller);
+    std::string f = saving::caller_folder(c.caller);
     EXPECT_EQ(f.substr(0, c.folder_start.size()), c.folder_start) << c.caller;
     EXPECT_EQ(f.size(), c.folder_start.size() + (c.tagged ? 16 : 0)) << f;
     // One plain path component: a name made safe, then perhaps the tag.
     std::string untagged = f.substr(0, f.find('+'));
-    EXPECT_TRUE(exporter::plain_file_name(untagged)) << f;
+    EXPECT_TRUE(saving::plain_file_name(untagged)) << f;
     EXPECT_EQ(f.find_first_not_of("0123456789abcdef", untagged.size() + 1), std::string::npos) << f;
   }
   // Names that differ only where they had to change still get folders of their own.
-  EXPECT_NE(exporter::caller_folder("Bob!"), exporter::caller_folder("Bob?"));
+  EXPECT_NE(saving::caller_folder("Bob!"), saving::caller_folder("Bob?"));
   // A handle that spells another caller's tagged folder does not get that folder, whichever way
   // the tag is written.
-  const std::string sam = exporter::caller_folder("Sam Smith");
-  EXPECT_NE(exporter::caller_folder(sam), sam);
+  const std::string sam = saving::caller_folder("Sam Smith");
+  EXPECT_NE(saving::caller_folder(sam), sam);
   std::string dashed = sam;
   dashed[dashed.find('+')] = '-';
-  EXPECT_NE(exporter::caller_folder(dashed), sam);
-  EXPECT_NE(exporter::caller_folder("Guest"), exporter::caller_folder(""));
-  EXPECT_NE(exporter::caller_folder("GUEST"), exporter::caller_folder(""));
+  EXPECT_NE(saving::caller_folder(dashed), sam);
+  EXPECT_NE(saving::caller_folder("Guest"), saving::caller_folder(""));
+  EXPECT_NE(saving::caller_folder("GUEST"), saving::caller_folder(""));
 }
 
 // ---------------------------------------------------------------------------------------------
