@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,24 @@ class Child {
   long pid_ = -1;
   int to_ = -1, from_ = -1;
 };
+
+// --- Workers: copies of this process for work spread over the cores ---
+
+// How many processors this process may run on.
+std::size_t usable_cores();
+
+// What a worker made of one job.
+struct Work {
+  bool done = false;    // a worker finished it (else it is still to do)
+  bool failed = false;  // the job threw: `bytes` is what() of it
+  std::string bytes;
+};
+
+// Runs job(0) .. job(n - 1) in `workers` copies of this process, which take the jobs one at a time
+// and share nothing with it but the count and their results. `done` is false for every job no
+// worker finished (none could be started here, or one died): the caller does those itself.
+std::vector<Work> run_in_workers(std::size_t workers, std::size_t n,
+                                 const std::function<std::string(std::size_t)>& job);
 
 // --- Waiting on several handles at once ---
 

@@ -1,6 +1,4 @@
 // quillpost: one issue of Quillpost Magazine for the terminal.
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -11,6 +9,7 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "edition/export.h"
+#include "platform/terminal.h"
 #include "reader/position.h"
 #include "remote/session_setup.h"
 #include "shell/options.h"
@@ -121,7 +120,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--export")
-      return edition::export_command({argv + i + 1, argv + argc}, ::isatty(2) == 1);
+      return edition::export_command({argv + i + 1, argv + argc}, platform::is_terminal(2));
     if (arg == "--cp437") {
       host.force_cp437 = true;
       continue;
