@@ -190,7 +190,9 @@ bool KeyDecoder::feed(uint8_t byte, std::deque<uint8_t>& out) {
 
 // A byte outside any sequence.
 void KeyDecoder::ground(uint8_t byte, std::deque<uint8_t>& out) {
-  if (byte == 0x1B) {
+  if (input_ == KeyInput::dos && byte != 0) {
+    out.push_back(byte);
+  } else if (byte == 0x1B) {
     state_ = State::escape;
     held_.assign(1, '\x1B');
   } else if (byte == 0) {

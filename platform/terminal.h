@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -95,5 +96,37 @@ Ready wait(int fd, Listen listen, int timeout_ms);
 // Reads what `fd` has, at most `most` bytes: the number read; 0 at its end or when it failed
 // (the terminal hung up); -1 when interrupted or nothing is there after all.
 long read_input(int fd, char* buf, std::size_t most);
+
+// --- A console that gives key records (the Windows console) ---
+
+// One key event as the console reports it.
+struct KeyRecord {
+  bool down = true;          // pressed (a release gives nothing but an Alt+keypad character)
+  uint16_t repeat = 1;       // times the key repeated
+  uint16_t virtual_key = 0;  // the key's VK_ code
+  uint16_t scan = 0;         // the keyboard's scan code (the PC's, as DOS read them)
+  char16_t unicode = 0;      // the character it types, 0 when none
+  uint32_t control = 0;      // the Shift, Ctrl, Alt and lock keys held (the console's bits)
+};
+
+// The console's bits in KeyRecord::control.
+namespace control {
+inline constexpr uint32_t kRightAlt = 0x01, kLeftAlt = 0x02, kRightCtrl = 0x04, kLeftCtrl = 0x08,
+                          kShift = 0x10;
+}  // namespace control
+
+// The virtual key codes the magazine reads.
+namespace vk {
+inline constexpr uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kMenu = 0x12, kEscape = 0x1B,
+                          kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25,
+                          kUp = 0x26, kRight = 0x27, kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E,
+                          kF1 = 0x70, kF12 = 0x7B;
+}  // namespace vk
+
+// `fd` gives key records rather than bytes (a console's input); false where there is none.
+bool gives_key_records(int fd);
+
+// Reads what key records `fd` has, at most `most`: the number read; 0 when the input failed.
+long read_key_records(int fd, KeyRecord* out, std::size_t most);
 
 }  // namespace platform

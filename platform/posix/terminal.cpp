@@ -248,4 +248,8 @@ long read_input(int fd, char* buf, std::size_t most) {
   return errno == EINTR || errno == EAGAIN ? -1 : 0;
 }
 
+// A POSIX terminal gives bytes: its keys are decoded from them.
+bool gives_key_records(int) { return false; }
+long read_key_records(int, KeyRecord*, std::size_t) { return 0; }
+
 }  // namespace platform
