@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -128,5 +129,31 @@ bool gives_key_records(int fd);
 
 // Reads what key records `fd` has, at most `most`: the number read; 0 when the input failed.
 long read_key_records(int fd, KeyRecord* out, std::size_t most);
+
+// --- A console drawn cell by cell (the Windows console) ---
+
+// One cell as the console keeps it: a UTF-16 glyph and the PC's attribute byte (blue 1, green 2,
+// red 4, bright 8; the same again, times 16, for the background).
+struct Cell {
+  char16_t glyph = u' ';
+  uint8_t attr = 0x07;
+};
+
+class CellScreen {
+ public:
+  virtual ~CellScreen() = default;
+  // The window's size in cells.
+  virtual Size size() = 0;
+  // Puts `count` cells at column `x`, row `y` of the window (0-based).
+  virtual void draw(int x, int y, const Cell* cells, int count) = 0;
+  virtual void cursor(int x, int y, bool visible) = 0;
+};
+
+// `fd` is a console drawn cell by cell.
+bool is_cell_console(int fd);
+
+// The console on `fd` drawn cell by cell, set up for the magazine (its size, colours, code page
+// and cursor kept for restore_modes); null where `fd` is no such console.
+std::unique_ptr<CellScreen> open_cell_screen(int fd);
 
 }  // namespace platform

@@ -252,4 +252,8 @@ long read_input(int fd, char* buf, std::size_t most) {
 bool gives_key_records(int) { return false; }
 long read_key_records(int, KeyRecord*, std::size_t) { return 0; }
 
+// ... and is drawn with the bytes written to it.
+bool is_cell_console(int) { return false; }
+std::unique_ptr<CellScreen> open_cell_screen(int) { return nullptr; }
+
 }  // namespace platform
