@@ -105,7 +105,7 @@ void open_host(const HostOptions& options) {
       out = make_stream_output(writer, choice.bells);
       break;
     case OutputPath::cells:
-      out = std::make_unique<CellOutput>(platform::open_cell_screen(out_fd));
+      out = std::make_unique<CellOutput>(platform::open_cell_screen(out_fd, render::kCgaPalette));
       break;
   }
   install(std::move(out), make_fd_key_source(options.in_fd, choice.keys, choice.escape_ms, screen,

@@ -48,7 +48,9 @@ long long file_size(const std::string& path);
 // `path` is a folder this program can make files in.
 bool writable_folder(const std::string& path);
 
-// The system's log for this program (a daemon's messages): opened, a line, closed.
+// The system's log for this program (a daemon's messages): whether there is one, then opened, a
+// line, closed.
+bool has_system_log();
 void open_system_log();
 void system_log(const std::string& text);
 void close_system_log();

@@ -66,7 +66,7 @@ class Folder {
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
 
-  bool open() const { return handle_ >= 0; }
+  bool open() const { return handle_ != -1; }
 
   // Held against every other process's lock on the folder (lock waits; unlock lets go).
   void lock();
@@ -92,7 +92,9 @@ class Folder {
   void remove(const std::string& name);
 
  private:
-  int handle_ = -1;
+  long long handle_ = -1;  // the folder held open (the system's handle)
+  std::string path_;       // where it is, for systems that name files by path
+  long long lock_ = -1;    // the folder's lock, where it is a file of its own
 };
 
 // --- The rest ---

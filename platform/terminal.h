@@ -127,7 +127,8 @@ inline constexpr uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kMenu = 0x1
 // `fd` gives key records rather than bytes (a console's input); false where there is none.
 bool gives_key_records(int fd);
 
-// Reads what key records `fd` has, at most `most`: the number read; 0 when the input failed.
+// Reads what key records `fd` has, at most `most`, never waiting: the number read; 0 when the
+// input failed; -1 when it held only other events (a new size among them is a resize signal).
 long read_key_records(int fd, KeyRecord* out, std::size_t most);
 
 // --- A console drawn cell by cell (the Windows console) ---
@@ -152,8 +153,10 @@ class CellScreen {
 // `fd` is a console drawn cell by cell.
 bool is_cell_console(int fd);
 
-// The console on `fd` drawn cell by cell, set up for the magazine (its size, colours, code page
-// and cursor kept for restore_modes); null where `fd` is no such console.
-std::unique_ptr<CellScreen> open_cell_screen(int fd);
+// The console on `fd` drawn cell by cell, set up for the magazine: its 16 colours set to `colours`
+// (0xRRGGBB by the PC's colour number), the window and buffer 80x25 in a console of its own; its
+// size, colours, code page, modes and cursor kept for restore_modes. Null where `fd` is no such
+// console.
+std::unique_ptr<CellScreen> open_cell_screen(int fd, const uint32_t (&colours)[16]);
 
 }  // namespace platform

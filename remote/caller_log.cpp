@@ -65,6 +65,10 @@ const char* call_end_name(CallEnd how) {
 }
 
 std::shared_ptr<CallerLog> CallerLog::open(const std::string& where, std::string& error) {
+  if (where == "syslog" && !platform::has_system_log()) {
+    error = "this build has no system log (name a file)";
+    return nullptr;
+  }
   if (where == "syslog") {
     platform::open_system_log();
     return std::shared_ptr<CallerLog>(new CallerLog(Sink::syslog, -1));

@@ -252,6 +252,8 @@ int open_log(const Options& options, bool remote, Call& call) {
     return 2;
   }
   if (!remote) return 0;
+  // Where the system keeps no log (Windows), a caller is logged only where --log says.
+  if (options.log.empty() && !platform::has_system_log()) return 0;
   std::string error;
   call.log = CallerLog::open(options.log.empty() ? "syslog" : options.log, error);
   if (call.log) return 0;

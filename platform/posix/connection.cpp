@@ -128,6 +128,7 @@ bool writable_folder(const std::string& path) {
          ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+bool has_system_log() { return true; }
 void open_system_log() { ::openlog("quillpost", LOG_PID, LOG_DAEMON); }
 void system_log(const std::string& text) { ::syslog(LOG_INFO, "%s", text.c_str()); }
 void close_system_log() { ::closelog(); }

@@ -254,6 +254,6 @@ long read_key_records(int, KeyRecord*, std::size_t) { return 0; }
 
 // ... and is drawn with the bytes written to it.
 bool is_cell_console(int) { return false; }
-std::unique_ptr<CellScreen> open_cell_screen(int) { return nullptr; }
+std::unique_ptr<CellScreen> open_cell_screen(int, const uint32_t (&)[16]) { return nullptr; }
 
 }  // namespace platform

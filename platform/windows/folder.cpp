@@ -1,0 +1,133 @@
+// A save folder on Windows: named by its path, never a link (a reparse point) itself; a lock file
+// of its own held with LockFileEx; parts locked as they are written, so a part nobody holds is
+// one left from a writer that died.
+#include <fcntl.h>
+#include <io.h>
+
+#include "platform/files.h"
+#include "platform/windows/names.h"
+#include "platform/windows/system.h"
+
+namespace platform {
+namespace {
+
+using windows::wide;
+
+HANDLE as_handle(long long h) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(h)); }
+long long as_number(HANDLE h) { return static_cast<long long>(reinterpret_cast<intptr_t>(h)); }
+
+// What a file's whole length locked exclusively takes.
+bool lock_whole(HANDLE h, bool wait) {
+  OVERLAPPED at{};
+  const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+  return ::LockFileEx(h, flags, 0, MAXDWORD, MAXDWORD, &at) != 0;
+}
+
+constexpr const char* kLockName = ".quillpost-lock";
+
+}  // namespace
+
+Folder::Folder(const std::string& root, const std::string& name) {
+  path_ = root + "\\" + name;
+  const std::wstring w = wide(path_);
+  ::CreateDirectoryW(w.c_str(), nullptr);
+  const DWORD a = ::GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) ||
+      (a & FILE_ATTRIBUTE_REPARSE_POINT))
+    return;
+  // Held open, so it cannot be renamed away or replaced while the save is made.
+  HANDLE h = ::CreateFileW(w.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) handle_ = as_number(h);
+}
+
+Folder::~Folder() {
+  if (lock_ != -1) ::CloseHandle(as_handle(lock_));
+  if (handle_ != -1) ::CloseHandle(as_handle(handle_));
+}
+
+void Folder::lock() {
+  HANDLE h = ::CreateFileW(wide(path_ + "\\" + kLockName).c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  lock_whole(h, true);
+  lock_ = as_number(h);
+}
+
+void Folder::unlock() {
+  if (lock_ == -1) return;
+  ::CloseHandle(as_handle(lock_));  // the lock goes with the handle
+  lock_ = -1;
+}
+
+Folder::Entry Folder::entry(const std::string& name) const {
+  // A device's name is no file of the caller's, whatever the folder holds.
+  if (!windows::creatable_name(name)) return Entry::other;
+  HANDLE h = ::CreateFileW(wide(path_ + "\\" + name).c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                           nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Entry::none;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool lone = ::GetFileInformationByHandle(h, &info) && info.nNumberOfLinks == 1 &&
+                    !(info.dwFileAttributes &
+                      (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  ::CloseHandle(h);
+  return lone ? Entry::lone_file : Entry::other;
+}
+
+std::vector<std::string> Folder::names() const {
+  std::vector<std::string> found;
+  WIN32_FIND_DATAW data;
+  HANDLE find = ::FindFirstFileW(wide(path_ + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return found;
+  do {
+    std::string name = windows::narrow(data.cFileName);
+    if (name != "." && name != "..") found.push_back(std::move(name));
+  } while (::FindNextFileW(find, &data));
+  ::FindClose(find);
+  return found;
+}
+
+Folder::Claim Folder::remove_unless_held(const std::string& name) {
+  HANDLE h = ::CreateFileW(wide(path_ + "\\" + name).c_str(), GENERIC_READ | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Claim::unreadable;
+  const bool free = lock_whole(h, false);
+  if (free) {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    ::SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+  }
+  ::CloseHandle(h);
+  return free ? Claim::removed : Claim::held;
+}
+
+std::FILE* Folder::create_locked(const std::string& name, bool& taken) {
+  // Others may read it and rename it (our own rename into place, while it is open), never lock it.
+  HANDLE h = ::CreateFileW(wide(path_ + "\\" + name).c_str(), GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  taken = h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS;
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  const int fd = lock_whole(h, false) ? ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY) : -1;
+  std::FILE* file = fd >= 0 ? ::_fdopen(fd, "wb") : nullptr;
+  if (!file) {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    ::SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+    if (fd >= 0) ::_close(fd);
+    else ::CloseHandle(h);
+  }
+  return file;
+}
+
+bool Folder::rename(const std::string& from, const std::string& to) {
+  return ::MoveFileExW(wide(path_ + "\\" + from).c_str(), wide(path_ + "\\" + to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void Folder::remove(const std::string& name) { ::DeleteFileW(wide(path_ + "\\" + name).c_str()); }
+
+}  // namespace platform
