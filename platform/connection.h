@@ -19,6 +19,10 @@ enum class HandleKind {
 };
 HandleKind handle_kind(int fd);
 
+// A caller on a serial port reaches a door through its standard input and output (the board runs
+// it on the port's terminal); false where the board hands over a port's handle instead.
+bool serial_on_standard_io();
+
 // The far end of a connection.
 struct Peer {
   enum class Kind { none, inet, inet6, local } kind = Kind::none;

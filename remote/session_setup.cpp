@@ -160,6 +160,13 @@ int take_drop_file(const std::string& path, console::HostOptions& host, bool& te
                  error.c_str());
     return 2;
   }
+  if (drop->comm_type == 1 && !platform::serial_on_standard_io()) {
+    std::fprintf(stderr,
+                 "quillpost: the drop file %s names a serial port, which this build cannot "
+                 "drive (comm type 2, telnet, or 0, local, can)\n",
+                 path.c_str());
+    return 2;
+  }
   if (drop->telnet_socket()) {
     const platform::HandleKind kind = platform::handle_kind(drop->handle);
     if (kind == platform::HandleKind::missing) {

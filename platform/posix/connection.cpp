@@ -39,6 +39,8 @@ HandleKind handle_kind(int fd) {
   return S_ISSOCK(st.st_mode) && connected_stream(fd) ? HandleKind::connection : HandleKind::other;
 }
 
+bool serial_on_standard_io() { return true; }
+
 Peer peer_of(int fd) {
   sockaddr_storage addr{};
   socklen_t len = sizeof addr;

@@ -33,6 +33,9 @@ HandleKind handle_kind(int fd) {
   return ::GetFileType(h) == FILE_TYPE_PIPE ? HandleKind::connection : HandleKind::other;
 }
 
+// A Windows board hands a door the COM port's handle, which this build does not drive.
+bool serial_on_standard_io() { return false; }
+
 Peer peer_of(int fd) {
   Peer peer;
   if (!windows::is_socket(fd)) return peer;
