@@ -23,10 +23,13 @@ struct Scratch {
   }
 };
 
-constexpr const char* kFormats[] = {"all", "text", "utf8", "ans", "png", "html"};
+// "all", then each format of its own.
+std::string format_of(int64_t n) {
+  return n == 0 ? "all" : std::string(edition::folder_formats().at(static_cast<size_t>(n - 1)));
+}
 
 void BM_Export(benchmark::State& state) {
-  const char* format = kFormats[state.range(0)];
+  const std::string format = format_of(state.range(0));
   state.SetLabel(format);
   Scratch dir;
   if (dir.path.empty()) {
@@ -43,7 +46,7 @@ void BM_Export(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Export)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Export)->DenseRange(0, static_cast<int>(edition::folder_formats().size()))->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,17 +1,17 @@
 # The program's layers. Each is a static library that sees only the headers of its own folders and
 # of the layers it links: its include path is a folder of links made here, not the source tree, so
 # an include against the layering is a build error ("No such file"). The links to lower layers
-# are PRIVATE: what uses a layer names every layer whose headers it includes itself.
+# are PRIVATE only: what uses a layer names every layer whose headers it (or a header it
+# includes) includes, so no layer sees another's headers through a third.
 #
 #   qp_layer(<target> [FOLDERS folder...] [SOURCES file...] [HEADERS file...] [EXCLUDE file...]
-#            [LINKS target...] [EXPOSES target...])
+#            [LINKS target...])
 #   FOLDERS  folders whose .cpp files the layer holds and whose headers it shows
 #   SOURCES  single .cpp files (of a folder another layer holds, or generated), with HEADERS
 #   EXCLUDE  sources of its folders that are not the layer's (a program's main), by path
 #   LINKS    the layers below that it uses
-#   EXPOSES  the layers below whose headers its own headers include (what uses it sees them too)
 function(qp_layer target)
-  cmake_parse_arguments(L "" "" "FOLDERS;SOURCES;HEADERS;EXCLUDE;LINKS;EXPOSES" ${ARGN})
+  cmake_parse_arguments(L "" "" "FOLDERS;SOURCES;HEADERS;EXCLUDE;LINKS" ${ARGN})
   set(root ${PROJECT_BINARY_DIR}/layers/${target})
   file(REMOVE_RECURSE ${root})
   set(sources "")
@@ -35,5 +35,5 @@ function(qp_layer target)
   endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${root})
-  target_link_libraries(${target} PRIVATE ${L_LINKS} PUBLIC ${L_EXPOSES})
+  target_link_libraries(${target} PRIVATE ${L_LINKS})
 endfunction()

@@ -82,6 +82,24 @@ char32_t cp437_to_unicode(uint8_t b) { return kGlyphs[b]; }
 
 std::string_view cp437_utf8(uint8_t b) { return utf8_table().text[b]; }
 
+uint8_t look_alike(uint8_t b) {
+  switch (b) {
+    case 0: return ' ';
+    case 7: return 0xF9;     // a small dot for the bullet
+    case 8: return 0xDB;     // a block for the inverse bullet
+    case 9: return 'o';      // a letter o for the circle
+    case 10: return 0xDB;    // a block for the inverse circle
+    case 11: return 0xE5;    // a sigma for the male sign
+    case 12: return 0xE8;    // a phi for the female sign
+    case 13: return 'd';     // a letter d for the note
+    case 14: return 'd';     // and for the two notes
+    case 15: return '*';     // a star for the sun
+    case 0x1A: return '>';   // a greater-than for the arrow right
+    case 0x1B: return '<';   // a less-than for the arrow left
+    default: return b;
+  }
+}
+
 std::optional<uint8_t> unicode_to_cp437(char32_t cp) {
   if (cp < 128) return static_cast<uint8_t>(cp);
   // The symbols shown for control bytes and DEL.

@@ -18,6 +18,11 @@ std::string_view cp437_utf8(uint8_t b);
 // 0-31 and 127 come back as their own bytes rather than as the glyph bytes.
 std::optional<uint8_t> unicode_to_cp437(char32_t cp);
 
+// A printable byte that looks like the glyph of control byte `b`, for an output whose receiver
+// would act on `b` instead of drawing it (a blank for NUL); every other byte is its own. Each
+// output says which bytes it cannot carry.
+uint8_t look_alike(uint8_t b);
+
 // Decodes one UTF-8 sequence from the front of `in`. Returns the code point and the number of
 // bytes it took, or nullopt when `in` does not start with a whole, valid sequence. `complete` is
 // set to false when `in` holds a valid but unfinished prefix.

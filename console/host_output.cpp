@@ -20,11 +20,12 @@ std::string size_notice(TerminalSize size) {
 }
 
 TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette,
-                               bool background_erase)
+                               bool background_erase, render::Glyphs glyphs)
     : write_(std::move(write)),
       size_of_(std::move(size)),
       palette_(palette),
-      background_erase_(background_erase) {}
+      background_erase_(background_erase),
+      glyphs_(glyphs) {}
 
 int TerminalOutput::choose_left_out(const ScreenModel& model) {
   const int preferred = fit::row_to_leave_out(model.cells(), model.cursor_row());
@@ -44,7 +45,7 @@ int TerminalOutput::choose_left_out(const ScreenModel& model) {
 
 std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render::Pen& pen,
                                  Grid& grid) const {
-  render::Profile p = render::host_profile(palette_, origin_row_, origin_col_);
+  render::Profile p = render::host_profile(palette_, origin_row_, origin_col_, glyphs_);
   p.background_erase = background_erase_;
   p.right_edge = origin_col_ + kCols == size_.cols;
   p.erase_above = p.right_edge && origin_col_ == 0 && origin_row_ == 0;

@@ -24,8 +24,10 @@ std::string size_notice(TerminalSize size);
 class TerminalOutput : public Output {
  public:
   using Sizer = std::function<TerminalSize()>;
-  // `background_erase`: the terminal erases in the current background (see erases_in_background).
-  TerminalOutput(Writer write, Sizer size, render::Palette palette, bool background_erase = true);
+  // `background_erase`: the terminal erases in the current background (see erases_in_background);
+  // `glyphs`: UTF-8, or for a terminal that is not, 7-bit bytes with the DEC line set.
+  TerminalOutput(Writer write, Sizer size, render::Palette palette, bool background_erase = true,
+                 render::Glyphs glyphs = render::Glyphs::utf8);
 
   void stream(std::string_view) override {}  // the model holds it
   void windows_changed(const ScreenModel&) override {}
@@ -52,6 +54,7 @@ class TerminalOutput : public Output {
   Sizer size_of_;
   render::Palette palette_;
   bool background_erase_;
+  render::Glyphs glyphs_;
   TerminalSize size_;
   bool size_known_ = false;
   bool shown_valid_ = false;  // shown_ is on the terminal

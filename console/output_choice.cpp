@@ -64,6 +64,28 @@ OutputPath choose_path(const OutputInputs& in) {
   return OutputPath::host;
 }
 
+// The host terminal's glyphs: the first row that applies decides.
+struct GlyphRow {
+  bool (*applies)(const OutputInputs&);
+  render::Glyphs glyphs;
+};
+
+constexpr GlyphRow kGlyphRows[] = {
+    // A caller's terminal, chosen by its name, takes UTF-8 whatever this machine's locale.
+    {[](const OutputInputs& in) { return in.remote; }, render::Glyphs::utf8},
+    // A local terminal whose locale is not UTF-8 would show UTF-8 as mojibake: 7-bit bytes,
+    // with lines and corners from the DEC set, which it has in any locale.
+    {[](const OutputInputs& in) { return !utf8_locale(in.lc_all, in.lc_ctype, in.lang); },
+     render::Glyphs::dec},
+    {[](const OutputInputs&) { return true; }, render::Glyphs::utf8},
+};
+
+render::Glyphs choose_glyphs(const OutputInputs& in) {
+  for (const GlyphRow& row : kGlyphRows)
+    if (row.applies(in)) return row.glyphs;
+  return render::Glyphs::utf8;
+}
+
 // Terminal names, by family: a name is of a family when it is the family's name or starts with it
 // and a '-' or '.' (xterm-256color, screen.xterm-256color, rxvt-unicode, vt100-am). The BBS
 // terminal programs' names, as they answer a telnet TTYPE, and today's terminals' TERM names.
@@ -142,6 +164,7 @@ OutputChoice choose_output(const OutputInputs& in) {
         c.palette = host_palette(in.colors, in.term, in.colorterm, in.no_color);
         c.background_erase = erases_in_background(in.term, in.tmux);
       }
+      c.glyphs = choose_glyphs(in);
       c.keys = KeyInput::utf8;
       break;
     case OutputPath::cells:

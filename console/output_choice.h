@@ -65,6 +65,8 @@ struct OutputChoice {
   // The host terminal: the colours it is sent, and whether it erases in the current background.
   render::Palette palette = render::Palette::ansi16;
   bool background_erase = true;
+  // Its glyphs: UTF-8, or where the locale is not UTF-8, 7-bit bytes with the DEC line set.
+  render::Glyphs glyphs = render::Glyphs::utf8;
   // Plain lines: 7-bit ASCII rather than UTF-8; lines end in CR LF (a pipe or a socket) rather
   // than LF (a terminal, whose line discipline adds the CR).
   bool ascii = false;
@@ -90,8 +92,9 @@ inline constexpr std::string_view kDumbNotice =
 // is xterm-like, else the byte stream; the byte stream for an output that is no terminal or
 // --cp437; plain lines for a terminal whose TERM is dumb or unset without --colors; the byte
 // stream for a TERM of syncterm, ansi-bbs or pcansi; else the host terminal), then the path's own
-// settings. A remote caller's colours and erasing come from their terminal's name, never from
-// this machine's environment.
+// settings. A remote caller's colours, erasing and glyphs come from their terminal's name, never
+// from this machine's environment; a local terminal whose locale is not UTF-8 is sent the DEC
+// line set and ASCII.
 OutputChoice choose_output(const OutputInputs& in);
 
 // The colours the host terminal is sent: those `asked` for, else a guess from TERM, COLORTERM

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/dec_glyphs.h"
 #include "console/dos.h"
 
 namespace console::render {
@@ -482,9 +483,9 @@ Grid without_colour(const Grid& g) {
 
 }  // namespace
 
-Profile host_profile(Palette palette, int origin_row, int origin_col) {
+Profile host_profile(Palette palette, int origin_row, int origin_col, Glyphs glyphs) {
   Profile p;
-  p.utf8 = true;
+  p.glyphs = glyphs;
   p.palette = palette;
   p.lean = true;
   p.origin_row = origin_row;
@@ -494,7 +495,7 @@ Profile host_profile(Palette palette, int origin_row, int origin_col) {
 
 Profile stream_profile() {
   Profile p;
-  p.utf8 = false;
+  p.glyphs = Glyphs::cp437;
   p.bright_as_bold = true;
   p.skip_bottom_right = true;
   return p;
@@ -507,21 +508,9 @@ std::string sgr_params(const Profile& p, int from, uint8_t to) {
 }
 
 uint8_t sendable(const Profile& p, uint8_t ch) {
-  if (p.utf8) return ch;
-  switch (ch) {
-    case 0: return ' ';
-    case 7: return 0xF9;     // a small dot for the bullet
-    case 8: return 0xDB;     // a block for the inverse bullet
-    case 9: return 'o';      // a letter o for the circle
-    case 10: return 0xDB;    // a block for the inverse circle
-    case 11: return 0xE5;    // a sigma for the male sign
-    case 12: return 0xE8;    // a phi for the female sign
-    case 13: return 'd';     // a letter d for the note
-    case 14: return 'd';     // and for the two notes
-    case 15: return '*';     // a star for the sun
-    case 0x1B: return '<';   // a less-than for the arrow left
-    default: return ch;
-  }
+  // NUL, BEL, BS, TAB, LF, VT, FF, CR, SO, SI and ESC; the arrow right (SUB) goes as itself.
+  bool acted_on = ch == 0 || (ch >= 7 && ch <= 15) || ch == 0x1B;
+  return p.glyphs != Glyphs::cp437 || !acted_on ? ch : look_alike(ch);
 }
 
 bool same_cell(const Profile& p, const Cell& shown, const Cell& want) {
@@ -538,10 +527,10 @@ void append_glyph(const Profile& p, uint8_t ch, std::string& out) {
     out += static_cast<char>(ch);
     return;
   }
-  if (p.utf8) {
-    out += cp437_utf8(ch);
-  } else {
-    out += static_cast<char>(sendable(p, ch));
+  switch (p.glyphs) {
+    case Glyphs::utf8: out += cp437_utf8(ch); break;
+    case Glyphs::cp437: out += static_cast<char>(sendable(p, ch)); break;
+    case Glyphs::dec: dec::append(ch, out); break;
   }
 }
 
@@ -582,8 +571,12 @@ void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out)
 
 int draw_cells(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,
                std::string& out) {
-  if (p.palette == Palette::mono) return draw_frame(p, without_colour(shown), without_colour(want), full, pen, out);
-  return draw_frame(p, shown, want, full, pen, out);
+  const size_t from = out.size();
+  const int sent = p.palette == Palette::mono
+                       ? draw_frame(p, without_colour(shown), without_colour(want), full, pen, out)
+                       : draw_frame(p, shown, want, full, pen, out);
+  if (p.glyphs == Glyphs::dec) dec::merge_switches(out, from);
+  return sent;
 }
 
 }  // namespace console::render

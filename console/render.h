@@ -19,9 +19,13 @@ enum class Palette {
   rgb,       // the exact CGA palette as 24-bit colour
 };
 
+// How glyphs are sent: UTF-8 (a host terminal), the raw CP437 bytes (a byte stream), or one 7-bit
+// byte each, lines in the DEC special graphics set (a host terminal that is not UTF-8).
+enum class Glyphs { utf8, cp437, dec };
+
 // How the other side takes colours and glyphs.
 struct Profile {
-  bool utf8 = true;          // glyphs as UTF-8 (host) or as raw CP437 bytes (byte stream)
+  Glyphs glyphs = Glyphs::utf8;
   Palette palette = Palette::ansi16;  // host only
   bool bright_as_bold = false;  // bright foreground as "1;3x" (ANSI.SYS) instead of 90-97
   bool skip_bottom_right = false;  // never draw row 25 column 80 (it would scroll an ANSI.SYS)
@@ -42,7 +46,8 @@ struct Profile {
 };
 
 // A host terminal (xterm and its kin) with `palette`, the DOS screen at an offset.
-Profile host_profile(Palette palette, int origin_row = 0, int origin_col = 0);
+Profile host_profile(Palette palette, int origin_row = 0, int origin_col = 0,
+                     Glyphs glyphs = Glyphs::utf8);
 // A byte stream to an ANSI.SYS-style terminal.
 Profile stream_profile();
 
@@ -88,7 +93,8 @@ void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out)
 // Appends an SGR change to `attr` unless the pen has it.
 void set_attr(const Profile& p, uint8_t attr, Pen& pen, std::string& out);
 
-// Appends the glyph of `ch`, as the profile encodes it.
+// Appends the glyph of `ch`, as the profile encodes it (in the DEC set: switched back to ASCII
+// after it).
 void append_glyph(const Profile& p, uint8_t ch, std::string& out);
 
 }  // namespace console::render

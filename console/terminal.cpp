@@ -96,7 +96,7 @@ void open_host(const HostOptions& options) {
       TerminalOutput::Sizer window = options.window;
       if (!window) window = [out_fd] { return size_of_fd(out_fd); };
       auto host = std::make_unique<TerminalOutput>(writer, std::move(window), choice.palette,
-                                                   choice.background_erase);
+                                                   choice.background_erase, choice.glyphs);
       screen = host.get();
       out = std::move(host);
       break;

@@ -5,19 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_model.h"
+#include "edition/ansi_screen.h"
 #include "edition/issue_map.h"
 #include "edition/sauce.h"
 #include "edition/types.h"
 #include "export/output_dir.h"
 
 namespace edition {
-
-// The screen as CP437 bytes: an attribute reset, a clear and a home, then row by row every cell up
-// to the last one that shows something, a full SGR wherever the colours change, CR LF after every
-// row shorter than 80 columns (a full row wraps by itself). Row 25 always draws its first cell, so
-// a viewer shows all 25 rows.
-std::string ansi_screen(const console::ScreenModel& screen);
 
 // The SAUCE fields for screen `screen` of `page`, describing `file_size` bytes of ANSI.
 SauceFields sauce_for(const IssuePage& page, size_t screen, uint32_t file_size);

@@ -22,16 +22,24 @@ struct Format {
 
 // The single formats, in the order "all" writes them.
 constexpr Format kFormats[] = {
-    {"text", write_text, true}, {"utf8", write_utf8, true}, {"ans", write_ans, false},  // [2]: the pack
+    {"text", write_text, true}, {"utf8", write_utf8, true}, {"ans", write_ans, false},
     {"png", nullptr, false},  {"html", write_html, false},
 };
 
-// How many screens (or articles) a format writes, for the progress line.
-size_t units_of(const Format& f) {
+// How many screens (or, `per_article`, articles) a format writes, for the progress line.
+size_t units_of(bool per_article) {
   size_t n = 0;
   for (const IssuePage& p : issue_pages())
-    n += f.per_article ? (p.kind == PageKind::article ? 1 : 0) : p.screens.size();
+    n += per_article ? (p.kind == PageKind::article ? 1 : 0) : p.screens.size();
   return n;
+}
+
+// The formats for a message: "text, utf8, ans, png, html or all".
+std::string format_list() {
+  std::string list;
+  for (const Format& f : kFormats) (list += f.name) += ", ";
+  list.resize(list.size() - 2);
+  return list + " or all";
 }
 
 // Ends the progress line and says why the export stopped. Returns the status, 1.
@@ -42,6 +50,12 @@ int failed(const std::exception& e, bool line_open) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> folder_formats() {
+  std::vector<std::string_view> names;
+  for (const Format& f : kFormats) names.push_back(f.name);
+  return names;
+}
 
 bool known_format(std::string_view format) {
   if (format == "all" || format == "zip") return true;
@@ -70,7 +84,7 @@ int export_issue(std::string_view format, const std::string& dir, bool progress,
       };
     };
     if (format == "zip") {
-      write_zip(dir, ticker(format, units_of(kFormats[2]), "screens"));
+      write_zip(dir, ticker(format, units_of(false), "screens"));  // every screen, as .ans
       if (line_open) std::fputs("\n", stderr);
       return 0;
     }
@@ -78,7 +92,7 @@ int export_issue(std::string_view format, const std::string& dir, bool progress,
     for (const Format& f : kFormats) {
       if (format != "all" && format != f.name) continue;
       saving::OutputDir out = format == "all" ? root.sub(std::string(f.name)) : root;
-      Tick tick = ticker(f.name, units_of(f), f.per_article ? "articles" : "screens");
+      Tick tick = ticker(f.name, units_of(f.per_article), f.per_article ? "articles" : "screens");
       if (f.write) f.write(out, tick);
       else write_png(out, tick, scale);
       if (line_open) std::fputs("\n", stderr);
@@ -103,10 +117,11 @@ int export_command(const std::vector<std::string_view>& args, bool progress) {
     if (ok) scale = args[i + 1][0] - '0';
   }
   if (!ok) {
-    std::fputs("quillpost: --export needs a format (text, utf8, ans, png, html or all) and a "
-               "folder, e.g. --export html issue, or zip and a file, e.g. --export zip "
-               "QP9312.ZIP; --scale 1 or 2 goes with png and all\n",
-               stderr);
+    std::fprintf(stderr,
+                 "quillpost: --export needs a format (%s) and a folder, e.g. --export html issue, "
+                 "or zip and a file, e.g. --export zip QP9312.ZIP; --scale 1 or 2 goes with png "
+                 "and all\n",
+                 format_list().c_str());
     return 2;
   }
   return export_issue(args[0], std::string(args[1]), progress, scale);

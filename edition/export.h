@@ -7,7 +7,10 @@
 
 namespace edition {
 
-// True when `format` is one --export takes: text, utf8, ans, png, html, all or zip.
+// The formats written into a folder, in the order "all" writes them: text, utf8, ans, png, html.
+std::vector<std::string_view> folder_formats();
+
+// True when `format` is one --export takes: a folder format, all or zip.
 bool known_format(std::string_view format);
 
 // Writes the issue in `format` into `dir` (made if missing; "all" puts each format in a folder of

@@ -21,8 +21,13 @@ constexpr const char* kKeys = R"JS(// Quillpost Magazine, Vol.3 No.12: the progr
     if (e.key.length === 1) return e.key.toUpperCase();
     return e.key;
   }
+  // The first element whose data-key names `key`: a walk over the words, so that no key (a
+  // quotation mark, a backslash) is ever read as a selector.
   function linkFor(key) {
-    return doc.querySelector('[data-key~="' + key + '"]');
+    var all = doc.querySelectorAll("[data-key]");
+    for (var i = 0; i < all.length; ++i)
+      if (all[i].getAttribute("data-key").split(" ").indexOf(key) >= 0) return all[i];
+    return null;
   }
   function open(link) {
     if (!link) return false;
@@ -36,7 +41,7 @@ constexpr const char* kKeys = R"JS(// Quillpost Magazine, Vol.3 No.12: the progr
     return Math.min(Math.max(n, 1), count);
   }
   function page(key) {
-    var count = doc.querySelectorAll("pre.screen[id^=p]").length;
+    var count = doc.querySelectorAll("section.page[id^=p]").length;
     var n = current(count);
     var to = { D: n + 1, U: Math.max(1, n - 1), B: 1, L: count }[key];
     if (to === undefined) return false;
@@ -135,6 +140,7 @@ constexpr const char* kSearch = R"JS(// Quillpost Magazine, Vol.3 No.12: the sea
   if (typeof document === "undefined") return;
   function show(query) {
     var list = document.getElementById("hits"), status = document.getElementById("status");
+    if (!index) return;
     list.textContent = "";
     var found = search(query);
     var hits = found.together.concat(found.apart);
@@ -158,8 +164,23 @@ constexpr const char* kSearch = R"JS(// Quillpost Magazine, Vol.3 No.12: the sea
     e.preventDefault();
     show(field.value);
   });
-  show(field.value);
   field.focus();
+  // The index is large: it is read after the page has been shown, and the words typed by then
+  // are looked up as soon as it is there.
+  function ready() {
+    index = window.QP_INDEX;
+    show(field.value);
+  }
+  function load() {
+    document.getElementById("status").textContent = "Reading the index of the issue...";
+    var script = document.createElement("script");
+    script.src = "search-index.js";
+    script.onload = ready;
+    document.head.append(script);
+  }
+  if (index) ready();
+  else if (document.readyState === "complete") load();
+  else window.addEventListener("load", load);
 })();
 )JS";
 

@@ -7,25 +7,21 @@
 #include "console/cp437.h"
 #include "console/render.h"
 #include "edition/ans_writer.h"
+#include "edition/html_reading.h"
 #include "edition/html_script.h"
+#include "edition/html_style.h"
 #include "edition/issue_map.h"
 #include "edition/picture_words.h"
 #include "edition/png_writer.h"
 #include "edition/text_writer.h"
 #include "export/saved_article.h"
+#include "issue/page_layout.h"
 #include "issue/search_index.h"
 
 namespace edition {
 namespace {
 
 // ---- the style sheet --------------------------------------------------------------------------
-
-// A colour as CSS "#RRGGBB".
-std::string css_colour(uint32_t rgb) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(rgb));
-  return buf;
-}
 
 constexpr char kHex[] = "0123456789abcdef";
 
@@ -132,7 +128,8 @@ std::string page_head(const Head& h) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>" + html_escape(h.title) + "</title>\n"
          "<meta name=\"description\" content=\"" + html_escape(h.description) + "\">\n"
-         "<link rel=\"stylesheet\" href=\"" + h.up + "quillpost.css\">\n" + h.links +
+         "<link rel=\"stylesheet\" href=\"" + h.up + "quillpost.css\">\n"
+         "<link rel=\"icon\" href=\"" + h.up + "favicon.svg\" type=\"image/svg+xml\">\n" + h.links +
          "<link rel=\"help\" href=\"" + h.up + "help.html\">\n"
          "<link rel=\"search\" href=\"" + h.up + "search.html\">\n"
          "<script src=\"" + h.up + "quillpost.js\" defer></script>\n"
@@ -147,7 +144,7 @@ std::string link(const std::string& to, const std::string& label, const std::str
 
 // The links of a page's navigation bar, joined, and the edition's own pages after them.
 std::string nav_bar(const std::vector<std::string>& links, const std::string& up) {
-  std::string out = "<nav class=\"bar\">";
+  std::string out = "<nav class=\"bar\" aria-label=\"The edition\">";
   for (size_t i = 0; i < links.size(); ++i) out += (i ? " | " : "") + links[i];
   out += std::string(links.empty() ? "" : " | ") + link(up + "help.html", "Help (F1)", "F1") +
          " | " + link(up + "search.html", "Search (F3)", "F3") + " | " +
@@ -155,8 +152,12 @@ std::string nav_bar(const std::vector<std::string>& links, const std::string& up
   return out + "</nav>\n";
 }
 
-// The page's end: the bar again, the body closed.
-std::string page_foot(const std::string& bar) { return "</main>\n" + bar + "</body>\n</html>\n"; }
+// The page's end: the bar's links again, the body closed.
+std::string page_foot(const std::string& bar) {
+  std::string links = bar.substr(bar.find('>') + 1);
+  links = links.substr(0, links.rfind("</nav>"));
+  return "</main>\n<footer class=\"bar\"><p>" + links + "</p></footer>\n</body>\n</html>\n";
+}
 
 class Edition {
  public:
@@ -199,18 +200,12 @@ class Edition {
              " (UTF-8)</p>\n";
     }
     if (p.kind == PageKind::article || p.kind == PageKind::bulletin) {
-      std::string pages_list = "<nav class=\"pages\">Pages:";
+      std::string pages_list = "<nav class=\"pages\" aria-label=\"Pages\">Pages:";
       for (size_t i = 0; i < p.screens.size(); ++i)
         pages_list += " " + link("#p" + std::to_string(i + 1), std::to_string(i + 1));
       out += pages_list + "</nav>\n";
     }
-    bool pictures = p.kind != PageKind::article;
-    for (size_t i = 0; i < p.screens.size(); ++i) {
-      console::ScreenModel s = render(p.screens[i]);
-      std::string label = pictures ? utf8_of(spoken(p, i)) : "";
-      out += html_grid(s, links_on(index, i, s), anchor_of(p, i), label);
-      out += files_line(p, i);
-    }
+    for (size_t i = 0; i < p.screens.size(); ++i) out += screen_block(index, i);
     out += items_list(index);
     return out + page_foot(bar);
   }
@@ -236,9 +231,8 @@ class Edition {
     for (size_t i = 0; i < pages_.size(); ++i) {
       const IssuePage& w = pages_[i];
       if (w.kind != PageKind::window || w.stem.find("help") == std::string::npos) continue;
-      out += "<h2>" + text_of(w.title) + "</h2>\n" +
-             html_grid(render(w.screens[0]), {}, w.stem, utf8_of(spoken(w, 0))) +
-             files_line(w, 0);
+      out += "<h2>" + text_of(w.title) + "</h2>\n" + files_line(w, 0) +
+             html_grid(render(w.screens[0]), {}, w.stem, utf8_of(spoken(w, 0)));
     }
     return out + page_foot(bar);
   }
@@ -257,7 +251,7 @@ class Edition {
            "<noscript><p>The search runs as a script in the browser; with scripts off, the "
            "menus lead to every page.</p></noscript>\n"
            "<p id=\"status\" role=\"status\"></p>\n<ol id=\"hits\"></ol>\n"
-           "<script src=\"search-index.js\"></script>\n<script src=\"search.js\"></script>\n";
+           "<script src=\"search.js\"></script>\n";
     return out + page_foot(bar);
   }
 
@@ -322,25 +316,94 @@ class Edition {
     return " (" + p.stem + ")";
   }
 
-  // What a search engine shows of a page (CP437).
+  // What a search engine shows of a page (CP437): a menu's entries, each once; a page's
+  // title and writer, then its words.
   std::string description(int index) const {
     const IssuePage& p = at(index);
     if (p.kind == PageKind::page_one || p.kind == PageKind::menu) {
       std::string out = (p.kind == PageKind::page_one ? "Page One" : "The " + p.where + " menu") +
-                        std::string(" of ") + kIssue + ", December 1993:";
+                        std::string(" of ") + kIssue + ", December 1993: ";
+      std::vector<std::string> entries;
       for (const KeyLink& k : p.keys) {
         const IssuePage& t = at(k.target);
-        if (k.key == 'R' || k.key == 'Q') continue;
-        out += " " + (t.kind == PageKind::menu ? t.where : t.title) + ";";
+        if ((p.kind == PageKind::menu && k.key == 'R') || k.key == 'Q') continue;
+        std::string entry = t.kind == PageKind::menu ? t.where : t.title;
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
       }
-      out.back() = '.';
-      return cut(out, 300);
+      for (size_t i = 0; i < entries.size(); ++i) out += (i ? "; " : "") + entries[i];
+      return sentence(out);
     }
     std::string lead = p.kind == PageKind::article || p.kind == PageKind::bulletin
-                           ? p.where + ": " + p.title +
-                                 (p.writer.empty() ? "" : ", by " + p.writer) + ". "
+                           ? sentence(p.where + ": " + p.title + (p.writer.empty() ? "" : ", by " + p.writer)) + " "
                            : "";
-    return cut(lead + spoken(p, 0), 160);
+    return cut(lead + page_words(p, 0), 160);
+  }
+
+  // `text` ending as a sentence: a full stop after it unless it ends with one already, or
+  // with a question or an exclamation mark.
+  static std::string sentence(std::string text) {
+    if (text.empty() || std::string_view(".!?").find(text.back()) == std::string_view::npos) text += '.';
+    return text;
+  }
+
+  // What screen `i` says in words (CP437): a page of text its paragraphs, lines and headings
+  // (not its title block, its tables or its prompt), a picture the words the issue has for it.
+  std::string page_words(const IssuePage& p, size_t i) const {
+    const char* marks = layout_of(p, i);
+    if (!marks) return spoken(p, i);
+    std::vector<CellRow> rows = page_rows(p.sources[i], render(p.screens[i]));
+    std::string out;
+    for (size_t row = 0; marks[row] && row < rows.size(); ++row) {
+      if (std::string_view("PpLH").find(marks[row]) == std::string_view::npos) continue;
+      std::string text = row_words(rows[row]);
+      if (!text.empty()) out += (out.empty() ? "" : " ") + text;
+    }
+    return out.empty() ? spoken(p, i) : out;
+  }
+
+  // The marks of screen `i`'s rows when it is a page of text, else nullptr.
+  static const char* layout_of(const IssuePage& p, size_t i) {
+    return i < p.sources.size() && p.sources[i] ? issue::page_layout(p.sources[i]) : nullptr;
+  }
+
+  // One screen of page `index`: its label and files above it; a page of text as text to read
+  // (on a narrow screen) and as the exact screen (on a wide one, or at a tap); a picture as its
+  // picture and the exact screen.
+  std::string screen_block(int index, size_t i) const {
+    const IssuePage& p = at(index);
+    console::ScreenModel s = render(p.screens[i]);
+    std::string id = anchor_of(p, i);
+    if (const char* marks = layout_of(p, i)) {
+      std::string out = "<section class=\"page\" id=\"" + id + "\">\n<input type=\"checkbox\" "
+                        "class=\"exact\" id=\"" + id + "-x\">\n" + files_line(p, i, id + "-x") +
+                        "<div class=\"read\">\n" + html_reading(page_rows(p.sources[i], s), marks) +
+                        turn_links(index, i) +
+                        "</div>\n";
+      return out + html_grid(s, links_on(index, i, s)) + "</section>\n";
+    }
+    std::string label = utf8_of(spoken(p, i));
+    std::vector<CellLink> links = links_on(index, i, s);
+    bool linked = std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
+    std::string out = "<div class=\"pic\" id=\"" + id + "\">\n" + files_line(p, i);
+    if (pictures_)
+      out += "<img class=\"shot\" src=\"" + up_of(p) + art_of(p, i) +
+             ".png\" width=\"720\" height=\"400\" alt=\"" + (linked ? "" : html_escape(label)) + "\">\n";
+    return out + html_grid(s, links, {}, label) + "</div>\n";
+  }
+
+  // Under a page read as text, the page prompt's ways on as links a finger can take.
+  std::string turn_links(int index, size_t i) const {
+    const IssuePage& p = at(index);
+    if (p.kind != PageKind::article && p.kind != PageKind::bulletin) return "";
+    int n = static_cast<int>(i) + 1, count = static_cast<int>(p.screens.size());
+    auto to = [&](int page) { return "#p" + std::to_string(page); };
+    std::string back = href(p, at(p.back));
+    std::string out = "<p class=\"turn\">";
+    if (n > 1) out += link(to(n - 1), "Previous page") + " ";
+    out += n < count ? link(to(n + 1), "Next page") : link(back, "Back to " + text_of(at(p.back).kind == PageKind::menu ? at(p.back).where : at(p.back).title));
+    if (n > 1) out += " " + link(to(1), "First page");
+    if (n < count) out += " " + link(to(count), "Last page");
+    return out + "</p>\n";
   }
 
   std::string heading(const IssuePage& p) const {
@@ -349,13 +412,16 @@ class Edition {
     return text_of(p.where) + ": " + text_of(p.title);
   }
 
-  // The screen's own files under it: its ANSI art and its picture.
-  std::string files_line(const IssuePage& p, size_t i) const {
+  // The label over a screen: which page it is, the switch to its exact screen (`toggle`, the
+  // id of its checkbox, on a page of text), its ANSI art and its picture.
+  std::string files_line(const IssuePage& p, size_t i, const std::string& toggle = "") const {
     std::string up = p.kind == PageKind::window ? "" : up_of(p);
-    std::string which = p.screens.size() > 1 ? "Page " + std::to_string(i + 1) + ": " : "";
-    return "<p class=\"files\">" + which + link(up + art_of(p, i) + ".ans", "ANSI art (.ans)") +
-           (pictures_ ? " | " + link(up + art_of(p, i) + ".png", "picture (.png)") : "") +
-           "</p>\n";
+    std::string which = p.screens.size() > 1 || p.kind == PageKind::article
+                            ? "<h2>Page " + std::to_string(i + 1) + "</h2> " : "";
+    std::string exact = toggle.empty() ? "" : "<label for=\"" + toggle + "\">Exact screen</label> ";
+    return "<div class=\"label\">" + which + exact + link(up + art_of(p, i) + ".ans", "ANSI art (.ans)") +
+           (pictures_ ? " " + link(up + art_of(p, i) + ".png", "picture (.png)") : "") +
+           "</div>\n";
   }
 
   // Back to the page before, on to the next screen, the articles either side.
@@ -429,8 +495,36 @@ class Edition {
       add("<L>Last Page", to(count));
       add("<ESC>Quit", back);
     }
-    add("Press any key", "", "qp-any");
+    // "Press any key" goes where any key goes: on to the next screen, or back.
+    int any = p.next >= 0 ? p.next : p.back >= 0 ? p.back : page_one_index();
+    add("Press any key", href(p, at(any)));
+    add("strike a key", href(p, at(any)));
+    if (p.kind == PageKind::page_one || p.kind == PageKind::menu) {
+      add("Vol.", "", "vol");
+      greyed(s, out);
+    }
     return out;
+  }
+
+  // The entries a menu draws in dark grey, which do nothing there: marked as inactive.
+  static void greyed(const console::ScreenModel& s, std::vector<CellLink>& out) {
+    auto grey = [&](int row, int col) { return (s.cell(row, col).attr & 0x0F) == 8; };
+    for (int row = 1; row <= console::kRows; ++row) {
+      for (int col = 1; col <= console::kCols;) {
+        if (!grey(row, col)) { ++col; continue; }
+        int end = col;
+        bool letters = false;
+        for (; end <= console::kCols && grey(row, end); ++end) {
+          uint8_t ch = s.cell(row, end).ch;
+          letters = letters || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+        }
+        bool taken = std::any_of(out.begin(), out.end(), [&](const CellLink& l) {
+          return l.row == row && l.first < end && col <= l.last;
+        });
+        if (letters && !taken) out.push_back({row, col, end - 1, "", "off", true});
+        col = end;
+      }
+    }
   }
 
   // Under a menu, every item as a plain link (also those its screen does not show), each opened
@@ -438,7 +532,7 @@ class Edition {
   std::string items_list(int index) const {
     const IssuePage& p = at(index);
     if (p.kind != PageKind::page_one && p.kind != PageKind::menu) return "";
-    std::string out = "<nav class=\"items\"><ul>\n";
+    std::string out = "<nav class=\"items\" aria-label=\"Entries\"><ul>\n";
     for (const KeyLink& k : p.keys) {
       const IssuePage& t = at(k.target);
       std::string label = t.kind == PageKind::menu ? t.where : t.title;
@@ -461,37 +555,22 @@ class Edition {
 
 }  // namespace
 
-std::string html_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string html_glyph(uint8_t b) {
-  if (b == 0) return " ";
-  return html_escape(console::cp437_utf8(b));
-}
-
 std::string html_grid(const console::ScreenModel& screen, const std::vector<CellLink>& links,
                       std::string_view id, std::string_view label) {
-  std::string out = "<pre class=\"screen\"";
-  if (!id.empty()) out += " id=\"" + std::string(id) + "\"";
   bool picture = !label.empty();
-  if (picture) out += " role=\"img\" aria-label=\"" + html_escape(label) + "\"";
+  bool linked = std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
+  // A picture with links is hidden from speech as a whole (its links are in the lists of the
+  // page), its words said before it; one without is an image of its words.
+  std::string out = picture && linked ? "<p class=\"sr\">" + html_escape(label) + "</p>\n" : "";
+  out += "<pre class=\"screen\"";
+  if (!id.empty()) out += " id=\"" + std::string(id) + "\"";
+  if (picture && linked) out += " aria-hidden=\"true\"";
+  else if (picture) out += " role=\"img\" aria-label=\"" + html_escape(label) + "\"";
   out += ">";
+  bool hide_rows = picture && !linked;
   auto attr = [&](int row, int col) { return screen.cell(row, col).attr; };
   for (int row = 1; row <= console::kRows; ++row) {
-    if (picture) out += "<span aria-hidden=\"true\">";
+    if (hide_rows) out += "<span aria-hidden=\"true\">";
     // A background run is one element, so that no seam shows inside a field of one colour; the
     // links and the foreground runs sit inside it.
     for (int col = 1; col <= console::kCols;) {
@@ -509,7 +588,8 @@ std::string html_grid(const console::ScreenModel& screen, const std::vector<Cell
         if (on) {
           seg_end = std::min(on->last, bg_end);
           // In a picture the links are left out of the tab order: the lists under it hold them.
-          out += on->href.empty() ? "<span class=\"" + on->cls + "\">"
+          out += on->href.empty() ? "<span class=\"" + on->cls + "\"" +
+                                        (on->inactive ? " aria-disabled=\"true\"" : "") + ">"
                  : "<a href=\"" + html_escape(on->href) + "\"" +
                        (picture ? " tabindex=\"-1\"" : "") + ">";
         }
@@ -529,7 +609,7 @@ std::string html_grid(const console::ScreenModel& screen, const std::vector<Cell
       if (bg != 0) out += "</span>";
       col = bg_end + 1;
     }
-    if (picture) out += "</span>";
+    if (hide_rows) out += "</span>";
     out += "\n";
   }
   return out + "</pre>\n";
@@ -560,59 +640,17 @@ std::string visible_text(const console::ScreenModel& screen) {
   return out;
 }
 
-std::string html_style() {
-  std::string css =
-      "/* Quillpost Magazine, Vol.3 No.12: the web edition's look. The screens are the DOS text\n"
-      "   screen: 80x25 cells in the CGA colours, a font that draws box and block characters.\n"
-      "   A screen takes the width there is, down to a phone's (80 cells of 0.6em in the width\n"
-      "   less the margins) and up to a comfortable size; its text stays text. */\n"
-      "html { background: #000000; color: #AAAAAA; -webkit-text-size-adjust: 100%;\n"
-      "  text-size-adjust: 100%; }\n"
-      "body { margin: 1rem; font-family: \"DejaVu Sans\", \"Liberation Sans\", Arial, sans-serif;\n"
-      "  overflow-wrap: anywhere; }\n"
-      "h1 { font-size: 1.1em; color: #FFFF55; }\n"
-      "h2 { font-size: 1em; color: #55FFFF; }\n"
-      "a { color: #55FFFF; }\n"
-      "nav { margin: 0.5em 0; }\n"
-      ".screen { display: block; width: max-content; max-width: 100%; overflow: hidden;\n"
-      "  margin: 0 0 0.25em 0; padding: 0;\n"
-      "  font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", \"Noto Sans Mono\", Consolas,\n"
-      "    \"Lucida Console\", Menlo, monospace;\n"
-      "  font-size: min(20px, calc((100vw - 2.5rem) / 49));\n"
-      "  /* A little less than the font's height: the rows' backgrounds and block glyphs meet. */\n"
-      "  line-height: 1.125; letter-spacing: 0; word-spacing: 0; font-kerning: none;\n"
-      "  font-variant-ligatures: none; font-synthesis: none; tab-size: 8;\n"
-      "  white-space: pre; color: #AAAAAA; background: #000000; }\n"
-      ".screen a { color: inherit; text-decoration: none; }\n"
-      ".screen a:hover, .screen a:focus { outline: 1px solid #FFFFFF; }\n"
-      "/* A prompt that only the script can answer is shown only with it. */\n"
-      "html:not(.js) .qp-any { visibility: hidden; }\n"
-      ".files { margin: 0 0 1em 0; font-size: 0.85em; }\n"
-      ".gallery { display: grid; gap: 1em;\n"
-      "  grid-template-columns: repeat(auto-fill, minmax(min(100%, 360px), 1fr)); }\n"
-      ".gallery figure { margin: 0; }\n"
-      ".gallery img { width: 100%; height: auto; image-rendering: pixelated; }\n"
-      ".gallery figcaption, .sauce { font-size: 0.85em; }\n"
-      "mark { background: #00AAAA; color: #000000; }\n"
-      "input, button { font: inherit; }\n"
-      "/* DOS blink: the foreground goes and comes back, the background stays. */\n"
-      "@keyframes qp-blink { 50% { color: transparent; } }\n"
-      ".k { animation: qp-blink 0.914s step-end infinite; }\n"
-      "@media (prefers-reduced-motion: reduce) { .k { animation: none; } }\n";
-  for (int i = 0; i < 16; ++i)
-    css += std::string(".f") + kHex[i] + " { color: " + css_colour(console::render::kCgaPalette[i]) +
-           "; }\n";
-  for (int i = 0; i < 8; ++i)
-    css += std::string(".b") + kHex[i] +
-           " { background: " + css_colour(console::render::kCgaPalette[i]) + "; }\n";
-  return css;
-}
-
 void write_html(const saving::OutputDir& dir, const Tick& tick) {
   const std::vector<IssuePage>& pages = issue_pages();
   bool pictures = png_available();
   Edition edition(pages, pictures);
   dir.write("quillpost.css", html_style());
+  // The icon: the big Q of the title's masthead, with its shadow.
+  for (const IssuePage& p : pages)
+    if (p.kind == PageKind::opening) {
+      dir.write("favicon.svg", icon_svg(render(p.screens[0]), 5, 11, 6, 8));
+      break;
+    }
   dir.write("quillpost.js", keys_script());
   dir.write("search.js", search_script());
   std::vector<std::string> hrefs, labels;

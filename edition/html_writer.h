@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/screen_model.h"
+#include "edition/html_text.h"
 #include "edition/types.h"
 #include "export/output_dir.h"
 
@@ -18,13 +19,8 @@ struct CellLink {
   int row, first, last;
   std::string href;
   std::string cls = {};
+  bool inactive = false;  // an entry drawn as out of use (aria-disabled)
 };
-
-// `text` (UTF-8) with the characters HTML gives a meaning to escaped.
-std::string html_escape(std::string_view text);
-
-// The glyph of CP437 byte `b` as HTML text: its Unicode character, escaped where needed.
-std::string html_glyph(uint8_t b);
 
 // The screen as a <pre> of rows, each run of one attribute a <span> of its classes, `links` as
 // <a> elements over their cells. With a `label` (UTF-8) the screen is a picture of that name to
@@ -36,9 +32,6 @@ std::string html_grid(const console::ScreenModel& screen, const std::vector<Cell
 // What a screen shows as text (CP437): its rows' letters, signs and punctuation, art and runs of
 // blanks as one space, rules of dashes or equals signs left out.
 std::string visible_text(const console::ScreenModel& screen);
-
-// The style sheet every page links to: the colour classes, blink, the font stack.
-std::string html_style();
 
 // Writes the web edition: index.html (Page One), a page for every other page of the issue, the
 // help, search and gallery pages, the style sheet and the scripts, every screen's .ans and .png

@@ -4,30 +4,18 @@
 #include <cctype>
 
 #include "console/cp437.h"
-#include "console/dos.h"
-#include "edition/ans_writer.h"
+#include "edition/ansi_screen.h"
+#include "edition/shown.h"
 #include "edition/window_screens.h"
 #include "export/saved_article.h"
-#include "reader/reading.h"
 
 namespace edition {
 namespace {
-
-using console::dos::text_mode;
 
 // Two-digit numbers keep the files in reading order when sorted by name.
 std::string two_digits(int n) {
   std::string s = std::to_string(n);
   return s.size() < 2 ? "0" + s : s;
-}
-
-// A whole screen shown with show_screen. The program sends a CR before every LF, as a text-mode
-// file holds them.
-std::string shown_screen(issue::Screen s) { return text_mode(std::string(s) + "\n"); }
-
-// An article or bulletin page as the reading loop leaves it: the page, its LF, the prompt.
-std::string shown_page(issue::Screen s) {
-  return text_mode(std::string(s) + "\n" + std::string(reader::kPagePrompt));
 }
 
 class Walker {

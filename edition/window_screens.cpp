@@ -3,17 +3,15 @@
 
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/dos.h"
+#include "edition/shown.h"
 #include "edition/types.h"
 #include "issue/content.h"
 #include "popups/help.h"
 #include "popups/save_dialog.h"
-#include "reader/reading.h"
 #include "reader/search.h"
 #include "remote/limits.h"
 
@@ -65,46 +63,58 @@ console::ScreenModel drawn(std::string_view under, std::string keys, size_t wait
   return shown;
 }
 
-// What the reader sees when the program waits on Page One, and on the first page of the long
-// article with its prompt (the screens the reader calls the windows from).
-std::string page_one() { return console::dos::text_mode(std::string(issue::page_one) + "\n"); }
-const issue::Article* long_article() { return issue::editors_corner.items[1].article; }
-std::string first_page(const issue::Article& a) {
-  return console::dos::text_mode(std::string(a.pages[0]) + "\n" + std::string(reader::kPagePrompt));
+// The first article of `section` and its submenus, in reading order, with two pages or more.
+const issue::Article* long_article_in(const issue::Section& section) {
+  for (int i = 0; i < section.item_count; ++i) {
+    const issue::MenuItem& it = section.items[i];
+    if (it.kind == issue::ItemKind::article && it.article->count >= 2) return it.article;
+    if (it.kind == issue::ItemKind::submenu)
+      if (const issue::Article* a = long_article_in(*it.submenu)) return a;
+  }
+  return nullptr;
 }
 
-// A caller's notice: the limits' own pop-up, as their clock brings it.
-template <bool Idle>
-void notice() {
-  remote::Limits limits(Idle ? 1e-6 : -1, Idle ? -1 : 30);
-  std::this_thread::sleep_for(std::chrono::milliseconds(Idle ? 2 : 0));
-  limits.act();
-}
+
+// A caller's notices, the limits' own pop-ups: the idle one put up as its time would, the time
+// line as a caller with 30 seconds left gets it at once.
+void idle_notice() { remote::Limits(-1, -1).show_idle_notice(); }
+void time_notice() { remote::Limits(-1, 30).act(); }
 
 }  // namespace
 
+WindowOrigins window_origins(std::span<const issue::PageOneEntry> entries) {
+  WindowOrigins o;
+  for (const issue::PageOneEntry& e : entries) {
+    if (e.bulletin && !o.bulletin) o.bulletin = e.bulletin;
+    if (e.section && !o.article) o.article = long_article_in(*e.section);
+  }
+  if (!o.article) throw EditionError("the issue has no article of two pages or more to call the windows from");
+  if (!o.bulletin) throw EditionError("the issue has no bulletin to call the save notice from");
+  return o;
+}
+
 std::vector<WindowScreen> window_screens() {
-  const issue::Article* article = long_article();
-  const issue::Article* bulletin = &issue::announcements;
-  std::string page = first_page(*article);
+  const auto [article, bulletin] =
+      window_origins({issue::page_one_entries, static_cast<size_t>(issue::page_one_entry_count)});
+  std::string page = shown_page(article->pages[0]);
   std::vector<WindowScreen> out;
   // F1 is the zero byte's scan code 59 (the zero itself the caller has read); ESC closes.
   const std::string f1 = {static_cast<char>(popups::kF1), kEsc};
   out.push_back({"01-help-page-one", "Help over Page One",
-                 drawn(page_one(), f1, 1, [] { popups::extended_key(1); }), nullptr});
+                 drawn(shown_screen(issue::page_one), f1, 1, [] { popups::extended_key(1); }), nullptr});
   out.push_back({"02-help-reading", "Help while reading",
                  drawn(page, f1, 1, [] { popups::extended_key(2); }), article});
   out.push_back({"03-search", "Search (F3) and its hits",
                  drawn(page, std::string("modem\r") + kEsc, 6, reader::search_window), article});
   out.push_back({"04-save-dialog", "Save this article (F2)",
-                 drawn(page, std::string("NODES.TXT") + kEsc, 9, [] { popups::save_dialog(); }),
+                 drawn(page, std::string("ARTICLE.TXT") + kEsc, 11, [] { popups::save_dialog(); }),
                  article});
   out.push_back({"05-save-notice", "Bulletins cannot be saved",
-                 drawn(first_page(*bulletin), " ", 0, popups::save_notice), bulletin});
+                 drawn(shown_page(bulletin->pages[0]), " ", 0, popups::save_notice), bulletin});
   out.push_back({"06-idle-notice", "Idle notice to a caller",
-                 drawn(page, "", kAtEnd, notice<true>), article});
+                 drawn(page, "", kAtEnd, idle_notice), article});
   out.push_back({"07-time-notice", "One minute left, to a caller",
-                 drawn(page, "", kAtEnd, notice<false>), article});
+                 drawn(page, "", kAtEnd, time_notice), article});
   return out;
 }
 

@@ -4,6 +4,7 @@
 // its own, fed scripted keys, and taken as it stands when the pop-up waits.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,17 @@ struct WindowScreen {
   const issue::Article* over;  // the article or bulletin it is called from; nullptr: Page One
 };
 
-// Every pop-up window over its screen, in the order a reader meets them.
+// The article and the bulletin the windows are called from, on their first pages: the first
+// article of two pages or more in reading order (its prompt pages on), and the first bulletin.
+// Throws EditionError when `entries` (Page One's) lead to none.
+struct WindowOrigins {
+  const issue::Article* article = nullptr;
+  const issue::Article* bulletin = nullptr;
+};
+WindowOrigins window_origins(std::span<const issue::PageOneEntry> entries);
+
+// Every pop-up window over its screen, in the order a reader meets them. Throws EditionError
+// when the issue has no screens to call them from.
 std::vector<WindowScreen> window_screens();
 
 }  // namespace edition

@@ -1,7 +1,9 @@
 // The ZIP writer, through libzip.
 #include "edition/zip_writer.h"
 
+#ifdef QUILLPOST_HAVE_LIBZIP
 #include <zip.h>
+#endif
 
 #include <cctype>
 #include <cstdio>
@@ -14,6 +16,8 @@
 
 namespace edition {
 namespace {
+
+#ifdef QUILLPOST_HAVE_LIBZIP
 
 // libzip is loaded only when a ZIP is written: linked, it would bring libzip, libbz2, libz and
 // libcrypto into every reader's and every caller's process at start-up.
@@ -69,6 +73,16 @@ const Libzip& require_zip() {
   return lib;
 }
 
+#else
+
+struct Libzip {};
+
+const Libzip& require_zip() {
+  throw EditionError("this quillpost was built without libzip, so it cannot write the ZIP art pack");
+}
+
+#endif
+
 // The issue's date, noon local time (DOS dates are local), as every entry's modification time.
 time_t issue_day() {
   std::tm tm{};
@@ -103,6 +117,8 @@ std::vector<ZipEntry> zip_entries(const std::vector<PackFile>& pack) {
   out.insert(out.begin(), {{"FILE_ID.DIZ", file_id_diz(pack.size())}, {"INDEX.TXT", index.text(true)}});
   return out;
 }
+
+#ifdef QUILLPOST_HAVE_LIBZIP
 
 bool zip_available() { return libzip().failure.empty(); }
 
@@ -157,12 +173,21 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
   return bytes;
 }
 
+#else
+
+bool zip_available() { return false; }
+
+std::string zip_archive(const std::vector<ZipEntry>&) {
+  require_zip();
+  return {};
+}
+
+#endif
+
 void write_zip(const std::string& path, const Tick& tick) {
   require_zip();
   std::string bytes = zip_archive(zip_entries(pack_files(tick)));
-  size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) saving::make_folders(path.substr(0, slash));
-  saving::write_atomically(path, bytes);
+  saving::write_atomically(path, bytes);  // into a folder that is there: none is made for it
 }
 
 }  // namespace edition

@@ -1,4 +1,4 @@
-// Making folders and writing files atomically.
+// Making folders and writing files atomically, in folders held open (platform::Folder).
 #include "export/output_dir.h"
 
 #include "platform/files.h"
@@ -13,10 +13,6 @@ void check(const std::string& error) {
 
 }  // namespace
 
-void make_folders(const std::string& path, bool owner_only) {
-  check(platform::make_folders(path, {.owner_only = owner_only}));
-}
-
 void write_atomically(const std::string& path, std::string_view bytes, WriteOptions options) {
   check(platform::replace_file(path, bytes, {.owner_only = options.owner_only, .sync = options.sync}));
 }
@@ -24,17 +20,40 @@ void write_atomically(const std::string& path, std::string_view bytes, WriteOpti
 OutputDir::OutputDir(std::string root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
   if (root_.empty()) root_ = ".";
-  make_folders(root_);
+  // The folder itself, as named (a link the reader gives is theirs to give), but not its parents.
+  std::string error;
+  dir_ = platform::Folder::at(root_, true, error);
+  check(error);
 }
 
+OutputDir::OutputDir(std::string path, std::shared_ptr<platform::Folder> dir)
+    : root_(std::move(path)), dir_(std::move(dir)) {}
+
 OutputDir OutputDir::sub(const std::string& relative) const {
-  return OutputDir(root_ + "/" + relative);
+  OutputDir at = *this;
+  size_t from = 0;
+  while (from < relative.size()) {
+    size_t slash = relative.find('/', from);
+    if (slash == std::string::npos) slash = relative.size();
+    const std::string name = relative.substr(from, slash - from);
+    from = slash + 1;
+    if (name.empty() || name == ".") continue;
+    // Never above the root.
+    if (name == "..") throw SaveError("cannot make the folder " + at.root_ + "/..: Invalid argument");
+    std::string path = at.root_ + "/" + name, error;
+    std::shared_ptr<platform::Folder> dir = at.dir_->sub(name, path, error);
+    check(error);
+    at = OutputDir(path, std::move(dir));
+  }
+  return at;
 }
 
 void OutputDir::write(const std::string& relative, std::string_view bytes) const {
-  std::string path = root_ + "/" + relative;
-  make_folders(path.substr(0, path.rfind('/')));
-  write_atomically(path, bytes);
+  size_t slash = relative.rfind('/');
+  const std::string path = root_ + "/" + relative;
+  if (slash == std::string::npos) return check(dir_->replace(relative, bytes, path));
+  OutputDir folder = sub(relative.substr(0, slash));
+  check(folder.dir_->replace(relative.substr(slash + 1), bytes, path));
 }
 
 void remove_temporary_on_signals() { platform::remove_temporary_on_signals(); }

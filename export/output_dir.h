@@ -2,9 +2,14 @@
 // then renamed over its name, so a file of ours is either complete or not there at all.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class Folder;
+}
 
 namespace saving {
 
@@ -13,23 +18,22 @@ struct SaveError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Makes `path` and every missing folder above it, new ones for the owner only when `owner_only`
-// (else as the umask allows). Throws SaveError.
-void make_folders(const std::string& path, bool owner_only = false);
-
 struct WriteOptions {
   bool owner_only = false;  // readable by its owner only (else as the umask allows)
   bool sync = false;        // on disk, the rename included, before returning
 };
 
 // Writes `bytes` as `path` (its folder must exist) through a temporary file beside it, renamed
-// over the old one, so that `path` is either the old file or the whole new one. Throws
-// SaveError, leaving no temporary file behind.
+// over the old one and the folder synced, so that `path` is either the old file or the whole new
+// one. Throws SaveError, leaving no temporary file behind.
 void write_atomically(const std::string& path, std::string_view bytes, WriteOptions options = {});
 
+// A folder an export writes into. Only `root` itself is made, never its parents; below it nothing
+// is opened through a link: a folder of ours that is a link is an error, a file of ours that is
+// one is replaced.
 class OutputDir {
  public:
-  // Makes `root` and its missing parents. Throws SaveError.
+  // Makes `root` if it is missing (its parent must exist) and opens it. Throws SaveError.
   explicit OutputDir(std::string root);
   // `root/relative`, with the folders it names made as needed.
   OutputDir sub(const std::string& relative) const;
@@ -38,7 +42,9 @@ class OutputDir {
   void write(const std::string& relative, std::string_view bytes) const;
 
  private:
+  OutputDir(std::string path, std::shared_ptr<platform::Folder> dir);
   std::string root_;
+  std::shared_ptr<platform::Folder> dir_;  // root_, open
 };
 
 // Removes the temporary file being written when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -73,22 +74,32 @@ class FolderLock {
   platform::Folder& dir_;
 };
 
-// A part of the folder, made and locked with the folder locked: the refusal, or none with the
-// part's name and stream.
-Refusal make_part(platform::Folder& dir, const std::string& name, std::string& part,
-                  std::FILE*& file) {
-  FolderLock lock(dir);
-  const platform::Folder::Entry there = dir.entry(name);
-  // A link planted in the folder (symbolic or hard) is not the caller's file to replace.
-  if (there == platform::Folder::Entry::other) return Refusal::cannot_open;
-  if (there == platform::Folder::Entry::none && count_files(dir) >= kMaxFilesPerCaller)
-    return Refusal::folder_full;
+// Makes a fresh part in `dir` for a save, locked as one being written, with `mode` (less the
+// umask): its stream, and its name in `part`; null when none can be made.
+std::FILE* make_part(platform::Folder& dir, std::string& part, unsigned mode) {
+  std::FILE* file = nullptr;
   bool taken = true;
   for (int tries = 0; !file && taken && tries < 8; ++tries) {
     part = part_name();
-    file = dir.create_locked(part, taken);
+    file = dir.create_locked(part, taken, mode);
   }
-  return file ? Refusal::none : Refusal::cannot_open;
+  return file;
+}
+
+// What closing a save written as `part` of `dir` does: a whole one is renamed over `name` and the
+// folder synced, so the new name lasts a crash; any other is removed. With the folder locked, so
+// that a count never reads the folder halfway through a rename.
+std::function<bool(bool)> finish_part(std::shared_ptr<platform::Folder> dir, const std::string& part,
+                                      const std::string& name) {
+  return [dir, part, name](bool whole) {
+    bool placed;
+    {
+      FolderLock lock(*dir);
+      placed = whole && dir->rename(part, name);
+      if (!placed) dir->remove(part);
+    }
+    return placed && dir->sync();
+  };
 }
 
 // Opens a save of `name` inside the caller's folder under `root`: the folder is made if need be
@@ -103,18 +114,47 @@ Refusal open_confined(const std::string& root, const std::string& folder,
   if (!dir->open()) return Refusal::cannot_open;
   std::string part;
   std::FILE* file = nullptr;
-  const Refusal refused = make_part(*dir, name, part, file);
-  if (refused != Refusal::none) return refused;
-  // With the folder locked, so that a count never reads the folder halfway through a rename.
-  auto finish = [dir, part, name](bool whole) {
+  {
     FolderLock lock(*dir);
-    bool placed = whole && dir->rename(part, name);
-    if (!placed) dir->remove(part);
-    return placed;
-  };
-  save_file.open_stream(file, finish);
+    const platform::Folder::Entry there = dir->entry(name);
+    // A link planted in the folder (symbolic or hard) is not the caller's file to replace.
+    if (there == platform::Folder::Entry::other) return Refusal::cannot_open;
+    if (there == platform::Folder::Entry::none && count_files(*dir) >= kMaxFilesPerCaller)
+      return Refusal::folder_full;
+    if (!(file = make_part(*dir, part, 0644))) return Refusal::cannot_open;
+  }
+  save_file.open_stream(file, finish_part(dir, part, name));
   session::record().saved_path = root + "/" + folder + "/" + name;
   return Refusal::none;
+}
+
+// Opens a local reader's save of `path`. A regular file of one name (through a symbolic link, the
+// file it names) is replaced as a remote caller's is: written aside in its folder, keeping its
+// mode, and renamed over it when whole, so a failed write leaves the old file as it was. Anything
+// else (a device, a file of several names, a folder this program cannot write in) is written in
+// place, as the name asks.
+bool open_local(const std::string& path) {
+  const platform::SaveTarget t = platform::save_target(path);
+  if (t.refused) return false;
+  if (t.dangling || (t.exists && !t.replaceable)) return save_file.open(path);
+  if (t.exists && !t.writable) return false;  // as opening it would be
+  std::string folder = platform::parent(t.path);
+  size_t skip = folder.size() + 1;
+  if (folder.empty()) {  // beside the program, or at the root
+    const bool root = t.path.front() == '/';
+    folder = root ? "/" : ".";
+    skip = root ? 1 : 0;
+  }
+  const std::string name = t.path.substr(skip);
+  std::string error;
+  std::shared_ptr<platform::Folder> dir =
+      name.empty() ? nullptr : platform::Folder::at(folder, false, error);
+  std::string part;
+  std::FILE* file = dir ? make_part(*dir, part, t.exists ? t.mode : 0666) : nullptr;
+  if (!file) return save_file.open(path);
+  if (t.exists) platform::set_mode(file, t.mode);  // the umask does not change a file's mode
+  save_file.open_stream(file, finish_part(dir, part, name));
+  return true;
 }
 
 // FNV-1a, 64 bits: a stable tag for a name that had to change, long enough that no two names
@@ -166,7 +206,7 @@ Refusal open_save(const std::string& typed_name) {
   if (p.save_dir.empty()) {
     std::string& saved = session::record().saved_path;
     saved = host_path(typed_name);
-    return save_file.open(saved) ? Refusal::none : Refusal::cannot_open;
+    return open_local(saved) ? Refusal::none : Refusal::cannot_open;
   }
   if (!plain_file_name(typed_name)) return Refusal::cannot_open;
   return open_confined(p.save_dir, caller_folder(p.caller), typed_name);

@@ -3,6 +3,7 @@
 // Page One and the section menus have them; the content compiler fails without them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +35,17 @@ constexpr uint64_t screen_hash(std::string_view bytes) {
     h *= 0x100000001b3ull;
   }
   return h;
+}
+
+// The entry of `table` (ascending by hash, `count` long) for `screen`, or nullptr.
+template <class Entry>
+const Entry* find_by_hash(const Entry* table, int count, Screen screen) {
+  if (!screen) return nullptr;
+  uint64_t hash = screen_hash(screen);
+  const Entry* end = table + count;
+  const Entry* found = std::lower_bound(table, end, hash,
+                                        [](const Entry& e, uint64_t h) { return e.hash < h; });
+  return found != end && found->hash == hash ? found : nullptr;
 }
 
 }  // namespace issue

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,22 @@ std::string parent(const std::string& path);
 // `path` (UTF-8) created or truncated for writing, as a stream; null when it cannot be (or names
 // a device where the system has such names).
 std::FILE* create_file(const std::string& path);
+
+// What a local save of `path` would write over.
+struct SaveTarget {
+  std::string path;          // where the file is (a symbolic link followed)
+  bool refused = false;      // a name this system cannot make a file of (a device's)
+  bool dangling = false;     // a link to nothing: opening makes what it names
+  bool exists = false;
+  bool replaceable = false;  // a regular file of one name: written aside and renamed over
+  bool writable = true;      // the file there may be written
+  unsigned mode = 0666;      // its permission bits (POSIX)
+};
+SaveTarget save_target(const std::string& path);
+
+// Gives the open `file` the permission bits `mode` as they are (no umask); nothing where the
+// system has none.
+void set_mode(std::FILE* file, unsigned mode);
 
 // The bytes of `path` when it is a regular file of at most `most` bytes (a longer one gives its
 // first `most` + some, which the caller refuses); "" otherwise. Never waits on a device or a FIFO.
@@ -62,6 +79,24 @@ class Folder {
   // `name` inside the folder `root`, made (owner only) when missing, never through a link; not
   // open() when either cannot be had.
   Folder(const std::string& root, const std::string& name);
+
+  // The folder `path` as named (a link given is followed), made when missing and `make` (its
+  // parent must exist); null with `error` ("cannot make the folder P: why") when not.
+  static std::shared_ptr<Folder> at(const std::string& path, bool make, std::string& error);
+
+  // The folder `name` in this one, made when missing, never through a link; null with `error`
+  // (naming it `shown`) when not.
+  std::shared_ptr<Folder> sub(const std::string& name, const std::string& shown,
+                              std::string& error) const;
+
+  // Writes `bytes` as `name` in this folder through a temporary file beside it, renamed over the
+  // old one (a link under `name` is replaced, not written through), then the folder synced; with
+  // `how.sync` the file too. "" when done, else the message, naming the file `shown`.
+  std::string replace(const std::string& name, std::string_view bytes, const std::string& shown,
+                      Making how = {});
+
+  // The folder's own entries on the disk (a rename in it lasts a crash); false when not.
+  bool sync();
   ~Folder();
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
@@ -83,15 +118,17 @@ class Folder {
   enum class Claim { removed, held, unreadable };
   Claim remove_unless_held(const std::string& name);
 
-  // A new file `name`, made here and locked while it is open, as a stream to write; null when it
+  // A new file `name`, made here with `mode` (POSIX permission bits, less the umask; where the
+  // system has none, ignored) and locked while it is open, as a stream to write; null when it
   // cannot be made (`taken` says the name was there already).
-  std::FILE* create_locked(const std::string& name, bool& taken);
+  std::FILE* create_locked(const std::string& name, bool& taken, unsigned mode = 0644);
 
   // Renames `from` over `to` inside the folder; false when it cannot.
   bool rename(const std::string& from, const std::string& to);
   void remove(const std::string& name);
 
  private:
+  Folder() = default;
   long long handle_ = -1;  // the folder held open (the system's handle)
   std::string path_;       // where it is, for systems that name files by path
   long long lock_ = -1;    // the folder's lock, where it is a file of its own

@@ -65,9 +65,13 @@ void Limits::act() {
     time_told_ = true;
     show(kTimeNotice);
   } else if (idle_on && shown_ != Notice::idle && now >= last_key_ + idle_) {
-    show(kIdleNotice);
-    shown_ = Notice::idle;
+    show_idle_notice();
   }
+}
+
+void Limits::show_idle_notice() {
+  show(kIdleNotice);
+  shown_ = Notice::idle;
 }
 
 bool Limits::key() {

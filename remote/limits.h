@@ -28,6 +28,9 @@ class Limits : public console::Watch {
   // A notice still up when the session ends stays where the caller saw it.
   ~Limits() override;
 
+  // Puts up the idle notice now, as act() does once the caller has been idle too long.
+  void show_idle_notice();
+
   int due_ms() override;
   void act() override;
   bool key() override;

@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "issue/content.h"
 #include "session/policy.h"
+
+namespace issue {
+struct Article;
+struct Section;
+}  // namespace issue
 
 namespace session {
 

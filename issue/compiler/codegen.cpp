@@ -157,6 +157,7 @@ std::vector<GeneratedFile> generate_sources(const BuiltIssue& issue) {
   files.push_back({"catalogue.cpp", cat.text()});
   files.push_back({"search_index.cpp", search_index_source(build_search_index(issue))});
   files.push_back({"picture_texts.cpp", picture_texts_source(issue)});
+  files.push_back({"page_layouts.cpp", page_layouts_source(issue)});
   return files;
 }
 

@@ -107,35 +107,107 @@ bool is_heading(const std::vector<std::string_view>& lines, size_t i) {
   return alone_above && alone_below;
 }
 
+namespace {
+
+constexpr int kLastPageLines = 6;  // lines of text a last page holds at least: a quarter page
+
+// "Area: REGIONAL CHAT", "From: Carla Esposito", "Msg #1187 From: ...": a line of a message's
+// header as a mail reader shows it.
+bool header_line(std::string_view s) {
+  s = trim(s);
+  for (std::string_view field : {"Area:", "From:", "To:", "Subj:", "Subject:", "Conf:", "Date:", "Msg #"})
+    if (s.starts_with(field) && s.size() > field.size() + 1) return true;
+  return false;
+}
+
+// "-- Widowed by Wire", "-- Marjorie T., Harrow Falls": the name a letter is signed with.
+bool signature(std::string_view s) {
+  s = trim(s);
+  return s.size() > 3 && s.substr(0, 3) == "-- " && capital(s[3]);
+}
+
+// The nearest line above `i`, from `start` on, that is not blank; `i` when there is none.
+size_t text_above(const std::vector<std::string_view>& lines, size_t start, size_t i) {
+  for (size_t j = i; j > start; --j)
+    if (!blank(lines[j - 1])) return j - 1;
+  return i;
+}
+
+// The first line of a page that is not blank, or `end`.
+size_t first_text(const std::vector<std::string_view>& lines, size_t start, size_t end) {
+  while (start < end && blank(lines[start])) ++start;
+  return start;
+}
+
+// What may not stand last on a page because it needs the next page: a heading, the opening of
+// a letter, a message header, a sentence that ends in a colon, or a heading with only one line
+// under it. Reports it and answers true.
+bool check_foot(const std::vector<std::string_view>& lines, size_t start, size_t last, int page,
+                std::string_view where, Diagnostics& diags) {
+  const std::string here = "page " + std::to_string(page);
+  const std::string next = std::to_string(page + 1);
+  const std::string text = shown(lines[last]);
+  auto report = [&](size_t line, const std::string& message) {
+    diags.error(where, static_cast<int>(line) + 1, message);
+    return true;
+  };
+  if (std::string_view opener = unit_opener(lines[last]); !opener.empty())
+    return report(last, here + " ends with the " + std::string(opener) + " \"" + text +
+                            "\"; what it opens starts on page " + next);
+  if (is_heading(lines, last)) {
+    size_t title = last;
+    if (dash_rule(lines[title]) && title > start) --title;
+    return report(title, here + " ends with the heading \"" + shown(lines[title]) +
+                             "\"; its text starts on page " + next);
+  }
+  if (header_line(lines[last]))
+    return report(last, here + " ends inside a message header (\"" + text +
+                            "\"); the rest of the message is on page " + next);
+  if (lines[last].back() == ':')
+    return report(last, here + " ends with \"" + text + "\"; what the colon introduces is on page " + next);
+  size_t above = text_above(lines, start, last);
+  if (above != last && is_heading(lines, above)) {
+    if (dash_rule(lines[above]) && above > start) --above;
+    return report(above, "the heading \"" + shown(lines[above]) + "\" has one line under it at the foot of " +
+                             here + "; the rest of its text is on page " + next);
+  }
+  return false;
+}
+
+}  // namespace
+
 void check_page_headings(std::string_view where, std::string_view utf8, Diagnostics& diags) {
   std::vector<std::string_view> lines = split_lines(utf8).lines;
-  const size_t page = kPageLines;
-  // Every page but the last.
-  for (size_t start = 0; start + page < lines.size(); start += page) {
-    size_t last = start + page;
+  std::vector<size_t> starts = page_starts(lines);
+  starts.push_back(lines.size());
+  // Every page but the last: its foot, and the head of the page after it.
+  for (size_t p = 0; p + 2 < starts.size(); ++p) {
+    size_t start = starts[p], end = starts[p + 1];
+    int number = static_cast<int>(p) + 1;
+    size_t last = end;
     while (last > start && blank(lines[last - 1])) --last;
-    if (last == start) continue;
-    int number = static_cast<int>(start / page) + 1;
-    if (std::string_view opener = unit_opener(lines[last - 1]); !opener.empty()) {
-      diags.error(where, static_cast<int>(last),
-                  "page " + std::to_string(number) + " ends with the " + std::string(opener) +
-                      " \"" + shown(lines[last - 1]) + "\"; what it opens starts on page " +
-                      std::to_string(number + 1));
-      continue;
-    }
-    if (!is_heading(lines, last - 1)) continue;
-    size_t title = last - 1;
-    if (dash_rule(lines[title]) && title > start) --title;
-    diags.error(where, static_cast<int>(title) + 1,
-                "page " + std::to_string(number) + " ends with the heading \"" +
-                    shown(lines[title]) + "\"; its text starts on page " +
-                    std::to_string(number + 1));
+    if (last != start) check_foot(lines, start, last - 1, number, where, diags);
+    size_t head = first_text(lines, end, starts[p + 2]);
+    if (head < starts[p + 2] && signature(lines[head]))
+      diags.error(where, static_cast<int>(head) + 1,
+                  "page " + std::to_string(number + 1) + " opens with the signature \"" +
+                      shown(lines[head]) + "\"; its letter ended on page " + std::to_string(number));
+  }
+  if (starts.size() > 2) {
+    size_t start = starts[starts.size() - 2];
+    int text_lines = 0;
+    for (size_t i = start; i < lines.size(); ++i) text_lines += !blank(lines[i]);
+    if (text_lines < kLastPageLines)
+      diags.error(where, static_cast<int>(start) + 1,
+                  "the last page holds " + std::to_string(text_lines) +
+                      (text_lines == 1 ? " line" : " lines") + " of text; a last page holds at least " +
+                      std::to_string(kLastPageLines));
   }
   for (size_t i = 1; i < lines.size(); ++i) {
     if (!is_heading(lines, i) || dash_rule(lines[i])) continue;
     const std::string_view above = lines[i - 1];
     if (!has_words(above) || is_heading(lines, i - 1)) continue;
-    bool at_break = i % page == 0;
+    bool at_break = std::binary_search(starts.begin(), starts.end(), i);
     diags.error(where, static_cast<int>(i) + 1,
                 "the heading \"" + shown(lines[i]) + "\" follows line " + std::to_string(i) +
                     " with no blank line between them" +

@@ -25,9 +25,13 @@ bool is_heading(const std::vector<std::string_view>& lines, size_t i);
 // "" for any other line: the lines that open a letter, and must not be the last of a page.
 std::string_view unit_opener(std::string_view line);
 
-// Reports every page but the last whose last non-blank line is a heading, a dateline or a
-// salutation (what it opens would start on the next page), and every heading that directly follows a line of text: the blank line
-// between them is missing, or was lost at a page break, and a saved copy runs them together.
+// Reports what a page break leaves without what it needs (pages cut as the compiler cuts them,
+// 22 rows each): a page but the last whose last non-blank line is a heading, a dateline or a
+// salutation (what it opens would start on the next page), a line of a message header, a
+// sentence ending in a colon, or the first line under a heading; a page that opens with a
+// letter's signature; a last page of fewer than six lines of text; and every heading that
+// directly follows a line of text (the blank line between them is missing, or was lost at a
+// page break, and a saved copy runs them together).
 void check_page_headings(std::string_view where, std::string_view utf8, Diagnostics& diags);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "issue/compiler/layout.h"
 #include "issue/compiler/menus.h"
 #include "issue/compiler/picture.h"
 #include "issue/compiler/screen_check.h"
@@ -92,7 +93,41 @@ class Builder {
     slot = cut_article(file, *text, diags_);
     check_line_widths(file, *slot, long_line, diags_);
     check_article_pages(file, slot->pages, diags_);
+    lay_out(slot->pages);
     return &*slot;
+  }
+
+  // The marks of an article's rows, read over the whole article (a paragraph may go on over a
+  // page break), kept page by page.
+  void lay_out(const std::vector<std::string>& pages) {
+    std::vector<std::string_view> rows;
+    std::vector<size_t> firsts;
+    for (const std::string& page : pages) {
+      firsts.push_back(rows.size());
+      std::string_view text = std::string_view(page).substr(kClear.size());
+      std::vector<std::string_view> lines = split_lines(text).lines;
+      rows.insert(rows.end(), lines.begin(), lines.end());
+    }
+    firsts.push_back(rows.size());
+    std::string marks = row_marks(rows);
+    for (size_t p = 0; p < pages.size(); ++p)
+      issue_.layouts.push_back({pages[p], marks.substr(firsts[p], firsts[p + 1] - firsts[p])});
+  }
+
+  // The marks of a bulletin page's rows, as the picture draws them.
+  void lay_out_picture(const std::string& bytes) {
+    ModelRun run = run_on_model(bytes);
+    std::vector<std::string> text;
+    for (int row = 1; row <= console::kRows; ++row) {
+      std::string line;
+      for (int col = 1; col <= console::kCols; ++col) {
+        uint8_t ch = run.model.cell(row, col).ch;
+        line += ch == 0 ? ' ' : static_cast<char>(ch);
+      }
+      text.push_back(std::move(line));
+    }
+    std::vector<std::string_view> rows(text.begin(), text.end());
+    issue_.layouts.push_back({bytes, row_marks(rows)});
   }
 
   void fixed_screens() {
@@ -142,7 +177,10 @@ class Builder {
     a.title = utf8_to_cp437(b.title, "catalogue.txt", b.line, diags_);
     a.declared_pages = b.declared_pages;
     for (size_t i = 0; i < b.pages.size(); ++i)
+    {
       a.pages.push_back(picture(b.pages[i], b.page_lines[i], Ending::above_prompt));
+      lay_out_picture(a.pages.back());
+    }
     if (a.pages.empty()) a.pages.push_back(stand_in_screen(b.id));
     issue_.bulletins.push_back(std::move(a));
   }
@@ -186,6 +224,7 @@ class Builder {
     if (const ArticleText* text = article_text(it.target, it.line, it.long_line)) {
       a.pages = text->pages;
       a.lines = text->line_count;
+      a.rows = text->row_count;
       a.widest = text->widest;
     } else {
       a.pages = {stand_in_screen(it.target)};
@@ -195,9 +234,10 @@ class Builder {
       std::string message = it.target + " has " + pages(static_cast<int>(a.pages.size())) +
                             "; the catalogue promises " + std::to_string(it.pages);
       if (!a.missing) {
-        int lines = text_lines_for(it.pages);
-        message += " (" + std::to_string(lines) + " to " + std::to_string(it.pages * kPageLines) +
-                   " lines; it has " + std::to_string(a.lines) + ")";
+        int rows = text_rows_for(it.pages);
+        message += " (" + std::to_string(rows) + " to " + std::to_string(it.pages * kPageLines) +
+                   " rows; its " + std::to_string(a.lines) + " lines take " +
+                   std::to_string(a.rows) + ")";
       }
       if (options_.allow_missing)
         diags_.warning("catalogue.txt", it.line, message);
@@ -208,7 +248,7 @@ class Builder {
     return static_cast<int>(issue_.articles.size()) - 1;
   }
 
-  static int text_lines_for(int pages) { return (pages - 1) * kPageLines + 1; }
+  static int text_rows_for(int pages) { return (pages - 1) * kPageLines + 1; }
 
   std::string single_screen(const Item& it) {
     if (it.target.ends_with(".pic"))
@@ -229,12 +269,6 @@ class Builder {
 };
 
 }  // namespace
-
-const std::string* BuiltIssue::fixed_screen(std::string_view name) const {
-  for (const NamedScreen& s : fixed)
-    if (s.name == name) return &s.bytes;
-  return nullptr;
-}
 
 std::vector<NamedScreen> BuiltIssue::all_screens() const {
   std::vector<NamedScreen> out = fixed;

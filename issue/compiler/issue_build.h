@@ -29,6 +29,7 @@ struct BuiltArticle {
   std::vector<std::string> pages;
   int declared_pages = 0;
   int lines = 0;   // source lines (0 for a stand-in or a bulletin)
+  int rows = 0;    // the rows they take on the console
   int widest = 0;  // the longest line, in characters
   bool missing = false;
 };
@@ -67,6 +68,12 @@ struct SpokenScreen {
   std::string text;
 };
 
+// A page of text and the marks of its rows (issue/compiler/layout.h).
+struct LaidOutScreen {
+  std::string bytes;
+  std::string marks;
+};
+
 struct BuiltIssue {
   std::vector<NamedScreen> fixed;      // opening-1, opening-2, page-one, closing-1..3
   std::vector<BuiltArticle> bulletins;
@@ -75,9 +82,8 @@ struct BuiltIssue {
   std::vector<BuiltEntry> entries;     // Page One's entries (not Quit), in screen order
   TitleReplay title;
   std::vector<SpokenScreen> spoken;    // every picture, Page One and the menus
+  std::vector<LaidOutScreen> layouts;  // every page of an article or a bulletin, the text screens
 
-
-  const std::string* fixed_screen(std::string_view name) const;
   // Every screen of the issue by name: the fixed screens, "ID/N" for page N of a bulletin,
   // "ID" for a section's menu, "ID/K" for the first page or the screen of its item K, and
   // "ID/K/N" for page N of an article.

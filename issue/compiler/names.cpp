@@ -147,6 +147,19 @@ std::string first_name(const NameEntry& e, const NameRegister& reg) {
   return {};
 }
 
+// A name other than a person's with its words run together, in lower case and without a
+// leading "The": "northshore" for North Shore.
+std::string run_together(const NameEntry& e) {
+  if (e.kind == "person") return {};
+  std::string out;
+  for (const std::string& w : words_of(e.name)) {
+    std::string b = lower(bare(w));
+    if (out.empty() && b == "the") continue;
+    out += b;
+  }
+  return out;
+}
+
 }  // namespace
 
 Likeness likeness(const std::string& x, const std::string& y) {
@@ -154,11 +167,50 @@ Likeness likeness(const std::string& x, const std::string& y) {
   if (x.size() < 4 || y.size() < 4) return Likeness::none;
   const std::string& s = x.size() <= y.size() ? x : y;
   const std::string& l = x.size() <= y.size() ? y : x;
-  bool twins = l.compare(0, s.size(), s) == 0 ||                             // Pell, Pelletier
-               (x.compare(0, 4, y, 0, 4) == 0 && l.size() - s.size() <= 2) ||  // Whitcomb, Whitlow
-               (s.size() >= 7 && x.compare(0, 5, y, 0, 5) == 0) ||           // Thorngrim, Thornwick
-               (x[0] == y[0] && one_letter_apart(x, y));                      // Arne, Arnie
+  const size_t apart = l.size() - s.size();
+  auto ends_alike = [&](size_t n) { return l.compare(l.size() - n, n, s, s.size() - n, n) == 0; };
+  bool twins = l.compare(0, s.size(), s) == 0 ||                                // Pell, Pelletier
+               (s.size() >= 7 && x.compare(0, 5, y, 0, 5) == 0) ||              // Thorngrim, Thornwick
+               (x[0] == y[0] && one_letter_apart(x, y)) ||                       // Arne, Arnie
+               (s.size() >= 5 && x.compare(0, 2, y, 0, 2) == 0 && ends_alike(2) &&
+                apart <= 1) ||                                                   // Pratt, Pruitt
+               (s.size() >= 7 && (x.compare(x.size() - 4, 4, y, 0, 4) == 0 ||
+                                  y.compare(y.size() - 4, 4, x, 0, 4) == 0));  // Grimwald, Thorngrim
   return twins ? Likeness::twins : Likeness::none;
+}
+
+Likeness person_or_place_likeness(const std::string& x, const std::string& y) {
+  if (Likeness l = likeness(x, y); l != Likeness::none) return l;
+  const size_t apart = x.size() > y.size() ? x.size() - y.size() : y.size() - x.size();
+  bool alike = x.size() >= 5 && y.size() >= 5 && x.compare(0, 3, y, 0, 3) == 0 && apart <= 1;
+  return alike ? Likeness::twins : Likeness::none;  // Dunmore, Dunbar
+}
+
+Likeness surname_likeness(const std::string& x, const std::string& y) {
+  if (Likeness l = person_or_place_likeness(x, y); l != Likeness::none) return l;
+  bool patronymic = x.size() >= 7 && y.size() >= 7 &&
+                    x.compare(x.size() - 3, 3, y, y.size() - 3, 3) == 0;  // Sorensen, Pettersen
+  return patronymic ? Likeness::twins : Likeness::none;
+}
+
+Likeness first_name_likeness(const std::string& x, const std::string& y) {
+  // Short forms a reader takes for the same woman or man.
+  static const std::vector<std::pair<std::string_view, std::string_view>> kShortForms = {
+      {"tess", "theresa"}, {"terry", "theresa"}, {"bess", "elizabeth"}, {"beth", "elizabeth"},
+      {"liz", "elizabeth"}, {"peg", "margaret"},  {"peggy", "margaret"}, {"meg", "margaret"},
+      {"bill", "william"},  {"will", "william"},  {"bob", "robert"},     {"rob", "robert"},
+      {"dick", "richard"},  {"rick", "richard"},  {"jim", "james"},      {"jack", "john"},
+      {"kate", "katherine"}, {"kathy", "kathleen"}, {"sandy", "sandra"}, {"al", "albert"},
+  };
+  if (Likeness l = person_or_place_likeness(x, y); l != Likeness::none) return l;
+  const std::string& s = x.size() <= y.size() ? x : y;
+  const std::string& l = x.size() <= y.size() ? y : x;
+  if (s.size() >= 2 && l.compare(0, s.size(), s) == 0) return Likeness::twins;  // Ed, Eddie
+  if (s.size() >= 4 && x.compare(0, 2, y, 0, 2) == 0 && l.size() - s.size() <= 1)
+    return Likeness::twins;  // Edna, Edith; Hattie, Hannah
+  for (auto [short_form, full] : kShortForms)
+    if ((x == short_form && y == full) || (x == full && y == short_form)) return Likeness::twins;
+  return Likeness::none;
 }
 
 NameRegister parse_name_register(std::string_view where, std::string_view text,
@@ -220,19 +272,23 @@ void check_name_register(std::string_view where, const NameRegister& reg,
   for (const Piece& p : pieces) names.insert(piece_name(p.file));
   const auto& all = reg.entries;
   std::vector<std::vector<std::string>> words;
-  std::vector<std::string> firsts;
+  std::vector<std::string> firsts, joined;
   for (const NameEntry& e : all) {
     words.push_back(name_words(e, reg));
     firsts.push_back(first_name(e, reg));
+    joined.push_back(run_together(e));
   }
   // One finding for a pair of words that read as one; `what` says which words they are.
   auto clash = [&](const NameEntry& b, const NameEntry& a, const std::string& earlier,
                    const std::string& y, const std::string& x, const std::string& what) {
-    Likeness l = likeness(x, y);
+    Likeness l = what == "first name"       ? first_name_likeness(x, y)
+                 : what == "surname"          ? surname_likeness(x, y)
+                 : what == "name of a person or place" ? person_or_place_likeness(x, y)
+                                              : likeness(x, y);
     if (l == Likeness::none) return;
     diags.error(where, b.line,
                 described(b) + " and " + described(a) + earlier +
-                    (l == Likeness::same ? " share the " + what + " \"" + y + "\""
+                    (l == Likeness::same ? " share the " + std::string(what == "first name" ? what : "name") + " \"" + y + "\""
                                          : " are near-twins (\"" + y + "\", \"" + x + "\")") +
                     "; rename one, or give both the same family");
   };
@@ -249,13 +305,36 @@ void check_name_register(std::string_view where, const NameRegister& reg,
         continue;
       }
       if (!a.family.empty() && a.family == b.family) continue;
+      bool people = a.kind == "person" && b.kind == "person";
+      auto lives = [](const NameEntry& e) { return e.kind == "person" || e.kind == "place"; };
+      std::string what = people                 ? "surname"
+                         : lives(a) || lives(b) ? "name of a person or place"
+                                                : "name";
       for (const std::string& x : words[j])
-        for (const std::string& y : words[i]) clash(b, a, earlier, y, x, "name");
+        for (const std::string& y : words[i]) clash(b, a, earlier, y, x, what);
       // A first name that is not also the surname it was compared as above.
       bool own_a = !firsts[j].empty() && words[j] != std::vector<std::string>{firsts[j]};
       bool own_b = !firsts[i].empty() && words[i] != std::vector<std::string>{firsts[i]};
       if (!firsts[i].empty() && !firsts[j].empty() && (own_a || own_b))
         clash(b, a, earlier, firsts[i], firsts[j], "first name");
+      // Two people whose first names and surnames both begin alike: Rudy Haines, Russ Haskins.
+      if (own_a && own_b && !words[i].empty() && !words[j].empty() &&
+          firsts[i].compare(0, 2, firsts[j], 0, 2) == 0 &&
+          words[i][0].compare(0, 2, words[j][0], 0, 2) == 0)
+        diags.error(where, b.line,
+                    described(b) + " and " + described(a) + earlier +
+                        " begin alike in both names; rename one, or give both the same family");
+      // A name run together is the other's word: North Shore, the Northshore Nexus.
+      for (const std::string& w : words[i])
+        if (w.size() >= 6 && w == joined[j] && words[j] != std::vector<std::string>{w})
+          diags.error(where, b.line,
+                      described(b) + " and " + described(a) + earlier + " read as one (\"" + w +
+                          "\"); rename one, or give both the same family");
+      for (const std::string& w : words[j])
+        if (w.size() >= 6 && w == joined[i] && words[i] != std::vector<std::string>{w})
+          diags.error(where, b.line,
+                      described(b) + " and " + described(a) + earlier + " read as one (\"" + w +
+                          "\"); rename one, or give both the same family");
     }
   }
   // A piece listed for a name that never uses it: the register has gone stale.

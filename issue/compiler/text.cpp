@@ -63,6 +63,34 @@ SourceLines split_lines(std::string_view text) {
   return result;
 }
 
+int utf8_width(std::string_view utf8) {
+  int width = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  return width;
+}
+
+std::vector<size_t> page_starts(const std::vector<int>& widths) {
+  std::vector<size_t> starts;
+  int rows = kPageLines;  // as if a full page stood before the first line
+  for (size_t i = 0; i < widths.size(); ++i) {
+    int r = line_rows(widths[i]);
+    if (rows + r > kPageLines) {
+      starts.push_back(i);
+      rows = 0;
+    }
+    rows += r;
+  }
+  return starts;
+}
+
+std::vector<size_t> page_starts(const std::vector<std::string_view>& utf8_lines) {
+  std::vector<int> widths;
+  widths.reserve(utf8_lines.size());
+  for (std::string_view l : utf8_lines) widths.push_back(utf8_width(l));
+  return page_starts(widths);
+}
+
 ArticleText cut_article(std::string_view where, std::string_view utf8, Diagnostics& diags) {
   ArticleText article;
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);  // a byte-order mark says nothing
@@ -73,6 +101,8 @@ ArticleText cut_article(std::string_view where, std::string_view utf8, Diagnosti
     article.pages.emplace_back(kClear);
     return article;
   }
+  std::vector<size_t> starts = page_starts(source.lines);
+  size_t next_page = 0;
   for (size_t i = 0; i < source.lines.size(); ++i) {
     int line = static_cast<int>(i) + 1;
     // Glyphs whose CP437 byte is a control byte (a diamond, say) come through here and are
@@ -80,10 +110,14 @@ ArticleText cut_article(std::string_view where, std::string_view utf8, Diagnosti
     std::string bytes = utf8_to_cp437(source.lines[i], where, line, diags);
     int width = static_cast<int>(bytes.size());
     if (width > article.widest) article.widest = width;
-    if (width >= 80) article.long_lines.push_back({line, width});
-    if (i % kPageLines == 0) article.pages.emplace_back(kClear);
+    if (width >= kLineColumns) article.long_lines.push_back({line, width});
+    if (next_page < starts.size() && starts[next_page] == i) {
+      article.pages.emplace_back(kClear);
+      ++next_page;
+    }
     article.pages.back() += bytes;
     if (i + 1 < source.lines.size() || source.ends_with_lf) article.pages.back() += '\n';
+    article.row_count += line_rows(width);
   }
   return article;
 }
@@ -123,9 +157,33 @@ int page_line_count(std::string_view page) {
   return lines;
 }
 
+int page_row_count(std::string_view page) {
+  if (page.starts_with(kClear)) page.remove_prefix(kClear.size());
+  int rows = 0;
+  while (!page.empty()) {
+    size_t lf = page.find('\n');
+    std::string_view line = page.substr(0, lf);
+    rows += line_rows(static_cast<int>(line.size()));
+    if (lf == std::string_view::npos) break;
+    page.remove_prefix(lf + 1);
+  }
+  return rows;
+}
+
+namespace {
+
+// The rows the first line of a page takes.
+int first_line_rows(std::string_view page) {
+  if (page.starts_with(kClear)) page.remove_prefix(kClear.size());
+  return line_rows(static_cast<int>(page.substr(0, page.find('\n')).size()));
+}
+
+}  // namespace
+
 void check_article_pages(std::string_view where, const std::vector<std::string>& pages,
                          Diagnostics& diags) {
   if (pages.empty()) diags.error(where, 0, "an article needs at least one page");
+  int line = 1;  // the source line of the byte looked at
   for (size_t p = 0; p < pages.size(); ++p) {
     std::string_view page = pages[p];
     std::string page_name = "page " + std::to_string(p + 1);
@@ -134,7 +192,6 @@ void check_article_pages(std::string_view where, const std::vector<std::string>&
     } else {
       page.remove_prefix(kClear.size());
     }
-    int line = static_cast<int>(p) * kPageLines + 1;
     for (char c : page) {
       auto b = static_cast<uint8_t>(c);
       if (b == '\n') {
@@ -146,13 +203,15 @@ void check_article_pages(std::string_view where, const std::vector<std::string>&
                     page_name + ": control byte " + std::to_string(b) + " in a savable article");
       }
     }
+    int rows = page_row_count(pages[p]);
     int lines = page_line_count(pages[p]);
-    if (lines > kPageLines)
-      diags.error(where, 0, page_name + " holds " + std::to_string(lines) + " lines, over 22");
-    else if (lines < kPageLines && p + 1 < pages.size())
+    std::string held = page_name + " holds " + std::to_string(lines) + " lines";
+    if (rows != lines) held += " on " + std::to_string(rows) + " rows";
+    if (rows > kPageLines)
       diags.error(where, 0,
-                  page_name + " holds " + std::to_string(lines) +
-                      " lines; every page but the last holds 22");
+                  held + ", over 22: the page prompt would scroll its first line off the screen");
+    else if (p + 1 < pages.size() && rows + first_line_rows(pages[p + 1]) <= kPageLines)
+      diags.error(where, 0, held + "; every page but the last takes 22 rows, or 21 when the next opens with a line that takes two");
   }
 }
 

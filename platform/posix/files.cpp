@@ -10,63 +10,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-#include "platform/output.h"
 
 namespace platform {
 namespace {
 
-// The temporary file being written, for the signal handler: a fixed buffer, valid only while
-// `temporary_live` is set.
-char temporary_path[4096];
-volatile std::sig_atomic_t temporary_live = 0;
-
 std::string failed(const std::string& what, const std::string& path, int error) {
   return "cannot " + what + " " + path + ": " + std::strerror(error);
-}
-
-void on_signal(int sig) {
-  if (temporary_live) ::unlink(temporary_path);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-// A fresh temporary file beside `path` in `folder`, open for writing; -1 and `error` set when
-// none can be made.
-int open_temporary(const std::string& folder, const std::string& path, mode_t mode,
-                   std::string& temp, std::string& error) {
-  static unsigned counter = 0;
-  for (int attempt = 0;; ++attempt) {
-    temp = folder + "/.quillpost-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
-           ".tmp";
-    if (temp.size() >= sizeof temporary_path) {
-      error = failed("write", path, ENAMETOOLONG);
-      return -1;
-    }
-    temporary_live = 0;
-    std::memcpy(temporary_path, temp.c_str(), temp.size() + 1);
-    temporary_live = 1;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST || attempt > 100) {
-      temporary_live = 0;
-      error = failed("write", path, errno);
-      return -1;
-    }
-  }
-}
-
-// The rename itself lasts once the folder is synced too.
-void sync_folder(const std::string& folder) {
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
 }
 
 }  // namespace
@@ -87,6 +40,31 @@ std::string parent(const std::string& path) {
 }
 
 std::FILE* create_file(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
+SaveTarget save_target(const std::string& path) {
+  SaveTarget t;
+  t.path = path;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) {
+      t.dangling = true;
+      return t;
+    }
+    t.path = real;
+    std::free(real);
+  }
+  t.exists = ::stat(t.path.c_str(), &st) == 0;
+  if (!t.exists) return t;
+  t.replaceable = S_ISREG(st.st_mode) && st.st_nlink == 1;
+  t.writable = ::access(t.path.c_str(), W_OK) == 0;
+  t.mode = st.st_mode & 07777;
+  return t;
+}
+
+void set_mode(std::FILE* file, unsigned mode) {
+  ::fchmod(::fileno(file), static_cast<mode_t>(mode));
+}
 
 std::string read_small_file(const std::string& path, std::size_t most) {
   std::string text;
@@ -121,32 +99,11 @@ std::string make_folders(const std::string& path, Making how) {
 
 std::string replace_file(const std::string& path, std::string_view bytes, Making how) {
   size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  std::string temp, error;
-  int fd = open_temporary(folder, path, how.owner_only ? 0600 : 0666, temp, error);
-  if (fd < 0) return error;
-  bool ok = write_all(fd, bytes) && (!how.sync || ::fsync(fd) == 0);
-  int why = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    why = errno;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    why = errno;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  temporary_live = 0;
-  if (!ok) return failed("write", path, why);
-  if (how.sync) sync_folder(folder);
-  return "";
-}
-
-void remove_temporary_on_signals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, on_signal);
-  // A file past the size limit (ulimit -f) is then a failed write, reported and cleaned up as a
-  // full disk is, rather than a signal that ends the export with half a file left behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string error;
+  std::shared_ptr<Folder> dir = Folder::at(folder, false, error);
+  if (!dir) return failed("write", path, errno);
+  return dir->replace(path.substr(slash + 1), bytes, path, how);
 }
 
 bool sync_stream(std::FILE* file) { return ::fdatasync(::fileno(file)) == 0; }

@@ -15,45 +15,11 @@ namespace {
 
 using windows::wide;
 
-// The system's words for `error`.
-std::string reason(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD n = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out = n ? windows::narrow(std::wstring_view(text, n)) : "error " + std::to_string(error);
-  if (text) ::LocalFree(text);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.'))
-    out.pop_back();
-  return out;
-}
-
-std::string failed(const std::string& what, const std::string& path, DWORD error) {
-  return "cannot " + what + " " + path + ": " + reason(error);
-}
+using windows::failed;
 
 bool is_folder(const std::wstring& path) {
   const DWORD a = ::GetFileAttributesW(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Writes `bytes` to a new file `temp`, on the disk when `sync`: 0, or the error.
-DWORD write_new(const std::wstring& temp, std::string_view bytes, bool sync) {
-  HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return ::GetLastError();
-  DWORD error = 0;
-  while (!bytes.empty() && !error) {
-    DWORD put = 0;
-    const auto size = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
-    if (!::WriteFile(h, bytes.data(), size, &put, nullptr) || put == 0)
-      error = ::GetLastError();
-    else
-      bytes.remove_prefix(put);
-  }
-  if (!error && sync && !::FlushFileBuffers(h)) error = ::GetLastError();
-  if (!::CloseHandle(h) && !error) error = ::GetLastError();
-  return error;
 }
 
 }  // namespace
@@ -79,6 +45,20 @@ std::FILE* create_file(const std::string& path) {
   if (!windows::creatable_name(windows::last_part(path))) return nullptr;
   return ::_wfopen(wide(path).c_str(), L"wb");
 }
+
+SaveTarget save_target(const std::string& path) {
+  SaveTarget t;
+  t.path = path;
+  // A device's name (CON, NUL, COM1 ...) would open the device, not a file.
+  t.refused = !windows::creatable_name(windows::last_part(path));
+  const DWORD a = ::GetFileAttributesW(wide(path).c_str());
+  t.exists = a != INVALID_FILE_ATTRIBUTES;
+  t.replaceable = t.exists && !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  t.writable = !t.exists || !(a & FILE_ATTRIBUTE_READONLY);
+  return t;
+}
+
+void set_mode(std::FILE*, unsigned) {}
 
 std::string read_small_file(const std::string& path, std::size_t most) {
   std::string text;
@@ -112,26 +92,11 @@ std::string make_folders(const std::string& path, Making) {
 }
 
 std::string replace_file(const std::string& path, std::string_view bytes, Making how) {
-  static unsigned counter = 0;
   const std::string folder = parent(path).empty() ? "." : parent(path);
-  if (!windows::creatable_name(windows::last_part(path)))
-    return failed("write", path, ERROR_INVALID_NAME);
-  DWORD error = ERROR_FILE_EXISTS;
-  std::wstring temp;
-  for (int attempt = 0; error == ERROR_FILE_EXISTS && attempt < 100; ++attempt) {
-    temp = wide(folder + "\\.quillpost-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                std::to_string(++counter) + ".tmp");
-    error = write_new(temp, bytes, how.sync);
-  }
-  if (!error &&
-      !::MoveFileExW(temp.c_str(), wide(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = ::GetLastError();
-  if (error) {
-    ::DeleteFileW(temp.c_str());
-    return failed("write", path, error);
-  }
-  return "";
+  std::string error;
+  std::shared_ptr<Folder> dir = Folder::at(folder, false, error);
+  if (!dir) return failed("write", path, ::GetLastError());
+  return dir->replace(std::string(windows::last_part(path)), bytes, path, how);
 }
 
 // An export's temporary file is removed by the export's own failure path; a Ctrl-C that ends it

@@ -25,7 +25,97 @@ bool lock_whole(HANDLE h, bool wait) {
 
 constexpr const char* kLockName = ".quillpost-lock";
 
+// Holds the folder `path` open, so it cannot be renamed away or replaced while it is written in.
+long long hold(const std::wstring& path) {
+  HANDLE h = ::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return h == INVALID_HANDLE_VALUE ? -1 : as_number(h);
+}
+
+// Writes `bytes` to a new file `temp`, on the disk when `sync`: 0, or the error.
+DWORD write_new(const std::wstring& temp, std::string_view bytes, bool sync) {
+  HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ::GetLastError();
+  DWORD error = 0;
+  while (!bytes.empty() && !error) {
+    DWORD put = 0;
+    const auto size = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+    if (!::WriteFile(h, bytes.data(), size, &put, nullptr) || put == 0)
+      error = ::GetLastError();
+    else
+      bytes.remove_prefix(put);
+  }
+  if (!error && sync && !::FlushFileBuffers(h)) error = ::GetLastError();
+  if (!::CloseHandle(h) && !error) error = ::GetLastError();
+  return error;
+}
+
 }  // namespace
+
+std::shared_ptr<Folder> Folder::at(const std::string& path, bool make, std::string& error) {
+  const std::wstring w = wide(path);
+  if (make && !::CreateDirectoryW(w.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    error = windows::failed("make the folder", path, ::GetLastError());
+    return nullptr;
+  }
+  const DWORD a = ::GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = windows::failed("make the folder", path, a == INVALID_FILE_ATTRIBUTES
+                                                        ? ::GetLastError() : ERROR_DIRECTORY);
+    return nullptr;
+  }
+  std::shared_ptr<Folder> dir(new Folder());
+  dir->path_ = path;
+  dir->handle_ = hold(w);
+  return dir;
+}
+
+std::shared_ptr<Folder> Folder::sub(const std::string& name, const std::string& shown,
+                                    std::string& error) const {
+  const std::string path = path_ + "\\" + name;
+  const std::wstring w = wide(path);
+  if (!::CreateDirectoryW(w.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    error = windows::failed("make the folder", shown, ::GetLastError());
+    return nullptr;
+  }
+  // Never through a link (a junction or a symbolic link to a folder elsewhere).
+  const DWORD a = ::GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) ||
+      (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    error = windows::failed("make the folder", shown, ERROR_DIRECTORY);
+    return nullptr;
+  }
+  std::shared_ptr<Folder> dir(new Folder());
+  dir->path_ = path;
+  dir->handle_ = hold(w);
+  return dir;
+}
+
+std::string Folder::replace(const std::string& name, std::string_view bytes,
+                            const std::string& shown, Making how) {
+  if (!windows::creatable_name(name)) return windows::failed("write", shown, ERROR_INVALID_NAME);
+  static unsigned counter = 0;
+  DWORD error = ERROR_FILE_EXISTS;
+  std::wstring temp;
+  for (int attempt = 0; error == ERROR_FILE_EXISTS && attempt < 100; ++attempt) {
+    temp = wide(path_ + "\\.quillpost-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                std::to_string(++counter) + ".tmp");
+    error = write_new(temp, bytes, how.sync);
+  }
+  if (!error && !::MoveFileExW(temp.c_str(), wide(path_ + "\\" + name).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = ::GetLastError();
+  if (error) {
+    ::DeleteFileW(temp.c_str());
+    return windows::failed("write", shown, error);
+  }
+  return "";
+}
+
+// MoveFileExW with MOVEFILE_WRITE_THROUGH has the rename on the disk when it returns.
+bool Folder::sync() { return true; }
 
 Folder::Folder(const std::string& root, const std::string& name) {
   path_ = root + "\\" + name;
@@ -35,11 +125,7 @@ Folder::Folder(const std::string& root, const std::string& name) {
   if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) ||
       (a & FILE_ATTRIBUTE_REPARSE_POINT))
     return;
-  // Held open, so it cannot be renamed away or replaced while the save is made.
-  HANDLE h = ::CreateFileW(w.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h != INVALID_HANDLE_VALUE) handle_ = as_number(h);
+  handle_ = hold(w);  // held open, so it cannot be renamed away while the save is made
 }
 
 Folder::~Folder() {
@@ -105,7 +191,7 @@ Folder::Claim Folder::remove_unless_held(const std::string& name) {
   return free ? Claim::removed : Claim::held;
 }
 
-std::FILE* Folder::create_locked(const std::string& name, bool& taken) {
+std::FILE* Folder::create_locked(const std::string& name, bool& taken, unsigned) {
   // Others may read it and rename it (our own rename into place, while it is open), never lock it.
   HANDLE h = ::CreateFileW(wide(path_ + "\\" + name).c_str(), GENERIC_WRITE | DELETE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -34,6 +34,18 @@ std::string narrow(std::wstring_view utf16) {
   return out;
 }
 
+std::string failed(const std::string& what, const std::string& path, DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string why = n ? narrow(std::wstring_view(text, n)) : "error " + std::to_string(error);
+  if (text) ::LocalFree(text);
+  while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.'))
+    why.pop_back();
+  return "cannot " + what + " " + path + ": " + why;
+}
+
 bool start_winsock() {
   static const bool started = [] {
     WSADATA data;

@@ -28,6 +28,9 @@ bool is_console(int fd);
 std::wstring wide(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
+// "cannot WHAT PATH: the system's words for `error`".
+std::string failed(const std::string& what, const std::string& path, DWORD error);
+
 // Winsock started once for the process; false when it cannot be.
 bool start_winsock();
 

@@ -1,6 +1,7 @@
 // The key decoder (host bytes to DOS key bytes) and the key source on a file descriptor.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <string>
@@ -324,6 +325,11 @@ class FdKeys : public ::testing::Test {
   void type(std::string_view bytes) {
     ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  // Returns once the key source has taken every byte typed so far out of the pipe.
+  void wait_until_taken() {
+    int left = 0;
+    while (::ioctl(fds_[0], FIONREAD, &left) == 0 && left > 0) std::this_thread::yield();
+  }
   void close_input() {
     if (fds_[1] >= 0) ::close(fds_[1]);
     fds_[1] = -1;
@@ -350,9 +356,10 @@ TEST_F(FdKeys, DecodesWhatArrives) {
 }
 
 TEST_F(FdKeys, SequenceSplitAcrossWrites) {
+  // The second half is typed once the first has been read: the decoder holds "ESC [" and waits.
   std::thread writer([this] {
     type("\x1B[");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wait_until_taken();
     type("5~");
   });
   std::string keys;
@@ -369,7 +376,6 @@ TEST_F(FdKeys, LoneEscapeArrivesAfterThePause) {
 
 TEST_F(FdKeys, FlushDiscardsBothHalvesOfExtendedKeys) {
   type("xy\x1BOQ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(console::key_waiting());
   console::flush_typeahead();
   EXPECT_FALSE(console::key_waiting());

@@ -29,6 +29,12 @@ OutputChoice host(Palette palette, int escape_ms = 25, bool background_erase = t
   return {.path = OutputPath::host, .palette = palette, .background_erase = background_erase,
           .keys = KeyInput::utf8, .escape_ms = escape_ms};
 }
+// The host terminal in a locale that is not UTF-8.
+OutputChoice dec_host(Palette palette) {
+  OutputChoice c = host(palette);
+  c.glyphs = console::render::Glyphs::dec;
+  return c;
+}
 OutputChoice stream(int escape_ms, bool bells = false) {
   return {.path = OutputPath::stream, .bells = bells, .keys = KeyInput::cp437,
           .escape_ms = escape_ms};
@@ -86,6 +92,32 @@ const std::vector<Case> kCases = {
     {"screen_without_bce", at_terminal("screen"), host(Palette::ansi16, 25, false)},
     {"screen_inside_tmux", with(at_terminal("screen"), [](OutputInputs& in) { in.tmux = "/tmp/t"; }),
      host(Palette::ansi16)},
+    // A terminal whose locale is not UTF-8: the DEC line set and ASCII; the locale's own order
+    // (LC_ALL, then LC_CTYPE, then LANG) decides, and --cp437 or --plain still outrank it.
+    {"terminal_in_a_c_locale", with(at_terminal(), [](OutputInputs& in) { in.lang = "C"; }),
+     dec_host(Palette::fixed256)},
+    {"terminal_latin1_ctype", with(at_terminal("xterm"), [](OutputInputs& in) {
+       in.lc_ctype = "de_DE.ISO-8859-1";
+       in.lang = "de_DE.UTF-8";
+     }),
+     dec_host(Palette::ansi16)},
+    {"terminal_lc_all_utf8_outranks_lang_c", with(at_terminal(), [](OutputInputs& in) {
+       in.lc_all = "C.utf8";
+       in.lang = "C";
+     }),
+     host(Palette::fixed256)},
+    {"terminal_posix_locale_no_color", with(at_terminal(), [](OutputInputs& in) {
+       in.lc_all = "POSIX";
+       in.no_color = "1";
+     }),
+     dec_host(Palette::mono)},
+    {"cp437_asked_in_a_c_locale", with(at_terminal(), [](OutputInputs& in) {
+       in.lang = "C";
+       in.force_cp437 = true;
+     }),
+     stream(25)},
+    {"caller_xterm_from_a_c_locale", with(caller("xterm"), [](OutputInputs& in) { in.lang = "C"; }),
+     host(Palette::ansi16, 300)},
     {"output_to_a_pipe", {.term = "xterm"}, stream(300)},
     {"output_to_a_pipe_keys_from_a_terminal", {.in_tty = true, .term = "xterm"}, stream(25)},
     {"cp437_asked", with(at_terminal(), [](OutputInputs& in) { in.force_cp437 = true; }),
@@ -189,6 +221,7 @@ TEST_P(OutputChoiceTable, PathColoursLineEndsAndKeys) {
   EXPECT_EQ(got.path, c.want.path);
   EXPECT_EQ(got.palette, c.want.palette);
   EXPECT_EQ(got.background_erase, c.want.background_erase);
+  EXPECT_EQ(got.glyphs, c.want.glyphs);
   EXPECT_EQ(got.ascii, c.want.ascii);
   EXPECT_EQ(got.crlf, c.want.crlf);
   EXPECT_EQ(got.bells, c.want.bells);

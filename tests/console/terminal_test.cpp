@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -141,6 +142,26 @@ struct ChildEnd {
   int code = -1;    // the exit code, when it exited
   int signal = 0;   // the signal that killed it, when one did
 };
+
+// Waits until process `pid` sleeps in the kernel (its state in /proc is S), for at most 15 s.
+// False when it never did.
+bool sleeps_soon(pid_t pid) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string line;
+    if (std::FILE* f = std::fopen(stat.c_str(), "r")) {
+      char buffer[512];
+      size_t n = std::fread(buffer, 1, sizeof buffer, f);
+      std::fclose(f);
+      line.assign(buffer, n);
+    }
+    size_t paren = line.rfind(") ");  // the name may hold spaces and parentheses
+    if (paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'S') return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
 
 std::string describe(const ChildEnd& end) {
   if (end.timed_out) return "still running after the time allowed";
@@ -295,8 +316,10 @@ TEST(TerminalSignals, TerminateWhileTheOutputIsStuck) {
         false, [&](pid_t pid) {
           ready.close(1);
           pollfd p{ready.fd[0], POLLIN, 0};
+          // Ready, the child's only wait is the write nobody takes: the signal comes once it
+          // sleeps there.
           if (::poll(&p, 1, 15000) == 1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it block
+            EXPECT_TRUE(sleeps_soon(pid)) << c.name;
             ::kill(pid, SIGTERM);
           }
         });

@@ -191,11 +191,21 @@ INSTANTIATE_TEST_SUITE_P(
                     content::check_article_pages("screen", {"\x1B[2J" + std::string(23, '\n')}, d);
                   },
                   "page 1 holds 23 lines, over 22"},
+        BadScreen{"page_of_22_lines_with_one_of_81_characters",
+                  [](content::Diagnostics& d) {
+                    content::check_article_pages("screen", {"\x1B[2J" + std::string(81, 'x') + std::string(22, '\n')}, d);
+                  },
+                  "page 1 holds 22 lines on 23 rows, over 22: the page prompt would scroll"},
+        BadScreen{"page_of_22_lines_with_one_of_80_characters_last",
+                  [](content::Diagnostics& d) {
+                    content::check_article_pages("screen", {"\x1B[2J" + std::string(21, '\n') + std::string(80, 'x') + "\n"}, d);
+                  },
+                  "page 1 holds 22 lines on 23 rows, over 22"},
         BadScreen{"short_page_before_the_last",
                   [](content::Diagnostics& d) {
                     content::check_article_pages("screen", {"\x1B[2J" + std::string(21, '\n'), "\x1B[2Jend\n"}, d);
                   },
-                  "page 1 holds 21 lines; every page but the last holds 22"},
+                  "page 1 holds 21 lines; every page but the last takes 22 rows"},
         BadScreen{"page_without_its_clear",
                   [](content::Diagnostics& d) { content::check_article_pages("screen", {"text\n"}, d); },
                   "page 1 does not begin with a screen clear"}),

@@ -25,7 +25,7 @@ TEST(Codegen, OneFileForTheFixedScreensEachBulletinEachSectionTheCatalogueTheSea
   auto files = content::generate_sources(r.issue);
   EXPECT_EQ(names_of(files), (std::vector<std::string>{"sections.h", "fixed_screens.cpp", "alpha.cpp",
                                                        "stories.cpp", "catalogue.cpp",
-                                                       "search_index.cpp", "picture_texts.cpp"}));
+                                                       "search_index.cpp", "picture_texts.cpp", "page_layouts.cpp"}));
 }
 
 TEST(Codegen, DefinesTheSymbolsTheProgramUses) {
@@ -88,8 +88,10 @@ TEST(Codegen, WritesAFileOnlyWhenItsTextChanged) {
   EXPECT_FALSE(content::write_if_changed(path, "one"));
   EXPECT_EQ(fs::last_write_time(path), first);
   EXPECT_TRUE(content::write_if_changed(path, "two"));
-  std::ifstream in(path);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "two");
+  {  // closed before the folder goes: Windows removes no file that is open
+    std::ifstream in(path);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "two");
+  }
   fs::remove_all(dir);
 }
 

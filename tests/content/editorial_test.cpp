@@ -36,6 +36,14 @@ std::string article_with(int at, std::vector<std::string> lines) {
   return joined(text);
 }
 
+// `text` with its line `at` (1-based) made a line of 81 characters.
+std::string with_long_line(int at, std::string text) {
+  size_t begin = 0;
+  for (int i = 1; i < at; ++i) begin = text.find('\n', begin) + 1;
+  size_t end = text.find('\n', begin);
+  return text.replace(begin, end - begin, std::string(81, 'x'));
+}
+
 struct HeadingCase {
   const char* name;
   std::string text;
@@ -75,7 +83,39 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"poem_title_of_digits", article_with(21, {"", "   2400", ""}), 22, "\"2400\""},
         HeadingCase{"heading_pushed_to_the_next_page", article_with(20, {"", "", "", "--- The Verdict ---", ""}),
                     0, ""},
-        HeadingCase{"heading_with_text_under_it", article_with(19, {"", "--- The Verdict ---", ""}), 0, ""},
+        HeadingCase{"heading_with_lines_under_it", article_with(18, {"", "--- The Verdict ---", ""}), 0, ""},
+        HeadingCase{"heading_with_one_line_under_it", article_with(19, {"", "--- The Verdict ---", ""}),
+                    20, "the heading \"--- The Verdict ---\" has one line under it at the foot of page 1"},
+        HeadingCase{"underlined_heading_with_one_line_under_it",
+                    article_with(19, {"", "LIGHTS OUT", "----------", "Three boards closed."}),
+                    20, "the heading \"LIGHTS OUT\" has one line under it"},
+        HeadingCase{"colon_at_the_foot", article_with(22, {"They read, in green on white:"}),
+                    22, "page 1 ends with \"They read, in green on white:\"; what the colon introduces is on page 2"},
+        HeadingCase{"colon_then_a_blank_at_the_foot", article_with(21, {"as her mail reader showed it:", ""}),
+                    21, "what the colon introduces"},
+        HeadingCase{"message_header_cut_in_two",
+                    article_with(20, {"", "  Area: REGIONAL CHAT                 Msg #4,318 of 4,330",
+                                      "  From: Carla Esposito                19 Nov 93  02:44:10"}),
+                    22, "page 1 ends inside a message header (\"From: Carla Esposito"},
+        HeadingCase{"one_line_header_at_the_foot", article_with(22, {"   Msg #1187   From: Marigold   To: All"}),
+                    22, "ends inside a message header"},
+        HeadingCase{"message_header_on_a_fresh_page",
+                    article_with(21, {"", "", "  Area: REGIONAL CHAT", "  From: Carla Esposito"}), 0, ""},
+        HeadingCase{"signature_cut_from_its_letter", article_with(22, {"and that is all.", "     -- Widowed by Wire"}),
+                    23, "page 2 opens with the signature \"-- Widowed by Wire\"; its letter ended on page 1"},
+        HeadingCase{"signature_after_a_blank_at_a_page_head", article_with(23, {"", "-- Marjorie T., Harrow Falls"}),
+                    24, "opens with the signature"},
+        HeadingCase{"signature_with_its_letter", article_with(20, {"and that is all.", "     -- Widowed by Wire"}), 0, ""},
+        HeadingCase{"dashes_that_are_not_a_signature", article_with(23, {"-- and then the line went dead."}), 0, ""},
+        HeadingCase{"last_page_of_three_lines", joined(prose(25)),
+                    23, "the last page holds 3 lines of text; a last page holds at least 6"},
+        HeadingCase{"last_page_of_three_lines_and_blanks", joined(prose(25)) + "\n\n",
+                    23, "the last page holds 3 lines"},
+        HeadingCase{"last_page_of_six_lines", joined(prose(28)), 0, ""},
+        HeadingCase{"one_page_article_of_three_lines", joined(prose(3)), 0, ""},
+        // Line 5 takes two rows, so page 1 ends at line 21, on the heading's blank line.
+        HeadingCase{"pages_cut_by_rows_not_lines", with_long_line(5, article_with(19, {"", "--- The Verdict ---", ""})),
+                    20, "page 1 ends with the heading \"--- The Verdict ---\""},
         HeadingCase{"heading_on_the_last_page", article_with(38, {"", "THE END"}), 0, ""},
         HeadingCase{"separator_at_the_foot", article_with(21, {"", "        ----------", ""}), 0, ""},
         HeadingCase{"shouted_paragraph_at_the_foot", article_with(20, {"", "I AM NOT SHOUTING. I AM", "A QUIET MAN"}),
@@ -188,6 +228,41 @@ INSTANTIATE_TEST_SUITE_P(
                      "names.txt", 2, "are near-twins (\"byte\", \"bytes\")"},
         RegisterCase{"one_letter_added", "Arne Lindqvist | person | a husband | *\nArnie Voss | person | a farmer | *\n",
                      "names.txt", 2, "are near-twins (\"arnie\", \"arne\")"},
+        RegisterCase{"a_person_and_a_place_alike_at_the_start",
+                     "Phyllis Dunbar | person | a speaker | *\nDunmore | place | a garage town | *\n",
+                     "names.txt", 2, "are near-twins (\"dunmore\", \"dunbar\")"},
+        RegisterCase{"surnames_alike_at_both_ends",
+                     "Owen Pratt | person | a teenager | *\nRonnie Pruitt | person | a teenager | *\n",
+                     "names.txt", 2, "are near-twins (\"pruitt\", \"pratt\")"},
+        RegisterCase{"surnames_of_one_ending",
+                     "Neil Sorensen | person | a writer | *\nGreta Pettersen | person | a sysop | *\n"
+                     "June Ostrowski | person | a sysop | *\nPete Grabowski | person | a sysop | *\n",
+                     "names.txt", 2, "are near-twins (\"pettersen\", \"sorensen\")"},
+        RegisterCase{"surnames_of_one_ending_ski",
+                     "June Ostrowski | person | a sysop | *\nPete Grabowski | person | a sysop | *\n",
+                     "names.txt", 2, "are near-twins (\"grabowski\", \"ostrowski\")"},
+        RegisterCase{"one_ends_with_the_others_start",
+                     "Castle Grimwald | board | door games | *\nThorngrim | handle | a player | *\n",
+                     "names.txt", 2, "are near-twins (\"thorngrim\", \"grimwald\")"},
+        RegisterCase{"first_names_alike_at_the_start",
+                     "Edna Kellogg | person | a genealogist | *\nEdith Lowe | person | a speaker | *\n",
+                     "names.txt", 2, "are near-twins (\"edith\", \"edna\")"},
+        RegisterCase{"a_short_first_name_inside_a_long_one",
+                     "Ed Kowalczyk | person | a reviewer | *\nEddie Russo | person | a sysop | *\n",
+                     "names.txt", 2, "are near-twins (\"eddie\", \"ed\")"},
+        RegisterCase{"a_short_form", "Tess | person | a sysop | *\nTheresa Petrakis | person | a reader | *\n",
+                     "names.txt", 2, "are near-twins (\"theresa\", \"tess\")"},
+        RegisterCase{"both_names_begin_alike",
+                     "Rudy Haines | person | bait shop | *\nRuss Haskins | person | a sysop | *\n",
+                     "names.txt", 2, "begin alike in both names"},
+        RegisterCase{"a_name_run_together",
+                     "common North Shore\nNorth Shore | place | across the lake | *\n"
+                     "Northshore Nexus | board | the brothers' board | *\n",
+                     "names.txt", 3, "read as one (\"northshore\")"},
+        RegisterCase{"boards_alike_only_at_the_start",
+                     "Skywave Shack | board | hams | *\nSkylark | product | a modem | *\n"
+                     "Hawk's Roost | board | a board | *\nRoots & Branches | board | genealogy | *\n",
+                     "", 0, ""},
         RegisterCase{"a_shared_first_name",
                      "Dennis Aldridge | person | an author | *\nDennis Farrow | person | a sysop | *\n",
                      "names.txt", 2, "share the first name \"dennis\""},

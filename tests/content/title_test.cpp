@@ -129,7 +129,7 @@ TEST(Title, PacingRunsAreEvenedOutToTheirTotal) {
 TEST(Title, TheIssuesTitleIs15194BytesWith2423Saves) {
   const char* root = std::getenv("QP_SOURCE_DIR");
   std::ifstream in(std::string(root ? root : ".") + "/issue/content/pictures/title.pic");
-  if (!in) GTEST_SKIP() << "the title picture is not in yet";
+  ASSERT_TRUE(in) << "issue/content/pictures/title.pic is missing";
   std::string markup((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   content::TitleReplay r = content::replay_title(drawn(markup));
   // The size the opening screen is known by, exactly.

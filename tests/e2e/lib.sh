@@ -6,6 +6,7 @@ E2E_SOCKET=""
 E2E_STATE=""
 E2E_DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-10}
 E2E_FAILURES=0
+E2E_SCRATCH=()
 
 # Ends the script as skipped (77, which CTest reports as "Skipped"), saying why in the one
 # format every script uses: "SKIP: <why>".
@@ -22,15 +23,30 @@ e2e_need() {
   done
 }
 
-# Checks the script's arguments (the path of the quillpost binary) and tmux; sets `bin` to the
-# binary's absolute path. Without tmux the script is skipped.
-e2e_binary() {
+# Checks the script's arguments (the path of the quillpost binary); sets `bin` to the binary's
+# absolute path.
+e2e_args() {
   if [ $# -ne 1 ] || [ ! -x "$1" ]; then
     echo "usage: bash $(basename "$0") /path/to/quillpost" >&2
     exit 2
   fi
   bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+}
+
+# e2e_args, and tmux: without it the script is skipped.
+e2e_binary() {
+  e2e_args "$@"
   e2e_need tmux
+}
+
+# Makes a private scratch folder and sets the variable named NAME (default `work`) to its path;
+# it is removed however the script ends, unless KEEP is set.
+e2e_scratch() {
+  local folder
+  folder=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX") || exit 1
+  E2E_SCRATCH+=("$folder")
+  printf -v "${1:-work}" '%s' "$folder"
+  trap e2e_cleanup EXIT
 }
 
 # Starts a private tmux server name and makes sure it is killed however the script ends. The
@@ -43,6 +59,7 @@ e2e_init() {
 
 e2e_cleanup() {
   [ -n "$E2E_SOCKET" ] && tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  [ -n "${KEEP:-}" ] || for folder in "${E2E_SCRATCH[@]}"; do rm -rf "$folder"; done
   if [ -n "${E2E_STATE:-}" ]; then
     # A program in a pane keeps its position as the hang-up of kill-server ends it, which may be
     # after the kill-server returns: the private state folder goes once no process has it.

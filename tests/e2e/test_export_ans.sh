@@ -4,16 +4,12 @@
 # same pictures ansilove draws from the .ans files.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/to/quillpost" >&2; exit 2; fi
-bin=$1
-command -v ansilove >/dev/null || { echo "SKIP: ansilove is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+. "$here/lib.sh"
+e2e_args "$@"
+e2e_need ansilove python3
 pixels="python3 $here/../edition/png_pixels.py"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_scratch
 
 "$bin" --export ans "$work/ans" 2>"$work/err" || fail "--export ans: status $?: $(cat "$work/err")"
 "$bin" --export png "$work/png" 2>"$work/err" || fail "--export png: status $?: $(cat "$work/err")"
@@ -87,5 +83,5 @@ for want in "Title: The Long Night of the Nodes 7/30" "Author: Ray Okafor"; do
 done
 grep -q "bad CRC" <<<"$chunks" && fail "$chunks"
 
-[ "$failures" -eq 0 ] && echo "ok: ${#ans[@]} screens"
-exit $((failures > 0))
+echo "${#ans[@]} screens"
+e2e_finish

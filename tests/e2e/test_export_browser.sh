@@ -5,16 +5,14 @@
 # and without script the prompts hidden and the links working.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/to/quillpost" >&2; exit 2; fi
-bin=$1
+. "$here/lib.sh"
+e2e_args "$@"
 driver="$here/../edition/browser"
-browser=$(command -v chromium || command -v chromium-browser) ||
-  { echo "SKIP: chromium is not installed"; exit 77; }
-command -v node >/dev/null || { echo "SKIP: node is not installed"; exit 77; }
+browser=$(command -v chromium || command -v chromium-browser) || e2e_skip "chromium is not installed"
+e2e_need node
 [ -d "$driver/node_modules/puppeteer-core" ] ||
-  { echo "SKIP: puppeteer-core is not installed (npm ci in tests/edition/browser)"; exit 77; }
+  e2e_skip "puppeteer-core is not installed (npm ci in tests/edition/browser)"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+e2e_scratch
 "$bin" --export html "$work/html" 2>"$work/err" || { echo "FAIL: --export html: $(cat "$work/err")"; exit 1; }
 timeout 110 node "$driver/edition.mjs" "$browser" "$work/html"

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_binary "$@"
 e2e_init export
 
-work=$(mktemp -d)
-cleanup_all() { e2e_cleanup; rm -rf "$work"; }
-trap cleanup_all EXIT
+e2e_scratch
 
 # --- usage errors: status 2 and a message naming the formats --------------------------------
 for args in "--export" "--export text" "--export pdf $work/x" "--export text ''"; do
@@ -29,8 +27,27 @@ echo "not a folder" >"$work/plain"
 "$bin" --export ans "$work/plain/issue" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "unwritable folder: status $status, not 1"
-grep -q "^quillpost: cannot make the folder $work/plain: " "$work/err" || fail "message: $(cat "$work/err")"
+grep -q "^quillpost: cannot make the folder $work/plain/issue: Not a directory" "$work/err" || fail "message: $(cat "$work/err")"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "more than one line on stderr: $(cat "$work/err")"
+
+# --- only DIR itself is made, never its parents; a ZIP wants its folder to be there ----------
+for args in "text $work/missing/issue" "zip $work/missing/QP.ZIP"; do
+  "$bin" --export $args >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "--export $args: status $status, not 1"
+  grep -q "^quillpost: cannot .* $work/missing/[a-zA-Z.]*: No such file or directory" "$work/err" \
+    || fail "--export $args: $(cat "$work/err")"
+  [ -e "$work/missing" ] && fail "--export $args made $work/missing"
+done
+
+# --- a link inside DIR to a folder outside it: status 1, nothing written through it ----------
+mkdir -p "$work/victim" "$work/linked"
+ln -s "$work/victim" "$work/linked/text"
+"$bin" --export html "$work/linked" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "--export html into a folder with a linked text/: status $status, not 1"
+grep -q "^quillpost: cannot make the folder $work/linked/text: " "$work/err" || fail "linked text/: $(cat "$work/err")"
+[ -z "$(ls -A "$work/victim")" ] || fail "the export wrote through the link: $(ls "$work/victim" | head -3)"
 
 # --- pictures without libansilove (a library of that name that does not load): status 1, the
 # reason, and nothing written, not even by "all" for the formats that need no library -----------

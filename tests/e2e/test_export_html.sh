@@ -4,17 +4,13 @@
 # text in the page, and every link of the edition resolves to a file and anchor in it.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/to/quillpost" >&2; exit 2; fi
-bin=$1
-browser=$(command -v chromium || command -v chromium-browser) ||
-  { echo "SKIP: chromium is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+. "$here/lib.sh"
+e2e_args "$@"
+browser=$(command -v chromium || command -v chromium-browser) || e2e_skip "chromium is not installed"
+e2e_need python3
 pixels="python3 $here/../edition/png_pixels.py"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_scratch
 
 # Chromium refuses to run its sandbox as root; only then is it switched off.
 sandbox=()
@@ -33,7 +29,8 @@ browse() {
 
 python3 "$here/../edition/check_links.py" "$work/html" >"$work/links" || fail "links:"$'\n'"$(cat "$work/links")"
 tail -1 "$work/links"
-grep -rlE 'https?://|//fonts|@import|url\(' "$work/html" >"$work/net" && fail "loads from the network: $(cat "$work/net")"
+# (The icon's SVG names its XML namespace, which is not a load.)
+grep -rlP 'https?://(?!www\.w3\.org/2000/svg")|//fonts|@import|url\(' "$work/html" >"$work/net" && fail "loads from the network: $(cat "$work/net")"
 
 browse --screenshot="$work/index.png" --window-size=1000,700 "file://$work/html/index.html" >/dev/null
 [ -s "$work/index.png" ] || fail "no screenshot of index.html ($(tail -3 "$work/browser.log"))"
@@ -55,5 +52,4 @@ for anchor in p1 p7 p30; do
 done
 grep -q 'Next article' "$work/article.dom" || fail "no link to the next article"
 
-[ "$failures" -eq 0 ] && echo "ok"
-exit $((failures > 0))
+e2e_finish

@@ -4,17 +4,13 @@
 # every .ans inside it, and each article page's SAUCE author is its writer.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then echo "usage: bash $(basename "$0") /path/to/quillpost" >&2; exit 2; fi
-bin=$1
-for tool in unzip ansilove python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+. "$here/lib.sh"
+e2e_args "$@"
+e2e_need unzip ansilove python3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_scratch
 
+mkdir "$work/out"  # a ZIP is written into a folder that is there
 zip="$work/out/QP9312.ZIP"
 "$bin" --export zip "$zip" 2>"$work/err" || fail "--export zip: status $?: $(cat "$work/err")"
 [ -s "$work/err" ] && fail "stderr not a terminal, yet: $(cat "$work/err")"
@@ -64,5 +60,5 @@ check_author 03-editors-corner/02-long-night-of-the-nodes "Ray Okafor"
 check_author 03-editors-corner/01-from-the-editors-desk "Della Harmon"
 check_author 09-writers-block/01-last-caller "Miriam Tolliver"
 
-[ "$failures" -eq 0 ] && echo "ok: $count screens"
-exit $((failures > 0))
+echo "$count screens"
+e2e_finish

@@ -10,8 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 e2e_binary "$@"
 
 e2e_init plain
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-trap 'e2e_cleanup; [ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
+e2e_scratch dir
 
 # The pane's last line that is not blank.
 last_line() {

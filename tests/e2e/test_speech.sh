@@ -13,8 +13,7 @@ e2e_binary "$@"
 e2e_need espeak-ng
 
 e2e_init speech
-dir=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-trap 'e2e_cleanup; [ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
+e2e_scratch dir
 
 # The phonemes espeak-ng says for TEXT, on one line; its pauses (_: and _) and the linking r
 # before a vowel (r-), which come and go with the phrasing, left out.

@@ -8,11 +8,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/lib.sh"
 
 e2e_binary "$@"
-command -v sz >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+command -v sz >/dev/null || e2e_skip "lrzsz is not installed"
+e2e_need python3
 
-saves=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-e2e-XXXXXX")
-trap 'rm -rf "$saves"' EXIT
+e2e_scratch saves
 
 python3 - "$bin" "$saves" <<'PY' || fail "see above"
 import os, socket, subprocess, sys, time

@@ -9,6 +9,7 @@
 
 #include "console/screen_model.h"
 #include "edition/export.h"
+#include "edition/html_style.h"
 #include "edition/html_writer.h"
 #include "edition/issue_map.h"
 #include "edition/picture_words.h"
@@ -143,7 +144,8 @@ TEST(HtmlEdition, EveryEntryAndItemOnAScreenIsALinkOverItsCells) {
   // The prompt of page 7 leads on to page 8, back to 6, and out to the menu.
   size_t p7 = article.find("id=\"p7\"");
   ASSERT_NE(p7, std::string::npos);
-  std::string page7 = article.substr(p7, article.find("</pre>", p7) - p7);
+  size_t grid7 = article.find("<pre class=\"screen\"", p7);
+  std::string page7 = article.substr(grid7, article.find("</pre>", grid7) - grid7);
   EXPECT_NE(page7.find("<a href=\"#p8\">&lt;D&gt;Pgdown</a>"), std::string::npos);
   EXPECT_NE(page7.find("<a href=\"#p6\">&lt;U&gt;PgUp</a>"), std::string::npos);
   EXPECT_NE(page7.find("<a href=\"#p30\">&lt;L&gt;Last Page</a>"), std::string::npos);
@@ -160,26 +162,38 @@ namespace {
 
 TEST(Html, APictureIsOneImageToAScreenReaderItsRowsHidden) {
   console::ScreenModel m;
-  m.feed("\x1B[44m <A> Menu");
-  std::string grid = edition::html_grid(m, {{1, 2, 4, "a.html"}}, "screen", "The \"menu\" & more");
+  m.feed("\x1B[44m Castle");
+  std::string grid = edition::html_grid(m, {}, "screen", "The \"castle\" & more");
   EXPECT_EQ(grid.substr(0, grid.find('>') + 1),
             "<pre class=\"screen\" id=\"screen\" role=\"img\" "
-            "aria-label=\"The &quot;menu&quot; &amp; more\">");
+            "aria-label=\"The &quot;castle&quot; &amp; more\">");
   auto rows = rows_of(grid);
   ASSERT_EQ(rows.size(), 25u);
   for (const std::string& row : rows) {
     EXPECT_EQ(row.substr(0, 25), "<span aria-hidden=\"true\">");
     EXPECT_EQ(row.substr(row.size() - 7), "</span>");
   }
-  // Its links stay out of the tab order; the page's lists hold them.
-  EXPECT_NE(rows[0].find("<a href=\"a.html\" tabindex=\"-1\">&lt;A&gt;</a>"), std::string::npos);
 }
 
-TEST(Html, APromptWithoutALinkIsASpanOfItsClass) {
+// An image may hold no links: a picture with links (a menu) says its words before it and is
+// hidden from speech whole, its links out of the tab order (the page's lists hold them).
+TEST(Html, APictureWithLinksIsHiddenItsWordsSaidBeforeIt) {
   console::ScreenModel m;
-  m.feed("Press any key");
-  auto rows = rows_of(edition::html_grid(m, {{1, 1, 13, "", "qp-any"}}));
-  EXPECT_EQ(rows[0], "<span class=\"qp-any\">Press any key</span>" + std::string(67, ' '));
+  m.feed("\x1B[44m <A> Menu");
+  std::string grid = edition::html_grid(m, {{1, 2, 4, "a.html"}}, "screen", "The \"menu\" & more");
+  EXPECT_EQ(grid.substr(0, grid.find("\n<pre")),
+            "<p class=\"sr\">The &quot;menu&quot; &amp; more</p>");
+  EXPECT_NE(grid.find("<pre class=\"screen\" id=\"screen\" aria-hidden=\"true\">"), std::string::npos);
+  EXPECT_EQ(grid.find("role=\"img\""), std::string::npos);
+  EXPECT_NE(grid.find("<a href=\"a.html\" tabindex=\"-1\">&lt;A&gt;</a>"), std::string::npos);
+}
+
+TEST(Html, AnInactiveEntryIsASpanMarkedDisabled) {
+  console::ScreenModel m;
+  m.feed("\x1B[1;30m<N>ewsStand");
+  auto rows = rows_of(edition::html_grid(m, {{1, 1, 11, "", "off", true}}));
+  EXPECT_EQ(rows[0], "<span class=\"off\" aria-disabled=\"true\"><span class=\"f8\">&lt;N&gt;ewsStand</span></span>" +
+                         std::string(69, ' '));
 }
 
 TEST(Html, VisibleTextLeavesOutArtAndRules) {
@@ -230,20 +244,21 @@ TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
   // The article's words stay text for a screen reader; the pictures are named by their words.
   EXPECT_EQ(article.find("role=\"img\""), std::string::npos);
   const std::string& menu = pages["03-editors-corner/00-menu.html"];
-  EXPECT_NE(menu.find("role=\"img\" aria-label=\""), std::string::npos);
+  EXPECT_NE(menu.find("<p class=\"sr\">Editor&#39;s Corner, on Page One"), std::string::npos);
+  // The entries of Page One that a menu draws in dark grey do nothing there, and say so.
+  EXPECT_NE(menu.find("aria-disabled=\"true\"><span class=\"f8\">&lt;A&gt;nnouncements"), std::string::npos);
   EXPECT_NE(menu.find("data-key=\"B\">&lt;B&gt; The Long Night of the Nodes</a>"), std::string::npos);
   EXPECT_NE(menu.find("data-key=\"R Escape\">&lt;R&gt; Return</a>"), std::string::npos);
-  // Only the title's prompt needs the script: it is marked so that it shows only with it.
+  // The title's prompt is a link to the next screen: it reads and works without the script.
   const std::string& title = pages["00-opening/01-title.html"];
   size_t prompt = title.find("Press any key to begin<", title.find("<pre"));
   ASSERT_NE(prompt, std::string::npos);
-  size_t marked = title.rfind("<span class=\"qp-any\">", prompt);
-  EXPECT_TRUE(marked != std::string::npos && prompt - marked < 50);
+  size_t linked = title.rfind("<a href=\"02-credits.html\"", prompt);
+  EXPECT_TRUE(linked != std::string::npos && prompt - linked < 80);
   // The title is named by the words the issue gives it.
   std::string words = edition::picture_words(edition::issue_pages()[0], 0);
   ASSERT_FALSE(words.empty());
-  EXPECT_NE(title.find("role=\"img\" aria-label=\"" +
-                       edition::html_escape(edition::utf8_of(words)) + "\""),
+  EXPECT_NE(title.find("<p class=\"sr\">" + edition::html_escape(edition::utf8_of(words)) + "</p>"),
             std::string::npos);
   // The gallery shows every screen of the pack, the pop-ups too, each with its files.
   const std::string& gallery = pages["gallery.html"];

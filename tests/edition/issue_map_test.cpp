@@ -64,14 +64,19 @@ TEST(IssueMap, HoldsEveryPageOfEveryArticleAndBulletinAndEveryMenu) {
   EXPECT_EQ(article_screens, pages);
 }
 
-TEST(IssueMap, AnArticlePageIsShownWithThePromptUnderIt) {
+TEST(IssueMap, EveryArticleAndBulletinPageIsShownWithThePromptUnderIt) {
+  int shown = 0;
   for (const IssuePage& p : edition::issue_pages()) {
-    if (p.kind != PageKind::article) continue;
-    console::ScreenModel m = edition::render(p.screens[0]);
-    EXPECT_NE(m.dump_text().find("<D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article"),
-              std::string::npos);
-    return;
+    if (p.kind != PageKind::article && p.kind != PageKind::bulletin) continue;
+    for (const std::string& screen : p.screens) {
+      console::ScreenModel m = edition::render(screen);
+      EXPECT_NE(m.dump_text().find("<D>Pgdown  <U>PgUp  <B>Begin  <L>Last Page   <ESC>Quit this article"),
+                std::string::npos)
+          << edition::describe(p);
+      ++shown;
+    }
   }
+  EXPECT_GT(shown, 0);
 }
 
 TEST(IssueMap, MenusLeadToTheirItemsAndBack) {

@@ -3,6 +3,7 @@
 
 #include "edition/ans_writer.h"
 #include "edition/issue_map.h"
+#include "edition/types.h"
 #include "edition/window_screens.h"
 #include "remote/limits.h"
 
@@ -23,7 +24,7 @@ TEST(WindowScreens, EachShowsItsWindowOverItsScreen) {
       {"01-help-page-one", "Page One"},  // the screen under the window
       {"02-help-reading", "<D>Pgdown"},
       {"03-search", "Search Quillpost Magazine"},
-      {"04-save-dialog", "NODES.TXT"},
+      {"04-save-dialog", "ARTICLE.TXT"},
       {"05-save-notice", "cannot"},
       {"06-idle-notice", remote::kIdleNotice},
       {"07-time-notice", remote::kTimeNotice},
@@ -39,6 +40,27 @@ TEST(WindowScreens, EachShowsItsWindowOverItsScreen) {
   EXPECT_NE(text_of(windows[2].screen).find("<A>"), std::string::npos);
   // Both help windows differ from each other and from the bare screens.
   EXPECT_NE(text_of(windows[0].screen), text_of(windows[1].screen));
+}
+
+// The windows are called from screens found by what they are, not by their place in the
+// catalogue: a one-page article is passed over, an article in a submenu found, and an issue
+// without either is an error, not a crash.
+TEST(WindowScreens, TheirScreensAreFoundByWhatTheyAre) {
+  static const uint32_t starts[] = {0, 2, 4};
+  const issue::Article short_one{{"a\0", starts}, 1, "Short"};
+  const issue::Article long_one{{"a\0b\0c\0", starts}, 3, "Long"};
+  const issue::Article bulletin{{"n\0", starts}, 1, "News"};
+  const issue::MenuItem sub_items[] = {{'A', issue::ItemKind::article, &long_one, nullptr, nullptr, "Long"}};
+  const issue::Section sub{"", sub_items, 1, "Sub"};
+  const issue::MenuItem items[] = {{'A', issue::ItemKind::article, &short_one, nullptr, nullptr, "Short"},
+                                   {'B', issue::ItemKind::submenu, nullptr, nullptr, &sub, "Sub"}};
+  const issue::Section section{"", items, 2, "Section"};
+  const issue::PageOneEntry entries[] = {{'S', nullptr, &section}, {'N', &bulletin, nullptr}};
+  edition::WindowOrigins found = edition::window_origins(entries);
+  EXPECT_EQ(found.article, &long_one);
+  EXPECT_EQ(found.bulletin, &bulletin);
+  EXPECT_THROW(edition::window_origins(std::span(entries).first(1)), edition::EditionError);
+  EXPECT_THROW(edition::window_origins(std::span(entries).last(1)), edition::EditionError);
 }
 
 TEST(WindowScreens, TheirArtDrawsThemAgainCellForCell) {

@@ -72,13 +72,38 @@ bool every_ans_whole(const fs::path& root) {
 TEST(OutputDir, MakesTheFoldersAndReplacesOnlyItsOwnFiles) {
   Scratch s;
   std::ofstream(s / "keep.txt") << "the reader's own file";
-  saving::OutputDir dir(s / "a/b");
+  saving::OutputDir dir(s / "a");
   dir.write("c/one.txt", "first");
   dir.write("c/one.txt", "second");
   dir.write("two.txt", "2");
-  EXPECT_EQ(slurp(s / "a/b/c/one.txt"), "second");
-  EXPECT_EQ(files_under(s.path), (std::vector<std::string>{"a/b/c/one.txt", "a/b/two.txt", "keep.txt"}));
+  EXPECT_EQ(slurp(s / "a/c/one.txt"), "second");
+  EXPECT_EQ(files_under(s.path), (std::vector<std::string>{"a/c/one.txt", "a/two.txt", "keep.txt"}));
   EXPECT_EQ(slurp(s / "keep.txt"), "the reader's own file");
+}
+
+TEST(OutputDir, MakesTheFolderItIsGivenButNeverItsParents) {
+  Scratch s;
+  EXPECT_THROW(saving::OutputDir(s / "missing/issue"), saving::SaveError);
+  EXPECT_FALSE(fs::exists(s / "missing"));
+}
+
+// A link inside the folder, to a folder or a file outside it: nothing is written there.
+TEST(OutputDir, OpensNothingThroughALinkInsideIt) {
+  Scratch s;
+  fs::create_directory(s / "victim");
+  std::ofstream(s / "victim/file") << "not the export's";
+  fs::create_directory(s / "out");
+  fs::create_directory_symlink(s / "victim", s / "out/text");
+  fs::create_symlink(s / "victim/file", s / "out/page.txt");
+  saving::OutputDir dir(s / "out");
+  EXPECT_THROW(dir.write("text/one.txt", "x"), saving::SaveError);
+  EXPECT_THROW(dir.sub("text"), saving::SaveError);
+  EXPECT_THROW(dir.sub("a/../../victim"), saving::SaveError);
+  dir.write("page.txt", "the export's own");  // the link is replaced, not written through
+  EXPECT_FALSE(fs::is_symlink(s / "out/page.txt"));
+  EXPECT_EQ(slurp(s / "out/page.txt"), "the export's own");
+  EXPECT_EQ(files_under(s / "victim"), std::vector<std::string>{"file"});
+  EXPECT_EQ(slurp(s / "victim/file"), "not the export's");
 }
 
 TEST(OutputDir, AFileWhereAFolderMustGoIsAClearError) {
@@ -208,6 +233,33 @@ TEST(Export, AFileSizeLimitIsAWriteErrorWithStatusOne) {
   for (const auto& name : files_under(s.path))
     EXPECT_EQ(name.find(".quillpost-"), std::string::npos) << name;
   EXPECT_TRUE(every_ans_whole(s.path));
+}
+
+// The issue's own folders, linked elsewhere before an export: it stops with status 1 and writes
+// nothing through the link.
+TEST(Export, ALinkedSubFolderIsAnErrorAndNothingIsWrittenThroughIt) {
+  Scratch s;
+  ASSERT_EQ(edition::export_issue("ans", s / "first", false), 0);
+  std::string sub;
+  for (const auto& e : fs::directory_iterator(s / "first"))
+    if (e.is_directory()) sub = e.path().filename().string();
+  ASSERT_FALSE(sub.empty());
+  fs::create_directory(s / "victim");
+  fs::create_directory(s / "issue");
+  fs::create_directory_symlink(s / "victim", s / ("issue/" + sub));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(edition::export_issue("ans", s / "issue", false), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot make the folder " + (s / ("issue/" + sub))), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_empty(s / "victim"));
+}
+
+TEST(Export, AZipWantsItsFolderToBeThere) {
+  Scratch s;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(edition::export_issue("zip", s / "missing/QP.ZIP", false), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(s / "missing"));
 }
 
 TEST(Export, KnowsItsFormats) {

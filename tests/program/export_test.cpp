@@ -30,9 +30,7 @@ TEST(Export, TheHeaderIsStoredWithTextModeLineEnds) {
   std::string line =
       "       \xCC\xCD\xCD\xCD\xCDThis article is Copyrighted (c) Quillpost Magazine"
       "\xCD\xCD\xCD\xCD\xB9";
-  EXPECT_EQ(line.size(), 67u);
   EXPECT_EQ(file, "\r\n" + line + "\r\n\r\n");
-  EXPECT_EQ(saving::header.size(), 70u);
 }
 
 struct StripCase {

@@ -61,9 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
                     HelpCase{"bulletin_page", {"n"}, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(HelpWindow, PagesAre17RowsOf49Characters) {
-  EXPECT_EQ(std::strlen(popups::help_page_1), 833u);
-  EXPECT_EQ(std::strlen(popups::help_page_2), 833u);
+// Each page's rows fill the window's 49 columns exactly: the window's wrap puts every row on a
+// line of its own, so the box stands upright, its corners and sides in columns 18 and 64 of rows
+// 5 to 19, and the rows above and below it blank. A row a character short or long would lean.
+TEST(HelpWindow, ItsBoxStandsUprightInTheWindow) {
+  for (const auto& [page, keys] : {std::pair{1, std::vector<std::string>{kF1}},
+                                   std::pair{2, std::vector<std::string>{"e", kF1}}}) {
+    std::vector<std::string> run_keys = keys;
+    run_keys.insert(run_keys.end(), {"x", "i"});
+    auto r = harness::run_from_page_one(run_keys);
+    ASSERT_GT(r.frames.size(), keys.size());
+    const console::ScreenModel& m = r.frames[keys.size()];
+    for (int row = 5; row <= 19; ++row) {
+      const uint8_t left = row == 5 ? 0xC9 : row == 19 ? 0xC8 : 0xBA;
+      const uint8_t right = row == 5 ? 0xBB : row == 19 ? 0xBC : 0xBA;
+      EXPECT_EQ(m.cell(row, 18).ch, left) << "page " << page << " row " << row;
+      EXPECT_EQ(m.cell(row, 64).ch, right) << "page " << page << " row " << row;
+    }
+    for (int col = 17; col <= 65; ++col) {
+      EXPECT_EQ(m.cell(4, col).ch, ' ') << "page " << page;
+      EXPECT_EQ(m.cell(20, col).ch, ' ') << "page " << page;
+    }
+  }
 }
 
 TEST(HelpWindow, AKeyThatClosesItOnlyClosesIt) {

@@ -95,6 +95,29 @@ TEST(Save, TheNameIsTypedWithBackspaceAndEnterRules) {
   EXPECT_EQ(r.status, 0);
 }
 
+// An extended key typed into the name: its zero appends nothing (it echoes as a blank), and its
+// scan code arrives as a byte of its own, typed like any other.
+TEST(Save, AnExtendedKeyInTheNameAddsItsScanCodeAsACharacter) {
+  struct Case {
+    std::string key;
+    char scan;
+  };
+  for (const Case& c : {Case{harness::kF1, ';'}, Case{harness::kPgDn, 'Q'}, Case{harness::ext(68), 'D'}}) {
+    harness::ScratchDir dir;
+    auto r = harness::run_from_page_one({"e", "a", kF2, "ab" + c.key + "c", "\r", kEsc, "i"});
+    EXPECT_EQ(r.status, 0);
+    const std::string name = std::string("ab") + c.scan + "c";
+    bool saved = false;
+    harness::read_file(name, &saved);
+    EXPECT_TRUE(saved) << name;
+    // The field as the reader saw it before Enter: the zero's blank, then the scan code.
+    ASSERT_GE(r.frames.size(), 5u);
+    std::string field;
+    for (int col = 20; col < 25; ++col) field += static_cast<char>(r.frames[4].cell(11, col).ch);
+    EXPECT_EQ(field, "ab " + std::string(1, c.scan) + "c") << name;
+  }
+}
+
 TEST(Save, EscInTheDialogReturnsToTheMenuAndWritesNothing) {
   harness::ScratchDir dir;
   auto r = harness::run_from_page_one({"e", "a", "d", kF2, "never", kEsc, "i"});

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/command_line.h"
 #include "issue/content.h"
 #include "reader/position.h"
 #include "shell/shell.h"
@@ -98,36 +99,20 @@ Caller::Caller(const std::function<std::vector<std::string>(int fd)>& args, bool
 
 void Caller::start(std::vector<std::string> args, int program_fd, bool fds_given) {
   program_ = std::thread([this, program_fd, fds_given, args = std::move(args)] {
-    // The options as main would take them.
-    std::vector<std::string> argv_store = {"quillpost"};
-    argv_store.insert(argv_store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_store) argv.push_back(a.data());
-    remote::Options options;
-    std::vector<std::string_view> rest;
-    int argc = static_cast<int>(argv.size());
-    for (int i = 1; i < argc; ++i) {
-      int used = remote::take_option(argc, argv.data(), i, options);
-      if (used < 0) {
-        result_.status = 2;
-        break;
-      }
-      if (used > 0) {
-        i += used - 1;
-        continue;
-      }
-      rest.push_back(argv[static_cast<size_t>(i)]);
-    }
-    console::HostOptions host;
+    // The options as main takes them.
+    cli::CommandLine line;
+    std::vector<std::string_view> words(args.begin(), args.end());
+    if (!cli::parse(words, line).empty()) result_.status = 2;
+    console::HostOptions& host = line.host;
     host.in_fd = host.out_fd = fds_given ? program_fd : -1;
     remote::Call call;
     if (result_.status != 2) {
-      result_.status = remote::prepare(options, host, call);
+      result_.status = remote::prepare(line.remote, host, call);
     }
     if (result_.status == 0) {
       try {
         console::open_host(host);
-        shell::start(rest);
+        shell::start(line.args);
       } catch (const console::ProgramExit& e) {
         result_.status = e.status;
         result_.reason = e.reason;
@@ -282,6 +267,20 @@ bool Caller::to_page_one() {
   if (!wait_for_screen(issue::opening_screen_2)) return false;
   send(" ");
   return wait_for_screen(issue::page_one);
+}
+
+bool Caller::open_editors_desk() {
+  send("e");
+  if (!wait_for("eturn to PageOne")) return false;
+  send("a");
+  return wait_for("by Della Harmon, Editor");
+}
+
+bool Caller::save_as(std::string_view typed, std::string_view enter) {
+  send("\x1BOQ");
+  if (!wait_for("Save this article as :")) return false;
+  send(std::string(typed) + std::string(enter));
+  return true;
 }
 
 bool Caller::wait_end(double seconds) {

@@ -101,6 +101,12 @@ class Caller {
   bool wait_for_screen(std::string_view text, double seconds = 10);
   // Passes both opening screens (a program started without "/0") and waits for Page One.
   bool to_page_one();
+  // From Page One: opens Editor's Corner, then its first article, the Editor's Desk, waiting for
+  // each; false when one does not come.
+  bool open_editors_desk();
+  // On an article's page: F2 (as an xterm-like terminal sends it), and once the dialog asks for
+  // the name, `typed` and `enter`. False when the dialog does not come.
+  bool save_as(std::string_view typed, std::string_view enter = "\r");
   // Reads until the program has ended (or `seconds` passed); the caller's end stays open.
   bool wait_end(double seconds = 10);
   // Closes the caller's end (a hang-up) and waits for the program.

@@ -164,13 +164,8 @@ TEST(CallerLog, EachSaveIsALineWithItsNameAndSize) {
   std::filesystem::create_directory(dir.path() + "/saves");
   Caller call({"--telnet", "--save-dir", dir.path() + "/saves", "--log", log});
   ASSERT_TRUE(call.to_page_one());  // not with /0, which has no F2
-  call.send("e");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("a");
-  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-  call.send("\x1BOQ");  // F2
-  ASSERT_TRUE(call.wait_for("Save this article as :"));
-  call.send("desk.txt\r\n");
+  ASSERT_TRUE(call.open_editors_desk());
+  ASSERT_TRUE(call.save_as("desk.txt", "\r\n"));
   ASSERT_TRUE(call.wait_gone("Save this article as :"));
   call.send("\x1B");
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));

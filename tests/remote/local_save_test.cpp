@@ -11,30 +11,18 @@ namespace {
 
 using caller::Caller;
 
-// Saves the Editor's Desk under `typed` and waits for the dialog to go.
-void save_desk(Caller& call, const std::string& typed) {
-  call.send("\x1BOQ");  // F2
-  ASSERT_TRUE(call.wait_for("Save this article as :"));
-  call.send(typed + "\r");
-  ASSERT_TRUE(call.wait_gone("Save this article as :"));
-}
-
 TEST(LocalSaveDir, ConfinesTheSavesOfALocalReader) {
   caller::TempDir dir;
   const std::string saves = dir.path() + "/saves";
   std::filesystem::create_directory(saves);
   Caller call({"--save-dir", saves}, false);
   ASSERT_TRUE(call.to_page_one());
-  call.send("e");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("a");
-  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-  save_desk(call, "desk.txt");
+  ASSERT_TRUE(call.open_editors_desk());
+  ASSERT_TRUE(call.save_as("desk.txt"));
+  ASSERT_TRUE(call.wait_gone("Save this article as :"));
   ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
   // A path is not a file name: the "cannot open" box, and nothing written beside the folder.
-  call.send("\x1BOQ");
-  ASSERT_TRUE(call.wait_for("Save this article as :"));
-  call.send("../out.txt\r");
+  ASSERT_TRUE(call.save_as("../out.txt"));
   ASSERT_TRUE(call.wait_for("cannot")) << call.screen().dump_text();
   call.send("x");  // the box goes, and so does the article
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));

@@ -139,13 +139,8 @@ TEST(SaveRace, ACallerWhoseSaveFillsTheDiskIsToldAndNothingIsLeft) {
   disk.dir.write("filler", std::string(12 * 1024, 'f'));
   caller::Caller call({"--telnet", "--save-dir", disk.dir.path()});
   ASSERT_TRUE(call.to_page_one());
-  call.send("e");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("a");
-  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-  call.send("\x1BOQ");
-  ASSERT_TRUE(call.wait_for("Save this article as :"));
-  call.send("desk.txt\r");
+  ASSERT_TRUE(call.open_editors_desk());
+  ASSERT_TRUE(call.save_as("desk.txt"));
   ASSERT_TRUE(call.wait_for("could not write desk.txt")) << call.screen().dump_text();
   call.send("x");
   call.send("i");

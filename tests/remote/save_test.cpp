@@ -37,19 +37,10 @@ class InTempDir {
 };
 
 // Opens the Editor's Desk from the opening screens.
+// From the start, the Editor's Desk.
 void open_article(Caller& call) {
   ASSERT_TRUE(call.to_page_one());
-  call.send("e");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("a");
-  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-}
-
-// F2, the name and Enter; then waits for the box to say how it went.
-void save_as(Caller& call, const std::string& typed, const std::string& enter = "\r\n") {
-  call.send(kF2);
-  ASSERT_TRUE(call.wait_for("Save this article as :"));
-  call.send(typed + enter);
+  ASSERT_TRUE(call.open_editors_desk());
 }
 
 TEST(RemoteSave, WithoutASaveFolderNothingIsOfferedAndTheReaderStaysOnThePage) {
@@ -88,7 +79,7 @@ TEST_P(SaveName, OnlyAPlainFileNameIsWrittenAndOnlyInTheCallersFolder) {
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", cwd.dir.path() + "/saves"});
   open_article(call);
-  save_as(call, c.typed);
+  ASSERT_TRUE(call.save_as(c.typed));
   if (c.accepted) {
     ASSERT_TRUE(call.wait_gone("Save this article as :"));
     EXPECT_EQ(cwd.dir.tree(), (std::vector<std::string>{"saves", "saves/guest",
@@ -137,7 +128,7 @@ TEST_P(SaveEnter, EveryFormOfEnterEndsTheNameAndNothingOfItStays) {
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves"});
   open_article(call);
-  save_as(call, "desk.txt", GetParam().enter);
+  ASSERT_TRUE(call.save_as("desk.txt", GetParam().enter));
   ASSERT_TRUE(call.wait_gone("Save this article as :"));
   EXPECT_TRUE(caller::exists("saves/guest/desk.txt"));
   // Back on the first page, waiting: the tail of Enter was not taken as a key.
@@ -163,14 +154,14 @@ TEST(RemoteSave, AFullFolderTakesNoNewFileAndSaysSo) {
   {
     Caller call({"--telnet", "--save-dir", "saves"});
     open_article(call);
-    save_as(call, "new.txt");
+    ASSERT_TRUE(call.save_as("new.txt"));
     ASSERT_TRUE(call.wait_for("Your folder is full (100 files).")) << call.screen().dump_text();
     call.send("x");
     ASSERT_TRUE(call.wait_for("eturn to PageOne"));
     // A file the caller has already may be written again.
     call.send("a");
     ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-    save_as(call, "f7.txt");
+    ASSERT_TRUE(call.save_as("f7.txt"));
     ASSERT_TRUE(call.wait_gone("Save this article as :"));
     call.send("\x1B");
     ASSERT_TRUE(call.wait_for("eturn to PageOne"));
@@ -203,7 +194,7 @@ TEST(RemoteSave, ALinkInTheSaveFolderLeadsNowhere) {
     }
     Caller call(args);
     open_article(call);
-    save_as(call, name);
+    ASSERT_TRUE(call.save_as(name));
     ASSERT_TRUE(call.wait_for("cannot open")) << name << "\n" << call.screen().dump_text();
     call.send("x");
     call.send("i");
@@ -307,7 +298,7 @@ TEST(Door, AnInheritedTelnetSocketIsTheConnectionAndTheAliasTheFolder) {
   open_article(call);
   // The greeting came over the inherited socket: it speaks telnet.
   ASSERT_FALSE(call.peer.commands.empty());
-  save_as(call, "desk.txt", std::string("\r\0", 2));
+  ASSERT_TRUE(call.save_as("desk.txt", std::string("\r\0", 2)));
   ASSERT_TRUE(call.wait_gone("Save this article as :"));
   call.send("\x1B");
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));

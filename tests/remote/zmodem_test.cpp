@@ -94,13 +94,8 @@ void relay(Caller& call, Rz& rz, double seconds) {
 
 // From Page One, opens the Editor's Desk and saves it as `name`.
 void save_from_page_one(Caller& call, const std::string& name) {
-  call.send("e");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("a");
-  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-  call.send(kF2);
-  ASSERT_TRUE(call.wait_for("Save this article as :"));
-  call.send(name + "\r");
+  ASSERT_TRUE(call.open_editors_desk());
+  ASSERT_TRUE(call.save_as(name));
 }
 
 // Opens the Editor's Desk and saves it as `name`.

@@ -36,9 +36,14 @@ class MiniXterm {
     size_t i = 0;
     while (i < bytes.size()) {
       auto b = static_cast<uint8_t>(bytes[i]);
-      if (b == 0x1B) {
+      if (b == 0x1B && i + 2 < bytes.size() && bytes[i + 1] == '(') {
+        // SCS: G0 is the DEC special graphics set (0) or ASCII (B).
+        ASSERT_TRUE(bytes[i + 2] == '0' || bytes[i + 2] == 'B') << "an unknown set";
+        graphics_ = bytes[i + 2] == '0';
+        i += 3;
+      } else if (b == 0x1B) {
         ASSERT_LT(i + 1, bytes.size());
-        ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are expected";
+        ASSERT_EQ(bytes[i + 1], '[') << "only CSI and SCS sequences are expected";
         size_t j = i + 2;
         while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
         ASSERT_LT(j, bytes.size());
@@ -65,7 +70,7 @@ class MiniXterm {
         auto ch = console::utf8_decode(bytes.substr(i), &complete);
         ASSERT_TRUE(ch.has_value()) << "bad UTF-8 at " << i;
         ASSERT_GE(ch->cp, 0x20u) << "control byte sent raw";
-        glyph(ch->cp);
+        glyph(graphics_ && ch->cp >= 0x60 && ch->cp <= 0x7E ? kDecGraphics[ch->cp - 0x60] : ch->cp);
         i += ch->length;
       }
     }
@@ -78,11 +83,17 @@ class MiniXterm {
   int col() const { return col_; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
+  bool graphics() const { return graphics_; }
   bool cursor_visible = true;
   int bells = 0;
   bool any_colour = false;  // a colour was ever set
 
  private:
+  // What the DEC special graphics set draws for 0x60-0x7E.
+  static constexpr char32_t kDecGraphics[] = {
+      U'◆', U'▒', U'␉', U'␌', U'␍', U'␊', U'°', U'±', U'␤', U'␋', U'┘', U'┐', U'┌', U'└', U'┼', U'⎺',
+      U'⎻', U'─', U'⎼', U'⎽', U'├', U'┤', U'┴', U'┬', U'│', U'≤', U'≥', U'π', U'≠', U'£', U'·'};
+
   static std::vector<int> numbers(std::string_view params) {
     std::vector<int> out;
     int n = 0;
@@ -218,6 +229,7 @@ class MiniXterm {
   std::vector<TermCell> cells_;
   int row_ = 1, col_ = 1;
   bool wrap_ = false;
+  bool graphics_ = false;  // G0 is the DEC special graphics set
   int fg_ = -1, bg_ = -1;
   bool blink_ = false, bold_ = false, reverse_ = false, faint_ = false;
 };

@@ -1,0 +1,3 @@
+// Calls down, as it may.
+#pragma once
+#include "low/b.h"

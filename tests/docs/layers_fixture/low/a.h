@@ -1,0 +1,4 @@
+// Includes the layer above it.
+#pragma once
+#include "high/loop.h"
+#include "low/b.h"

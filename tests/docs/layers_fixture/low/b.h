@@ -1,0 +1,3 @@
+// Includes a, which includes it.
+#pragma once
+#include "low/a.h"
