@@ -14,7 +14,8 @@ void check(const std::string& error) {
 }  // namespace
 
 void write_atomically(const std::string& path, std::string_view bytes, WriteOptions options) {
-  check(platform::replace_file(path, bytes, {.owner_only = options.owner_only, .sync = options.sync}));
+  check(platform::replace_file(path, bytes,
+                               {.owner_only = options.owner_only, .sync = options.sync}));
 }
 
 OutputDir::OutputDir(std::string root) : root_(std::move(root)) {
@@ -39,7 +40,8 @@ OutputDir OutputDir::sub(const std::string& relative) const {
     from = slash + 1;
     if (name.empty() || name == ".") continue;
     // Never above the root.
-    if (name == "..") throw SaveError("cannot make the folder " + at.root_ + "/..: Invalid argument");
+    if (name == "..")
+      throw SaveError("cannot make the folder " + at.root_ + "/..: Invalid argument");
     std::string path = at.root_ + "/" + name, error;
     std::shared_ptr<platform::Folder> dir = at.dir_->sub(name, path, error);
     check(error);

@@ -186,7 +186,8 @@ Folder::Claim Folder::remove_unless_held(const std::string& name) {
 
 std::FILE* Folder::create_locked(const std::string& name, bool& taken, unsigned mode) {
   int fd = ::openat(dir_fd(handle_), name.c_str(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    static_cast<mode_t>(mode));
   taken = fd < 0 && errno == EEXIST;
   if (fd < 0) return nullptr;
   std::FILE* file = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? ::fdopen(fd, "wb") : nullptr;

@@ -33,8 +33,10 @@ bool wait_any(Watched* handles, std::size_t count, int timeout_ms) {
   fd_set in, out;
   FD_ZERO(&in);
   FD_ZERO(&out);
-  for (std::size_t i = 0; i < count; ++i)
-    FD_SET(static_cast<SOCKET>(handles[i].fd), handles[i].want == Watched::For::output ? &out : &in);
+  for (std::size_t i = 0; i < count; ++i) {
+    fd_set* set = handles[i].want == Watched::For::output ? &out : &in;
+    FD_SET(static_cast<SOCKET>(handles[i].fd), set);
+  }
   timeval t{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
   if (::select(0, &in, &out, nullptr, timeout_ms < 0 ? nullptr : &t) < 0) return false;
   for (std::size_t i = 0; i < count; ++i) {

@@ -74,8 +74,9 @@ long read_within(int fd, char* buf, std::size_t most, int timeout_ms) {
 FileRead read_regular_file(const std::string& path, std::size_t most,
                            const std::function<bool(const std::string&)>&, std::string& text,
                            std::string& error) {
-  HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = "cannot open it (error " + std::to_string(::GetLastError()) + ")";
     return FileRead::failed;
@@ -114,8 +115,8 @@ void system_log(const std::string&) {}
 void close_system_log() {}
 
 int open_log_file(const std::string& path, std::string& error) {
-  HANDLE h = ::CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = ::CreateFileW(wide(path).c_str(), FILE_APPEND_DATA,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = "cannot open it (error " + std::to_string(::GetLastError()) + ")";
     return -1;

@@ -53,7 +53,8 @@ class ConsoleScreen : public CellScreen {
       run[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].glyph);
       run[i].Attributes = cells[i].attr;  // the PC's bit order is the console's
     }
-    const auto left = static_cast<SHORT>(top_left_.X + x), top = static_cast<SHORT>(top_left_.Y + y);
+    const auto left = static_cast<SHORT>(top_left_.X + x);
+    const auto top = static_cast<SHORT>(top_left_.Y + y);
     SMALL_RECT where{left, top, static_cast<SHORT>(left + count - 1), top};
     ::WriteConsoleOutputW(out_, run, COORD{static_cast<SHORT>(count), 1}, COORD{0, 0}, &where);
   }

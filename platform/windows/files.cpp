@@ -62,8 +62,9 @@ void set_mode(std::FILE*, unsigned) {}
 
 std::string read_small_file(const std::string& path, std::size_t most) {
   std::string text;
-  HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return text;
   if (::GetFileType(h) == FILE_TYPE_DISK) {
     std::string buf(most + 1, '\0');

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstring>
+
 #include "platform/files.h"
 #include "platform/windows/names.h"
 #include "platform/windows/system.h"
@@ -50,6 +52,41 @@ DWORD write_new(const std::wstring& temp, std::string_view bytes, bool sync) {
   if (!error && sync && !::FlushFileBuffers(h)) error = ::GetLastError();
   if (!::CloseHandle(h) && !error) error = ::GetLastError();
   return error;
+}
+
+// Renames `from` over `to` with POSIX semantics (Windows 10 and later): the old file goes even
+// while another handle holds it open, and that handle keeps reading the old bytes.
+bool rename_over_open(const std::wstring& from, const std::wstring& to) {
+  HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::string buf(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t), '\0');
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buf.data());
+  // The flags share their place with the older BOOLEAN (the struct's padding holds the rest).
+  constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+  const DWORD flags = kReplaceIfExists | kPosixSemantics;
+  std::memcpy(&info->ReplaceIfExists, &flags, sizeof flags);
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, to.c_str(), to.size() * sizeof(wchar_t));
+  constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);  // FileRenameInfoEx
+  const bool ok = ::SetFileInformationByHandle(h, kRenameInfoEx, info,
+                                               static_cast<DWORD>(buf.size())) != 0;
+  ::CloseHandle(h);
+  return ok;
+}
+
+// Puts `from` in place of `to`, on the disk when it returns: 0, or the error. A file another
+// handle holds open (sharing its deletion) cannot be replaced by MoveFileExW; the POSIX rename
+// can.
+DWORD move_over(const std::wstring& from, const std::wstring& to) {
+  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return 0;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return error;
+  // (ReplaceFileW is no way out: where it fails it may leave a file of its own behind.)
+  return rename_over_open(from, to) ? 0 : error;
 }
 
 }  // namespace
@@ -104,9 +141,7 @@ std::string Folder::replace(const std::string& name, std::string_view bytes,
                 std::to_string(++counter) + ".tmp");
     error = write_new(temp, bytes, how.sync);
   }
-  if (!error && !::MoveFileExW(temp.c_str(), wide(path_ + "\\" + name).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = ::GetLastError();
+  if (!error) error = move_over(temp, wide(path_ + "\\" + name));
   if (error) {
     ::DeleteFileW(temp.c_str());
     return windows::failed("write", shown, error);
@@ -198,7 +233,9 @@ std::FILE* Folder::create_locked(const std::string& name, bool& taken, unsigned)
                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   taken = h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS;
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  const int fd = lock_whole(h, false) ? ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY) : -1;
+  const int fd = lock_whole(h, false)
+                     ? ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY)
+                     : -1;
   std::FILE* file = fd >= 0 ? ::_fdopen(fd, "wb") : nullptr;
   if (!file) {
     FILE_DISPOSITION_INFO gone{TRUE};
@@ -210,8 +247,7 @@ std::FILE* Folder::create_locked(const std::string& name, bool& taken, unsigned)
 }
 
 bool Folder::rename(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(wide(path_ + "\\" + from).c_str(), wide(path_ + "\\" + to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  return move_over(wide(path_ + "\\" + from), wide(path_ + "\\" + to)) == 0;
 }
 
 void Folder::remove(const std::string& name) { ::DeleteFileW(wide(path_ + "\\" + name).c_str()); }

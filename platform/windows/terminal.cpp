@@ -105,7 +105,8 @@ bool is_terminal(int fd) { return windows::is_console(fd); }
 Size terminal_size(int fd) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (is_socket(fd) || !::GetConsoleScreenBufferInfo(handle_of(fd), &info)) return {};
-  return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+  return {info.srWindow.Right - info.srWindow.Left + 1,
+          info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
 bool is_closed(int fd) {
