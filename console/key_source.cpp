@@ -164,6 +164,8 @@ class FdKeySource : public KeySource {
         if (host_) host_->resized();
       } else if (sig.kind == platform::SignalKind::terminate) {
         program_exit(128 + sig.number, ExitReason::signal);
+      } else if (sig.kind == platform::SignalKind::interrupt) {
+        program_exit(0, ExitReason::interrupted);
       } else {
         if (sig.kind == platform::SignalKind::stop) platform::suspend_terminal();
         platform::resume_terminal();

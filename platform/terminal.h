@@ -39,6 +39,7 @@ enum class SignalKind {
   stop,       // stopped from outside: give the terminal back, stop, come back (suspend_terminal)
   resume,     // continued after a stop
   terminate,  // end now, with status 128 + number
+  interrupt,  // the Ctrl-C key, where the system reports it as an event: ends as the key does
 };
 struct Signal {
   SignalKind kind;

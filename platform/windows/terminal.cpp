@@ -38,14 +38,15 @@ Modes& modes() {
   return m;
 }
 
-// Runs on a thread of its own. Ctrl-C and Ctrl-Break end the program through the wait; closing
+// Runs on a thread of its own. Ctrl-C (the key, as the console reports it when it does not give
+// it as a record) and Ctrl-Break end the program through the wait; closing
 // the window, logging off and shutting down leave it no time, so the console goes back here.
 BOOL WINAPI on_ctrl(DWORD event) {
   int sig = event == CTRL_C_EVENT       ? kInterrupt
             : event == CTRL_BREAK_EVENT ? kBreak
             : event == CTRL_SHUTDOWN_EVENT ? kTerminate
                                            : kHangUp;
-  g_terminating = true;
+  if (event != CTRL_C_EVENT) g_terminating = true;  // Ctrl-C is a key: the screen may finish
   g_pending = sig;
   if (g_signal_event) ::SetEvent(g_signal_event);
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
@@ -132,7 +133,7 @@ bool take_signal(Signal& signal) {
   }
   const int sig = g_pending.exchange(0);
   if (sig == 0) return false;
-  signal = {SignalKind::terminate, sig};
+  signal = {sig == kInterrupt ? SignalKind::interrupt : SignalKind::terminate, sig};
   return true;
 }
 
