@@ -1,10 +1,12 @@
 // A console drawn cell by cell (the Windows console): the model's glyphs as Unicode, its
-// attributes as the console's (the bit order is the PC's), only the cells that changed since the
-// last frame, the 80x25 screen centred in a larger window.
+// attributes as the console's (the bit order is the PC's), only the runs of cells that changed
+// since the last frame (joined where a tenth more cells saves calls), the 80x25 screen centred in
+// a larger window.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/screen_model.h"
@@ -32,6 +34,12 @@ class CellOutput : public Output {
   uint64_t cells_written() const { return written_; }
 
  private:
+  struct Run {
+    int row, first, end;  // the cells [first, end) of a row
+  };
+  std::vector<Run> changed_runs(const Grid& now) const;
+  static std::vector<Run> merged(std::vector<Run> runs);
+
   std::unique_ptr<platform::CellScreen> screen_;
   Grid shown_{};
   bool shown_valid_ = false;

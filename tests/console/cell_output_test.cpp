@@ -21,13 +21,14 @@ struct FakeConsole : platform::CellScreen {
     ASSERT_TRUE(x >= 0 && y >= 0 && x + count <= cols && y < rows);
     for (int i = 0; i < count; ++i) cells[static_cast<size_t>(y * cols + x + i)] = run[i];
     written += count;
+    ++calls;
   }
   void cursor(int x, int y, bool) override { cursor_x = x, cursor_y = y; }
   const platform::Cell& at(int x, int y) const { return cells[static_cast<size_t>(y * cols + x)]; }
 
   int cols, rows;
   std::vector<platform::Cell> cells;
-  int written = 0;
+  int written = 0, calls = 0;
   int cursor_x = -1, cursor_y = -1;
 };
 
@@ -81,6 +82,22 @@ TEST(CellOutput, TheFirstFrameDrawsAllThenOnlyWhatChanged) {
   r.console->written = 0;
   r.out->present(r.model);
   EXPECT_EQ(r.console->written, 0);
+}
+
+// Runs close together are joined, the closest first, while the unchanged cells written stay
+// within a tenth of the changed ones.
+TEST(CellOutput, CloseRunsAreJoinedWithinATenthMore) {
+  Rig r;
+  r.out->present(r.model);
+  r.console->written = r.console->calls = 0;
+  // Twenty changed cells: ten pairs one blank apart on row 1, and "zz" alone on row 3.
+  r.model.feed("\x1B[1;1Hab cd ef gh ij\x1B[3;1Hzz\x1B[5;1Hklmnopqr");
+  r.out->present(r.model);
+  // 10 + 2 + 8 changed: two of the four one-cell gaps fit the spare of 2.
+  EXPECT_EQ(r.console->written, 22);
+  EXPECT_EQ(r.console->calls, 5);
+  EXPECT_EQ(r.console->at(2, 0).glyph, u' ');
+  EXPECT_EQ(r.console->at(13, 0).glyph, u'j');
 }
 
 TEST(CellOutput, ALargerWindowHasTheScreenInItsMiddle) {
