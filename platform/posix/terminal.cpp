@@ -93,13 +93,6 @@ void give_back_if_room(int fd, std::string_view bytes) {
     [[maybe_unused]] ssize_t n = ::write(fd, bytes.data(), bytes.size());
 }
 
-void restore_at_exit() { restore_modes(true); }
-
-[[noreturn]] void restore_and_terminate() {
-  restore_modes(true);
-  std::abort();
-}
-
 }  // namespace
 
 bool is_terminal(int fd) { return ::isatty(fd); }
@@ -212,14 +205,6 @@ void suspend_terminal() {
 void resume_terminal() {
   TtyModes& t = tty();
   if (t.raw) ::tcsetattr(t.in_fd, TCSANOW, &t.raw_modes);
-}
-
-void arm_exit_hooks() {
-  static bool armed = false;
-  if (armed) return;
-  armed = true;
-  std::atexit(restore_at_exit);
-  std::set_terminate(restore_and_terminate);
 }
 
 Ready wait(int fd, Listen listen, int timeout_ms) {

@@ -54,13 +54,6 @@ BOOL WINAPI on_ctrl(DWORD event) {
   return FALSE;  // the system ends the process now
 }
 
-void restore_at_exit() { restore_modes(true); }
-
-[[noreturn]] void restore_and_terminate() {
-  restore_modes(true);
-  std::abort();
-}
-
 // Waits up to `timeout_ms` for `ready` to say yes, a slice at a time, or a signal.
 template <typename Ready>
 bool poll_slices(int timeout_ms, Ready ready) {
@@ -135,14 +128,6 @@ bool take_signal(Signal& signal) {
   if (sig == 0) return false;
   signal = {sig == kInterrupt ? SignalKind::interrupt : SignalKind::terminate, sig};
   return true;
-}
-
-void arm_exit_hooks() {
-  static bool armed = false;
-  if (armed) return;
-  armed = true;
-  std::atexit(restore_at_exit);
-  std::set_terminate(restore_and_terminate);
 }
 
 // Raw input on a console: no line editing or echo, Ctrl-C as a key, new sizes reported.
