@@ -73,16 +73,6 @@ const Libzip& require_zip() {
   return lib;
 }
 
-#else
-
-struct Libzip {};
-
-const Libzip& require_zip() {
-  throw EditionError("this quillpost was built without libzip, so it cannot write the ZIP art pack");
-}
-
-#endif
-
 // The issue's date, noon local time (DOS dates are local), as every entry's modification time.
 [[maybe_unused]] time_t issue_day() {
   std::tm tm{};
@@ -93,6 +83,16 @@ const Libzip& require_zip() {
   tm.tm_isdst = -1;
   return std::mktime(&tm);
 }
+
+#else
+
+struct Libzip {};
+
+const Libzip& require_zip() {
+  throw EditionError("this quillpost was built without libzip, so it cannot write the ZIP art pack");
+}
+
+#endif
 
 }  // namespace
 

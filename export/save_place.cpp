@@ -98,7 +98,9 @@ std::function<bool(bool)> finish_part(std::shared_ptr<platform::Folder> dir, con
       placed = whole && dir->rename(part, name);
       if (!placed) dir->remove(part);
     }
-    return placed && dir->sync();
+    // The file is in place either way: a sync that fails cannot make the save a failed one.
+    if (placed) dir->sync();
+    return placed;
   };
 }
 

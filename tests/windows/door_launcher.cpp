@@ -1,56 +1,108 @@
-// A Windows board's part in a door test: listens on 127.0.0.1, takes one caller, writes a
-// DOOR32.SYS naming the accepted socket and starts the door with the socket inherited, as a board
-// does; ends with the door's exit status.
-//   door_launcher PORT-FILE DROP-FILE DOOR.EXE [DOOR OPTIONS...]
-// The port it listens on is written to PORT-FILE once it listens.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
+// The board's side of a door call on Windows, for the end-to-end tests: listens on 127.0.0.1 at a
+// free port (written to PORTFILE), accepts one caller, writes a DOOR32.SYS naming comm type 2 and
+// the accepted socket's handle to DROPFILE, and starts the door with that socket inherited, as a
+// Windows board does. It keeps its own handle of the socket until the door ends, and ends with
+// the door's exit status.
+// Usage: door_launcher PORTFILE DROPFILE DOOR [ARGUMENTS...]
 #include <winsock2.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+namespace {
+
+int fail(const char* what) {
+  std::fprintf(stderr, "door_launcher: %s (error %lu)\n", what, GetLastError());
+  return 2;
+}
+
+bool write_text(const char* path, const std::string& text) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// One argument as CreateProcess's command line takes it back apart: quoted, with the
+// backslashes before a quote doubled.
+std::string quoted(const std::string& arg) {
+  std::string out = "\"";
+  size_t slashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++slashes;
+      continue;
+    }
+    out.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, '\\');
+  return out + "\"";
+}
+
+// The listening socket's port, once it listens on 127.0.0.1.
+SOCKET listen_on_loopback(unsigned& port) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return s;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int size = sizeof a;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 1) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
+  port = ntohs(a.sin_port);
+  return s;
+}
+
+// The drop file: comm type, handle, baud, board software, user record, real name, handle,
+// security level, minutes left, emulation (1: ANSI), node.
+std::string door32(SOCKET caller) {
+  std::string lines[] = {"2", std::to_string(static_cast<unsigned long long>(caller)), "38400",
+                         "Test Board 1.0", "7", "Ada Quill", "Ada", "30", "45", "1", "1"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fputs("usage: door_launcher PORT-FILE DROP-FILE DOOR.EXE [OPTIONS...]\n", stderr);
+    std::fputs("usage: door_launcher PORTFILE DROPFILE DOOR [ARGUMENTS...]\n", stderr);
     return 2;
   }
-  WSADATA data;
-  if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) return 3;
-  SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
-      ::listen(listener, 1) != 0)
-    return 3;
-  int size = sizeof at;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
-  if (FILE* f = std::fopen(argv[1], "w")) {
-    std::fprintf(f, "%d\n", ntohs(at.sin_port));
-    std::fclose(f);
-  }
-  SOCKET caller = ::accept(listener, nullptr, nullptr);
-  if (caller == INVALID_SOCKET) return 3;
-  ::SetHandleInformation(reinterpret_cast<HANDLE>(caller), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  if (FILE* f = std::fopen(argv[2], "wb")) {
-    std::fprintf(f, "2\r\n%llu\r\n38400\r\nTest Board\r\n7\r\nAda Lovelace\r\nada\r\n100\r\n30\r\n1\r\n1\r\n",
-                 static_cast<unsigned long long>(caller));
-    std::fclose(f);
-  }
-  std::string command = std::string("\"") + argv[3] + "\" --door \"" + argv[2] + "\"";
-  for (int i = 4; i < argc; ++i) command += std::string(" \"") + argv[i] + "\"";
-  STARTUPINFOA start{};
-  start.cb = sizeof start;
-  PROCESS_INFORMATION child{};
-  if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &start, &child))
-    return 4;
-  ::closesocket(caller);
-  ::WaitForSingleObject(child.hProcess, INFINITE);
-  DWORD status = 0;
-  ::GetExitCodeProcess(child.hProcess, &status);
+  WSADATA wsa;
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return fail("WSAStartup");
+  unsigned port = 0;
+  SOCKET listener = listen_on_loopback(port);
+  if (listener == INVALID_SOCKET) return fail("cannot listen on 127.0.0.1");
+  if (!write_text(argv[1], std::to_string(port) + "\n")) return fail("cannot write the port file");
+  SOCKET caller = accept(listener, nullptr, nullptr);
+  closesocket(listener);
+  if (caller == INVALID_SOCKET) return fail("accept");
+  if (!SetHandleInformation(reinterpret_cast<HANDLE>(caller), HANDLE_FLAG_INHERIT,
+                            HANDLE_FLAG_INHERIT))
+    return fail("cannot make the caller's socket inheritable");
+  if (!write_text(argv[2], door32(caller))) return fail("cannot write the drop file");
+
+  std::string command;
+  for (int i = 3; i < argc; ++i) command += (i > 3 ? " " : "") + quoted(argv[i]);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+    return fail("cannot start the door");
+  CloseHandle(pi.hThread);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD status = 2;
+  GetExitCodeProcess(pi.hProcess, &status);
+  CloseHandle(pi.hProcess);
+  closesocket(caller);
+  WSACleanup();
   return static_cast<int>(status);
 }
