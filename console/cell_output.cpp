@@ -88,6 +88,7 @@ void CellOutput::show_notice(platform::Size size) {
 
 void CellOutput::present(const ScreenModel& model) {
   if (!screen_) return;
+  redraw_ = false;
   const platform::Size size = screen_->size();
   too_small_ = size.cols < kCols || size.rows < kRows - 1;
   if (too_small_) return show_notice(size);

@@ -19,7 +19,7 @@ namespace console {
 // does not blink shows them).
 platform::Cell console_cell(Cell cell);
 
-class CellOutput : public Output {
+class CellOutput : public SizedOutput {
  public:
   explicit CellOutput(std::unique_ptr<platform::CellScreen> screen);
 
@@ -30,8 +30,14 @@ class CellOutput : public Output {
   void finish(const ScreenModel& model) override;
   void forget() override { shown_valid_ = false; }
 
+  // A new size is found at every present(); after a resize everything is drawn again.
+  void resized() override {
+    shown_valid_ = false;
+    redraw_ = true;
+  }
+  bool needs_redraw() const override { return redraw_; }
   // The window is smaller than 80x24 (as of the last present()): it shows a notice instead.
-  bool too_small() const { return too_small_; }
+  bool too_small() const override { return too_small_; }
 
   // The cells written to the console so far (for measures and tests).
   uint64_t cells_written() const { return written_; }
@@ -49,6 +55,7 @@ class CellOutput : public Output {
   bool shown_valid_ = false;
   int origin_x_ = 0, origin_y_ = 0;
   bool too_small_ = false;
+  bool redraw_ = false;  // resized since the last present()
   uint64_t written_ = 0;
 };
 
