@@ -48,6 +48,10 @@ bool find_label(const console::ScreenModel& s, const std::string& start, CellLin
   return false;
 }
 
+bool has_links(const std::vector<CellLink>& links) {
+  return std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
+}
+
 void inactive_runs(const console::ScreenModel& s, std::vector<CellLink>& out) {
   auto grey = [&](int row, int col) { return (s.cell(row, col).attr & 0x0F) == 8; };
   for (int row = 1; row <= console::kRows; ++row) {
@@ -71,7 +75,7 @@ void inactive_runs(const console::ScreenModel& s, std::vector<CellLink>& out) {
 std::string html_grid(const console::ScreenModel& screen, const std::vector<CellLink>& links,
                       std::string_view id, std::string_view label) {
   bool picture = !label.empty();
-  bool linked = std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
+  bool linked = has_links(links);
   // A picture with links is hidden from speech as a whole (its links are in the lists of the
   // page), its words said before it; one without is an image of its words.
   std::string out = picture && linked ? "<p class=\"sr\">" + html_escape(label) + "</p>\n" : "";

@@ -37,6 +37,9 @@ bool find_label(const console::ScreenModel& s, const std::string& start, CellLin
 // One row of the screen as its CP437 bytes.
 std::string row_bytes(const console::ScreenModel& s, int row);
 
+// True when one of `links` leads somewhere (is not only a span of a class).
+bool has_links(const std::vector<CellLink>& links);
+
 // Adds to `out` every run of cells the screen draws in dark grey with a letter in it, which no
 // link in `out` covers: a menu's entries that do nothing there, marked as inactive.
 void inactive_runs(const console::ScreenModel& s, std::vector<CellLink>& out);

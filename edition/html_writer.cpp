@@ -30,7 +30,8 @@ std::string cut(const std::string& text, size_t width) {
   if (text.size() <= width) return text;
   size_t at = text.rfind(' ', width - 3);
   std::string kept = text.substr(0, at == std::string::npos ? width - 3 : at);
-  while (!kept.empty() && std::string_view(".,;:").find(kept.back()) != std::string_view::npos) kept.pop_back();
+  while (!kept.empty() && std::string_view(".,;:").find(kept.back()) != std::string_view::npos)
+    kept.pop_back();
   return kept + "...";
 }
 
@@ -287,13 +288,15 @@ class Edition {
         const IssuePage& t = at(k.target);
         if ((p.kind == PageKind::menu && k.key == 'R') || k.key == 'Q') continue;
         std::string entry = t.kind == PageKind::menu ? t.where : t.title;
-        if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+          entries.push_back(entry);
       }
       for (size_t i = 0; i < entries.size(); ++i) out += (i ? "; " : "") + entries[i];
       return sentence(out);
     }
     std::string lead = p.kind == PageKind::article || p.kind == PageKind::bulletin
-                           ? sentence(p.where + ": " + p.title + (p.writer.empty() ? "" : ", by " + p.writer)) + " "
+                           ? sentence(p.where + ": " + p.title +
+                                      (p.writer.empty() ? "" : ", by " + p.writer)) + " "
                            : "";
     return cut(lead + page_words(p, 0), 160);
   }
@@ -301,7 +304,8 @@ class Edition {
   // `text` ending as a sentence: a full stop after it unless it ends with one already, or
   // with a question or an exclamation mark.
   static std::string sentence(std::string text) {
-    if (text.empty() || std::string_view(".!?").find(text.back()) == std::string_view::npos) text += '.';
+    if (text.empty() || std::string_view(".!?").find(text.back()) == std::string_view::npos)
+      text += '.';
     return text;
   }
 
@@ -348,12 +352,12 @@ class Edition {
   std::string picture_block(const IssuePage& p, size_t i, const std::string& up,
                             const std::vector<CellLink>& links, const std::string& id) const {
     std::string label = utf8_of(spoken(p, i));
-    bool linked = std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
     std::string out = "<div class=\"pic\" id=\"" + id + "\">\n" + files_line(p, i);
     // A picture with links says its words before its grid, for both.
     if (pictures_)
-      out += "<img class=\"shot\" src=\"" + up + art_of(p, i) + ".png\" width=\"720\" height=\"400\" alt=\"" +
-             (linked ? "" : html_escape(label)) + "\">\n";
+      out += "<img class=\"shot\" src=\"" + up + art_of(p, i) +
+             ".png\" width=\"720\" height=\"400\" alt=\"" +
+             (has_links(links) ? "" : html_escape(label)) + "\">\n";
     return out + html_grid(render(p.screens[i]), links, {}, label) + "</div>\n";
   }
 
@@ -366,7 +370,9 @@ class Edition {
     std::string back = href(p, at(p.back));
     std::string out = "<p class=\"turn\">";
     if (n > 1) out += link(to(n - 1), "Previous page") + " ";
-    out += n < count ? link(to(n + 1), "Next page") : link(back, "Back to " + text_of(at(p.back).kind == PageKind::menu ? at(p.back).where : at(p.back).title));
+    const IssuePage& b = at(p.back);
+    out += n < count ? link(to(n + 1), "Next page")
+                     : link(back, "Back to " + text_of(b.kind == PageKind::menu ? b.where : b.title));
     if (n > 1) out += " " + link(to(1), "First page");
     if (n < count) out += " " + link(to(count), "Last page");
     return out + "</p>\n";
@@ -385,7 +391,8 @@ class Edition {
     std::string which = p.screens.size() > 1 || p.kind == PageKind::article
                             ? "<h2>Page " + std::to_string(i + 1) + "</h2> " : "";
     std::string exact = toggle.empty() ? "" : "<label for=\"" + toggle + "\">Exact screen</label> ";
-    return "<div class=\"label\">" + which + exact + link(up + art_of(p, i) + ".ans", "ANSI art (.ans)") +
+    return "<div class=\"label\">" + which + exact +
+           link(up + art_of(p, i) + ".ans", "ANSI art (.ans)") +
            (pictures_ ? " " + link(up + art_of(p, i) + ".png", "picture (.png)") : "") +
            "</div>\n";
   }

@@ -28,10 +28,11 @@ int end_of(std::string_view s) {
 // CP437's box-drawing, block and shade characters and the small square.
 bool drawing_byte(uint8_t b) { return (b >= 0xB0 && b <= 0xDF) || b == 0xFE; }
 
-// "-----", "=====", "──────", "* * *", "~ ~ ~": one sign repeated, in one run or one sign a word.
+// "-----", "=====", "──────", "* * *", "~ ~ ~": one sign repeated, in a run or spaced out.
 bool rule(std::string_view s) {
   s = trim(s);
-  if (s.size() < 3 || std::string_view("-=~*_\xC4\xCD\xDC\xDF").find(s.front()) == std::string_view::npos)
+  if (s.size() < 3 ||
+      std::string_view("-=~*_\xC4\xCD\xDC\xDF").find(s.front()) == std::string_view::npos)
     return false;
   bool spaced = s.size() > 1 && s[1] == ' ';
   for (size_t i = 0; i < s.size(); ++i) {
@@ -46,7 +47,8 @@ bool quoted(std::string_view s) {
   s = trim(s);
   size_t mark = s.find("> ");
   if (mark == std::string_view::npos || mark == 0 || mark > 3) return false;
-  return std::all_of(s.begin(), s.begin() + static_cast<long>(mark), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return std::all_of(s.begin(), s.begin() + static_cast<long>(mark),
+                     [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // A row whose columns line up with the rows around it: blanks inside it in a run of three or
@@ -98,7 +100,7 @@ size_t first_word(std::string_view s) {
 // line.
 void mark_prose(const std::vector<std::string_view>& rows, size_t from, size_t to, int width,
                 std::string& marks) {
-  constexpr int kSlack = 10;  // how much shorter than the widest line a filled line may be
+  constexpr int kSlack = 10;     // how much shorter than the widest line a filled line may be
   constexpr int kFirstLine = 4;  // how far the first line may stand in or out
   auto filled = [&](size_t i) {
     return end_of(rows[i]) + 1 + static_cast<int>(first_word(rows[i + 1])) > width - kSlack;
@@ -147,8 +149,11 @@ void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size
     while (end < to && !columned(rows[end])) ++end;
     bool under = start > from && column_at(rows[start - 1], indent_of(rows[start]));
     bool over = end < to && column_at(rows[end], indent_of(rows[end - 1]));
-    if (under || over) std::fill(marks.begin() + static_cast<long>(start), marks.begin() + static_cast<long>(end), 'F');
-    else mark_prose(rows, start, end, width, marks);
+    if (under || over)
+      std::fill(marks.begin() + static_cast<long>(start), marks.begin() + static_cast<long>(end),
+                'F');
+    else
+      mark_prose(rows, start, end, width, marks);
     start = end;
   }
 }
@@ -158,13 +163,17 @@ void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size
 std::string row_marks(const std::vector<std::string_view>& rows) {
   std::string marks(rows.size(), '?');
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (blank(rows[i])) marks[i] = ' ';
-    else if (is_heading(rows, i)) marks[i] = rule(rows[i]) ? 'R' : 'H';
-    else if (rule(rows[i])) marks[i] = 'R';
+    if (blank(rows[i]))
+      marks[i] = ' ';
+    else if (is_heading(rows, i))
+      marks[i] = rule(rows[i]) ? 'R' : 'H';
+    else if (rule(rows[i]))
+      marks[i] = 'R';
   }
   // A centred line stands alone: only blanks, rules and other centred lines next to it.
   auto apart = [&](size_t i) {
-    return marks[i] == ' ' || marks[i] == 'R' || marks[i] == 'C' || (marks[i] == '?' && centred(rows[i]));
+    return marks[i] == ' ' || marks[i] == 'R' || marks[i] == 'C' ||
+           (marks[i] == '?' && centred(rows[i]));
   };
   for (size_t i = 0; i < rows.size(); ++i)
     if (marks[i] == '?' && centred(rows[i]) && (i == 0 || apart(i - 1)) &&
@@ -174,7 +183,10 @@ std::string row_marks(const std::vector<std::string_view>& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (marks[i] == '?' && !columned(rows[i])) width = std::max(width, end_of(rows[i]));
   for (size_t i = 0; i < rows.size();) {
-    if (marks[i] != '?') { ++i; continue; }
+    if (marks[i] != '?') {
+      ++i;
+      continue;
+    }
     size_t end = i;
     while (end < rows.size() && marks[end] == '?') ++end;
     mark_paragraph(rows, i, end, width, marks);
