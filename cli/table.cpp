@@ -118,9 +118,10 @@ constexpr Option kOptions[] = {
      take_flag<&console::HostOptions::force_cp437>},
     {"--plain", "", "",
      "plain lines of text for screen readers and braille displays: no cursor\n"
-     "movement, no colour; pictures as words of their own, menu entries as\n"
-     "key and word (\"A  Announcements\"), pages as \"Page 7 of 30, TITLE\" and\n"
-     "their lines, then the keys that do something there; same keys\n"
+     "movement, no colour; every line a sentence; pictures as words of their own,\n"
+     "menu entries as key and word (\"A: Announcements.\"), pages as \"Page 7 of\n"
+     "30, TITLE.\" and their paragraphs, then the keys that do something there\n"
+     "(F1 to F4 among them); same keys\n"
      "(by itself where TERM is dumb or unset, unless --colors or --cp437)",
      take_flag<&console::HostOptions::plain>},
     {"--ascii", "", "", "as --plain, in 7-bit ASCII (accents dropped, art left out)", take_ascii},

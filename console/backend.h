@@ -37,6 +37,10 @@ class Output {
   // wants said before what the next wait shows (a save done). Only plain lines use them.
   virtual bool takes_notes() const { return false; }  // else no note is made for it
   virtual void note(const ScreenNote&) {}
+  // What the magazine knows of the pop-up whose text comes next: said instead of that text.
+  virtual void window_note(const ScreenNote&) {}
+  // How the magazine draws its screens (its key markers, greyed entries, rules, printed forms).
+  virtual void read_with(const Reading&) {}
   virtual void aside(std::string_view) {}
 };
 

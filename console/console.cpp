@@ -25,6 +25,7 @@ struct State {
   int pace_bps = 0;  // 0: as fast as the output takes it
   Sleep sleep = nullptr;
   Describe describe;  // the magazine's notes on its screens
+  Reading reading;    // and how it draws them
 };
 
 // Sleeps for `seconds`.
@@ -70,6 +71,7 @@ void install(std::unique_ptr<Output> out, std::unique_ptr<KeySource> keys) {
   State& s = state();
   s.model = ScreenModel();
   s.out = std::move(out);
+  if (s.out && s.out->takes_notes()) s.out->read_with(s.reading);
   s.keys = std::move(keys);
   s.windows_dirty = false;
   s.pace_bps = 0;
@@ -116,7 +118,12 @@ void show_text(std::string_view text) {
   }
 }
 
-void set_describe(Describe describe) { state().describe = std::move(describe); }
+void set_describe(Describe describe, Reading reading) {
+  State& s = state();
+  s.describe = std::move(describe);
+  s.reading = reading;
+  if (s.out && s.out->takes_notes()) s.out->read_with(s.reading);
+}
 
 void aside(std::string_view line) {
   if (State& s = state(); s.out) s.out->aside(line);
@@ -173,6 +180,8 @@ void set_text_color(int c) { state().model.set_text_color(c); }
 void set_text_background(int c) { state().model.set_text_background(c); }
 
 void window_write(std::string_view text) {
+  if (State& s = state(); s.out && s.describe && s.out->takes_notes())
+    if (ScreenNote note = s.describe(text); note.known) s.out->window_note(note);
   window_op([&](ScreenModel& m) { m.window_write(text); });
 }
 

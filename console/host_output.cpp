@@ -20,12 +20,25 @@ std::string size_notice(TerminalSize size) {
 }
 
 TerminalOutput::TerminalOutput(Writer write, Sizer size, render::Palette palette,
-                               bool background_erase, render::Glyphs glyphs)
+                               bool background_erase, render::Glyphs glyphs, LeaveSink leave_sink)
     : write_(std::move(write)),
       size_of_(std::move(size)),
       palette_(palette),
       background_erase_(background_erase),
-      glyphs_(glyphs) {}
+      glyphs_(glyphs),
+      leave_sink_(std::move(leave_sink)) {
+  if (leave_sink_) leave_sink_(leave_);
+}
+
+void TerminalOutput::set_leave(int bottom) {
+  std::string leave(kGiveBack);
+  // From the screen's last row a line end goes to the row below it, scrolling the terminal by a
+  // row when the screen fills it to the bottom.
+  if (bottom > 0) leave += "\x1B[" + std::to_string(bottom) + ";1H\r\n";
+  if (leave == leave_) return;
+  leave_ = std::move(leave);
+  if (leave_sink_) leave_sink_(leave_);
+}
 
 int TerminalOutput::choose_left_out(const ScreenModel& model) {
   const int preferred = fit::row_to_leave_out(model.cells(), model.cursor_row());
@@ -73,6 +86,7 @@ std::string TerminalOutput::frame(const ScreenModel& model) {
     if (too_small()) {
       // The notice instead; the magazine is drawn in full once it fits.
       pen_ = {};
+      set_leave(1);  // below the notice
       return "\x1B[0m\x1B[H\x1B[2J" + size_notice(size_);
     }
   }
@@ -84,6 +98,7 @@ std::string TerminalOutput::frame(const ScreenModel& model) {
     origin_col_ = (size_.cols - kCols) / 2;
     out = "\x1B[0m\x1B[H\x1B[2J";
     pen_ = {};
+    set_leave(origin_row_ + (fit_ ? kRows - 1 : kRows));
   }
   const int left_out = fit_ ? choose_left_out(model) : 0;
   Grid grid;
@@ -105,11 +120,11 @@ void TerminalOutput::present(const ScreenModel& model) {
 void TerminalOutput::bell() { bells_ += '\a'; }
 
 void TerminalOutput::finish(const ScreenModel& model) {
-  // The last frame stays on the terminal with the cursor where the program left it; the
-  // terminal's own colours and cursor come back.
+  // The last frame stays on the terminal; the terminal's own colours and cursor come back, and
+  // the shell's prompt lands on a line of its own below it.
   std::string out = frame(model) + bells_;
   bells_.clear();
-  out += kGiveBack;
+  out += leave_;
   write_(out);
   pen_.attr = -1;
   platform::restore_modes(false);

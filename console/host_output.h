@@ -24,10 +24,12 @@ std::string size_notice(TerminalSize size);
 class TerminalOutput : public Output {
  public:
   using Sizer = std::function<TerminalSize()>;
+  // Told the bytes that leave the terminal to the shell whenever they change (see leave()).
+  using LeaveSink = std::function<void(std::string_view)>;
   // `background_erase`: the terminal erases in the current background (see erases_in_background);
   // `glyphs`: UTF-8, or for a terminal that is not, 7-bit bytes with the DEC line set.
   TerminalOutput(Writer write, Sizer size, render::Palette palette, bool background_erase = true,
-                 render::Glyphs glyphs = render::Glyphs::utf8);
+                 render::Glyphs glyphs = render::Glyphs::utf8, LeaveSink leave_sink = {});
 
   void stream(std::string_view) override {}  // the model holds it
   void windows_changed(const ScreenModel&) override {}
@@ -43,12 +45,17 @@ class TerminalOutput : public Output {
   bool too_small() const { return size_.cols < kCols || size_.rows < kRows - 1; }
   // The row of the screen left out on a terminal of 24 rows (as of the last frame); 0: none.
   int left_out() const { return left_out_; }
+  // What gives the terminal back on every way out: its own colours and a visible cursor, then the
+  // cursor at the start of a fresh line below the last screen (which stays), for the shell.
+  const std::string& leave() const { return leave_; }
 
  private:
   std::string frame(const ScreenModel& model);
   int choose_left_out(const ScreenModel& model);
   // What brings the terminal from shown_ to `model` less row `left_out`, from `pen`.
   std::string draw(const ScreenModel& model, int left_out, render::Pen& pen, Grid& grid) const;
+  // The way out below the screen whose last row is `bottom` (1-based; 0: nothing drawn).
+  void set_leave(int bottom);
 
   Writer write_;
   Sizer size_of_;
@@ -65,6 +72,8 @@ class TerminalOutput : public Output {
   render::Pen pen_;
   std::string bells_;  // BELs rung since the last frame
   int origin_row_ = 0, origin_col_ = 0;
+  LeaveSink leave_sink_;
+  std::string leave_{kGiveBack};
 };
 
 }  // namespace console

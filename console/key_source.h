@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "console/backend.h"
+#include "console/connection.h"
+#include "console/host_output.h"
 #include "console/keys.h"
-#include "console/terminal.h"
+#include "console/types.h"
 
 namespace console {
 

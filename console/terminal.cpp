@@ -17,9 +17,9 @@
 namespace console {
 namespace {
 
-// What goes to the host terminal when the program is stopped, after the give-back: the cursor
-// below the screen for the shell's "Stopped".
-constexpr std::string_view kStopping = "\x1B[999;1H\r\n";
+// What goes to the host terminal when the program is stopped, after the give-back (which already
+// puts the cursor on a fresh line below the screen for the shell's "Stopped"): nothing more.
+constexpr std::string_view kStopping = "";
 
 TerminalSize size_of_fd(int fd) {
   platform::Size size = platform::terminal_size(fd);
@@ -89,11 +89,12 @@ void open_host(const HostOptions& options) {
       out = make_plain_output(writer, {choice.ascii, choice.crlf});
       break;
     case OutputPath::host: {
-      platform::set_host(out_fd, kGiveBack, kStopping);
       TerminalOutput::Sizer window = options.window;
       if (!window) window = [out_fd] { return size_of_fd(out_fd); };
+      // A signal's way out gives back what finish() would: the cursor below the last screen.
+      auto leave = [out_fd](std::string_view bytes) { platform::set_host(out_fd, bytes, kStopping); };
       auto host = std::make_unique<TerminalOutput>(writer, std::move(window), choice.palette,
-                                                   choice.background_erase, choice.glyphs);
+                                                   choice.background_erase, choice.glyphs, leave);
       screen = host.get();
       out = std::move(host);
       break;

@@ -37,7 +37,8 @@ std::string cells(const CellRow& row, int from, int to, bool backgrounds) {
   auto classes = [&](uint8_t attr) {
     std::string c;
     if ((attr & 0x0F) != (console::kDefaultAttr & 0x0F)) c += std::string("f") + kHex[attr & 15];
-    if (backgrounds && (attr & 0x70)) c += std::string(c.empty() ? "" : " ") + "b" + kHex[(attr >> 4) & 7];
+    if (backgrounds && (attr & 0x70))
+      c += std::string(c.empty() ? "" : " ") + "b" + kHex[(attr >> 4) & 7];
     return c;
   };
   for (int col = from; col < to;) {
@@ -76,7 +77,8 @@ std::vector<CellRow> page_rows(std::string_view source, const console::ScreenMod
     while (!source.empty()) {
       size_t lf = source.find('\n');
       CellRow row;
-      for (char c : source.substr(0, lf)) row.push_back({static_cast<uint8_t>(c), console::kDefaultAttr});
+      for (char c : source.substr(0, lf))
+        row.push_back({static_cast<uint8_t>(c), console::kDefaultAttr});
       out.push_back(std::move(row));
       if (lf == std::string_view::npos) break;
       source.remove_prefix(lf + 1);
@@ -111,7 +113,8 @@ std::string html_reading(const std::vector<CellRow>& lines, std::string_view mar
       int first = 0, indent = 0;
       std::string text = words(line(row), &first);
       indent = first;
-      for (int r = row + 1; r < end; ++r) text += " " + words(line(r), r == row + 1 ? &indent : nullptr);
+      for (int r = row + 1; r < end; ++r)
+        text += " " + words(line(r), r == row + 1 ? &indent : nullptr);
       out += "<p" + indent_style(indent, first) + ">" + text + "</p>\n";
     } else if (m == 'L') {
       out += "<p class=\"l\">";

@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "console/render.h"
 #include "edition/ans_writer.h"
+#include "edition/html_grid.h"
 #include "edition/html_reading.h"
 #include "edition/html_script.h"
 #include "edition/html_style.h"
@@ -21,57 +22,17 @@
 namespace edition {
 namespace {
 
-// ---- the style sheet --------------------------------------------------------------------------
-
-constexpr char kHex[] = "0123456789abcdef";
-
-// The classes of an attribute's foreground (f0-ff, and k for blink) and of its background (b0-b7).
-std::string fg_class(uint8_t attr) {
-  std::string c = "f";
-  c += kHex[attr & 15];
-  if (attr & 0x80) c += " k";
-  return c;
-}
-std::string bg_class(uint8_t attr) { return std::string("b") + kHex[(attr >> 4) & 7]; }
-
-// ---- finding what to link on a screen ------------------------------------------------------------
-
-// One row of the screen as its CP437 bytes.
-std::string row_bytes(const console::ScreenModel& s, int row) {
-  std::string out;
-  for (int col = 1; col <= console::kCols; ++col) out += static_cast<char>(s.cell(row, col).ch);
-  return out;
-}
-
-// The cells of the first label on the screen that starts with `start` (CP437), running on to
-// where two blanks or a non-ASCII character end it; false when the screen does not show it.
-bool find_label(const console::ScreenModel& s, const std::string& start, CellLink& where) {
-  for (int row = 1; row <= console::kRows; ++row) {
-    std::string text = row_bytes(s, row);
-    size_t at = text.find(start);
-    if (at == std::string::npos) continue;
-    size_t end = at + start.size();
-    while (end < text.size()) {
-      auto b = static_cast<uint8_t>(text[end]);
-      if (b < 0x20 || b > 0x7E) break;
-      if (b == ' ' && (end + 1 >= text.size() || text[end + 1] == ' ')) break;
-      ++end;
-    }
-    where.row = row;
-    where.first = static_cast<int>(at) + 1;
-    where.last = static_cast<int>(end);
-    return true;
-  }
-  return false;
-}
-
 // ---- words --------------------------------------------------------------------------------------
 
-// `text` cut at a blank to at most `width` bytes, with "..." when cut.
+// `text` cut at a blank to at most `width` bytes, with "..." when cut (in place of the stop or
+// comma it was cut after).
 std::string cut(const std::string& text, size_t width) {
   if (text.size() <= width) return text;
   size_t at = text.rfind(' ', width - 3);
-  return text.substr(0, at == std::string::npos ? width - 3 : at) + "...";
+  std::string kept = text.substr(0, at == std::string::npos ? width - 3 : at);
+  while (!kept.empty() && std::string_view(".,;:").find(kept.back()) != std::string_view::npos)
+    kept.pop_back();
+  return kept + "...";
 }
 
 // The words a listener hears for screen `screen` of `page` (CP437): the picture's own words where
@@ -231,8 +192,7 @@ class Edition {
     for (size_t i = 0; i < pages_.size(); ++i) {
       const IssuePage& w = pages_[i];
       if (w.kind != PageKind::window || w.stem.find("help") == std::string::npos) continue;
-      out += "<h2>" + text_of(w.title) + "</h2>\n" + files_line(w, 0) +
-             html_grid(render(w.screens[0]), {}, w.stem, utf8_of(spoken(w, 0)));
+      out += "<h2>" + text_of(w.title) + "</h2>\n" + picture_block(w, 0, "", {}, w.stem);
     }
     return out + page_foot(bar);
   }
@@ -328,13 +288,15 @@ class Edition {
         const IssuePage& t = at(k.target);
         if ((p.kind == PageKind::menu && k.key == 'R') || k.key == 'Q') continue;
         std::string entry = t.kind == PageKind::menu ? t.where : t.title;
-        if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+          entries.push_back(entry);
       }
       for (size_t i = 0; i < entries.size(); ++i) out += (i ? "; " : "") + entries[i];
       return sentence(out);
     }
     std::string lead = p.kind == PageKind::article || p.kind == PageKind::bulletin
-                           ? sentence(p.where + ": " + p.title + (p.writer.empty() ? "" : ", by " + p.writer)) + " "
+                           ? sentence(p.where + ": " + p.title +
+                                      (p.writer.empty() ? "" : ", by " + p.writer)) + " "
                            : "";
     return cut(lead + page_words(p, 0), 160);
   }
@@ -342,7 +304,8 @@ class Edition {
   // `text` ending as a sentence: a full stop after it unless it ends with one already, or
   // with a question or an exclamation mark.
   static std::string sentence(std::string text) {
-    if (text.empty() || std::string_view(".!?").find(text.back()) == std::string_view::npos) text += '.';
+    if (text.empty() || std::string_view(".!?").find(text.back()) == std::string_view::npos)
+      text += '.';
     return text;
   }
 
@@ -381,14 +344,21 @@ class Edition {
                         "</div>\n";
       return out + html_grid(s, links_on(index, i, s)) + "</section>\n";
     }
+    return picture_block(p, i, up_of(p), links_on(index, i, s), id);
+  }
+
+  // Screen `i` of `p` as a picture (`up` the way to the edition's root): its label and files,
+  // its PNG for a narrow screen, the exact screen with `links` for a wide one.
+  std::string picture_block(const IssuePage& p, size_t i, const std::string& up,
+                            const std::vector<CellLink>& links, const std::string& id) const {
     std::string label = utf8_of(spoken(p, i));
-    std::vector<CellLink> links = links_on(index, i, s);
-    bool linked = std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
     std::string out = "<div class=\"pic\" id=\"" + id + "\">\n" + files_line(p, i);
+    // A picture with links says its words before its grid, for both.
     if (pictures_)
-      out += "<img class=\"shot\" src=\"" + up_of(p) + art_of(p, i) +
-             ".png\" width=\"720\" height=\"400\" alt=\"" + (linked ? "" : html_escape(label)) + "\">\n";
-    return out + html_grid(s, links, {}, label) + "</div>\n";
+      out += "<img class=\"shot\" src=\"" + up + art_of(p, i) +
+             ".png\" width=\"720\" height=\"400\" alt=\"" +
+             (has_links(links) ? "" : html_escape(label)) + "\">\n";
+    return out + html_grid(render(p.screens[i]), links, {}, label) + "</div>\n";
   }
 
   // Under a page read as text, the page prompt's ways on as links a finger can take.
@@ -400,7 +370,9 @@ class Edition {
     std::string back = href(p, at(p.back));
     std::string out = "<p class=\"turn\">";
     if (n > 1) out += link(to(n - 1), "Previous page") + " ";
-    out += n < count ? link(to(n + 1), "Next page") : link(back, "Back to " + text_of(at(p.back).kind == PageKind::menu ? at(p.back).where : at(p.back).title));
+    const IssuePage& b = at(p.back);
+    out += n < count ? link(to(n + 1), "Next page")
+                     : link(back, "Back to " + text_of(b.kind == PageKind::menu ? b.where : b.title));
     if (n > 1) out += " " + link(to(1), "First page");
     if (n < count) out += " " + link(to(count), "Last page");
     return out + "</p>\n";
@@ -419,7 +391,8 @@ class Edition {
     std::string which = p.screens.size() > 1 || p.kind == PageKind::article
                             ? "<h2>Page " + std::to_string(i + 1) + "</h2> " : "";
     std::string exact = toggle.empty() ? "" : "<label for=\"" + toggle + "\">Exact screen</label> ";
-    return "<div class=\"label\">" + which + exact + link(up + art_of(p, i) + ".ans", "ANSI art (.ans)") +
+    return "<div class=\"label\">" + which + exact +
+           link(up + art_of(p, i) + ".ans", "ANSI art (.ans)") +
            (pictures_ ? " " + link(up + art_of(p, i) + ".png", "picture (.png)") : "") +
            "</div>\n";
   }
@@ -500,31 +473,13 @@ class Edition {
     add("Press any key", href(p, at(any)));
     add("strike a key", href(p, at(any)));
     if (p.kind == PageKind::page_one || p.kind == PageKind::menu) {
-      add("Vol.", "", "vol");
-      greyed(s, out);
+      // The band's words, yellow and dark grey on cyan on the screen, are black on cyan in the
+      // page's text, where they must be read.
+      add("Quillpost Magazine", "", "band");
+      add("Vol.", "", "band");
+      inactive_runs(s, out);
     }
     return out;
-  }
-
-  // The entries a menu draws in dark grey, which do nothing there: marked as inactive.
-  static void greyed(const console::ScreenModel& s, std::vector<CellLink>& out) {
-    auto grey = [&](int row, int col) { return (s.cell(row, col).attr & 0x0F) == 8; };
-    for (int row = 1; row <= console::kRows; ++row) {
-      for (int col = 1; col <= console::kCols;) {
-        if (!grey(row, col)) { ++col; continue; }
-        int end = col;
-        bool letters = false;
-        for (; end <= console::kCols && grey(row, end); ++end) {
-          uint8_t ch = s.cell(row, end).ch;
-          letters = letters || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-        }
-        bool taken = std::any_of(out.begin(), out.end(), [&](const CellLink& l) {
-          return l.row == row && l.first < end && col <= l.last;
-        });
-        if (letters && !taken) out.push_back({row, col, end - 1, "", "off", true});
-        col = end;
-      }
-    }
   }
 
   // Under a menu, every item as a plain link (also those its screen does not show), each opened
@@ -554,91 +509,6 @@ class Edition {
 };
 
 }  // namespace
-
-std::string html_grid(const console::ScreenModel& screen, const std::vector<CellLink>& links,
-                      std::string_view id, std::string_view label) {
-  bool picture = !label.empty();
-  bool linked = std::any_of(links.begin(), links.end(), [](const CellLink& l) { return !l.href.empty(); });
-  // A picture with links is hidden from speech as a whole (its links are in the lists of the
-  // page), its words said before it; one without is an image of its words.
-  std::string out = picture && linked ? "<p class=\"sr\">" + html_escape(label) + "</p>\n" : "";
-  out += "<pre class=\"screen\"";
-  if (!id.empty()) out += " id=\"" + std::string(id) + "\"";
-  if (picture && linked) out += " aria-hidden=\"true\"";
-  else if (picture) out += " role=\"img\" aria-label=\"" + html_escape(label) + "\"";
-  out += ">";
-  bool hide_rows = picture && !linked;
-  auto attr = [&](int row, int col) { return screen.cell(row, col).attr; };
-  for (int row = 1; row <= console::kRows; ++row) {
-    if (hide_rows) out += "<span aria-hidden=\"true\">";
-    // A background run is one element, so that no seam shows inside a field of one colour; the
-    // links and the foreground runs sit inside it.
-    for (int col = 1; col <= console::kCols;) {
-      int bg = (attr(row, col) >> 4) & 7, bg_end = col;
-      while (bg_end < console::kCols && ((attr(row, bg_end + 1) >> 4) & 7) == bg) ++bg_end;
-      if (bg != 0) out += "<span class=\"" + bg_class(attr(row, col)) + "\">";
-      for (int c = col; c <= bg_end;) {
-        const CellLink* on = nullptr;
-        int seg_end = bg_end;
-        for (const CellLink& l : links) {
-          if (l.row != row) continue;
-          if (l.first <= c && c <= l.last) on = &l;
-          else if (l.first > c) seg_end = std::min(seg_end, l.first - 1);
-        }
-        if (on) {
-          seg_end = std::min(on->last, bg_end);
-          // In a picture the links are left out of the tab order: the lists under it hold them.
-          out += on->href.empty() ? "<span class=\"" + on->cls + "\"" +
-                                        (on->inactive ? " aria-disabled=\"true\"" : "") + ">"
-                 : "<a href=\"" + html_escape(on->href) + "\"" +
-                       (picture ? " tabindex=\"-1\"" : "") + ">";
-        }
-        for (int f = c; f <= seg_end;) {
-          uint8_t fg = attr(row, f) & 0x8F;
-          int f_end = f;
-          while (f_end < seg_end && (attr(row, f_end + 1) & 0x8F) == fg) ++f_end;
-          bool plain = fg == console::kDefaultAttr;
-          if (!plain) out += "<span class=\"" + fg_class(fg) + "\">";
-          for (int x = f; x <= f_end; ++x) out += html_glyph(screen.cell(row, x).ch);
-          if (!plain) out += "</span>";
-          f = f_end + 1;
-        }
-        if (on) out += on->href.empty() ? "</span>" : "</a>";
-        c = seg_end + 1;
-      }
-      if (bg != 0) out += "</span>";
-      col = bg_end + 1;
-    }
-    if (hide_rows) out += "</span>";
-    out += "\n";
-  }
-  return out + "</pre>\n";
-}
-
-std::string visible_text(const console::ScreenModel& screen) {
-  std::string out;
-  for (int row = 1; row <= console::kRows; ++row) {
-    std::string line;
-    for (int col = 1; col <= console::kCols; ++col) {
-      auto b = screen.cell(row, col).ch;
-      line += issue::is_text_byte(b) ? static_cast<char>(b) : ' ';
-    }
-    // Word by word: a run of signs without a letter or digit, three or more long, is a rule.
-    for (size_t at = 0; at < line.size();) {
-      size_t start = line.find_first_not_of(' ', at);
-      if (start == std::string::npos) break;
-      size_t end = line.find(' ', start);
-      if (end == std::string::npos) end = line.size();
-      std::string word = line.substr(start, end - start);
-      bool rule = word.size() >= 3 && std::none_of(word.begin(), word.end(), [](char c) {
-                    return issue::is_word_byte(static_cast<uint8_t>(c));
-                  });
-      if (!rule) out += (out.empty() ? "" : " ") + word;
-      at = end;
-    }
-  }
-  return out;
-}
 
 void write_html(const saving::OutputDir& dir, const Tick& tick) {
   const std::vector<IssuePage>& pages = issue_pages();

@@ -87,6 +87,37 @@ void take_records(const std::string& stream, std::vector<Made>& made, std::vecto
   }
 }
 
+// A worker process and what it has sent so far.
+struct Worker {
+  pid_t pid;
+  int fd;
+  std::string stream;
+};
+
+// Reads every worker's pipe to its end, whichever has something; each is closed at its end.
+void read_to_end(std::vector<Worker>& running) {
+  std::vector<pollfd> fds;
+  for (;;) {
+    fds.clear();
+    for (const Worker& w : running)
+      if (w.fd >= 0) fds.push_back({w.fd, POLLIN, 0});
+    if (fds.empty()) return;
+    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+    for (const pollfd& p : fds) {
+      if (p.revents == 0) continue;
+      Worker& w = *std::find_if(running.begin(), running.end(), [&](const Worker& x) { return x.fd == p.fd; });
+      char buf[65536];
+      ssize_t got = ::read(w.fd, buf, sizeof buf);
+      if (got > 0) {
+        w.stream.append(buf, static_cast<size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        ::close(w.fd);
+        w.fd = -1;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 size_t parallel_jobs() {
@@ -106,11 +137,6 @@ std::vector<Made> in_parallel(size_t n, const std::function<std::string(size_t)>
                              : MAP_FAILED;
   if (shared != MAP_FAILED) {
     auto* next = new (shared) std::atomic<size_t>(0);
-    struct Worker {
-      pid_t pid;
-      int fd;
-      std::string stream;
-    };
     std::vector<Worker> running;
     for (size_t w = 0; w < workers; ++w) {
       int fds[2];
@@ -127,27 +153,7 @@ std::vector<Made> in_parallel(size_t n, const std::function<std::string(size_t)>
       }
       running.push_back({pid, fds[0], {}});
     }
-    // Every pipe read to its end, whichever has something.
-    std::vector<pollfd> fds;
-    for (;;) {
-      fds.clear();
-      for (const Worker& w : running)
-        if (w.fd >= 0) fds.push_back({w.fd, POLLIN, 0});
-      if (fds.empty()) break;
-      if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-      for (const pollfd& p : fds) {
-        if (p.revents == 0) continue;
-        Worker& w = *std::find_if(running.begin(), running.end(), [&](const Worker& x) { return x.fd == p.fd; });
-        char buf[65536];
-        ssize_t got = ::read(w.fd, buf, sizeof buf);
-        if (got > 0) {
-          w.stream.append(buf, static_cast<size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-          ::close(w.fd);
-          w.fd = -1;
-        }
-      }
-    }
+    read_to_end(running);
     for (Worker& w : running) {
       if (w.fd >= 0) ::close(w.fd);
       while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {

@@ -131,7 +131,8 @@ std::function<bool(bool)> finish_part(int dir, const std::string& part, const st
       placed = whole && ::renameat(dir, part.c_str(), dir, name.c_str()) == 0;
       if (!placed) ::unlinkat(dir, part.c_str(), 0);
     }
-    placed = placed && ::fsync(dir) == 0;
+    // The file is in place either way: a sync that fails cannot make the save a failed one.
+    if (placed) ::fsync(dir);
     ::close(dir);
     return placed;
   };

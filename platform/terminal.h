@@ -51,11 +51,14 @@ bool take_signal(Signal& signal);
 // std::exit and std::terminate give the terminal back too (armed once a process).
 void arm_exit_hooks();
 
-// Raw input on `fd` when it is a terminal; its modes as they were are kept for the way out.
+// Raw input on `fd` when it is a terminal; its modes as they were are kept for the way out. A
+// program started in the background waits (stopped, as job control stops it) until it is in the
+// foreground before it reads or sets the modes.
 void enter_raw_mode(int fd);
 
-// The host terminal on `fd`: `give_back` (static text) resets its colours and cursor on a way out
-// that did not finish the screen, and goes out before `stopping` when the program is stopped.
+// The host terminal on `fd`: `give_back` (kept as a copy; set again when it changes) resets its
+// colours and cursor on a way out that did not finish the screen, and goes out before `stopping`
+// when the program is stopped.
 void set_host(int fd, std::string_view give_back, std::string_view stopping);
 
 // Gives the terminal back: its modes as they were, the output's flags, the signals' old handlers.

@@ -28,10 +28,11 @@ int end_of(std::string_view s) {
 // CP437's box-drawing, block and shade characters and the small square.
 bool drawing_byte(uint8_t b) { return (b >= 0xB0 && b <= 0xDF) || b == 0xFE; }
 
-// "-----", "=====", "──────", "* * *", "~ ~ ~": one sign repeated, in one run or one sign a word.
+// "-----", "=====", "──────", "* * *", "~ ~ ~": one sign repeated, in a run or spaced out.
 bool rule(std::string_view s) {
   s = trim(s);
-  if (s.size() < 3 || std::string_view("-=~*_\xC4\xCD\xDC\xDF").find(s.front()) == std::string_view::npos)
+  if (s.size() < 3 ||
+      std::string_view("-=~*_\xC4\xCD\xDC\xDF").find(s.front()) == std::string_view::npos)
     return false;
   bool spaced = s.size() > 1 && s[1] == ' ';
   for (size_t i = 0; i < s.size(); ++i) {
@@ -41,10 +42,24 @@ bool rule(std::string_view s) {
   return true;
 }
 
-// A row whose columns line up with the rows around it: blanks inside it in a run of three or
-// more, or two not after the end of a sentence; dot leaders; drawing characters.
-bool columned(std::string_view s) {
+// A line quoted in a captured message: "RA> Snails eat the algae".
+bool quoted(std::string_view s) {
   s = trim(s);
+  size_t mark = s.find("> ");
+  if (mark == std::string_view::npos || mark == 0 || mark > 3) return false;
+  return std::all_of(s.begin(), s.begin() + static_cast<long>(mark),
+                     [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// A row whose columns line up with the rows around it: blanks inside it in a run of three or
+// more, or two not after the end of a sentence; dot leaders; drawing characters; or a row of a
+// captured message as it came up on the screen (a quoted line).
+bool columned(std::string_view s) {
+  if (quoted(s)) return true;
+  s = trim(s);
+  // A table's rule: runs of dashes or equals signs over its columns.
+  if (s.find(' ') != std::string_view::npos && s.find_first_not_of("-= ") == std::string_view::npos)
+    return true;
   for (size_t i = 0; i < s.size(); ++i) {
     if (drawing_byte(static_cast<uint8_t>(s[i]))) return true;
     if (s.substr(i, 4) == "....") return true;
@@ -56,10 +71,20 @@ bool columned(std::string_view s) {
   return false;
 }
 
-// A line centred on the screen, with some room either side.
+// A line centred on the screen (near enough: a byline centred by eye), with room either side.
 bool centred(std::string_view s) {
   int left = indent_of(s), right = kScreenWidth - end_of(s);
-  return left >= 8 && std::abs(left - right) <= 4;
+  return left >= 8 && std::abs(left - right) <= 8;
+}
+
+// The first line of a list's item: "* ", "- ", "9. ", "10) ".
+bool item_start(std::string_view s) {
+  s = trim(s);
+  if (s.size() > 2 && (s[0] == '*' || s[0] == '-') && s[1] == ' ') return true;
+  size_t digits = 0;
+  while (digits < s.size() && digits < 3 && s[digits] >= '0' && s[digits] <= '9') ++digits;
+  return digits > 0 && digits + 1 < s.size() && (s[digits] == '.' || s[digits] == ')') &&
+         s[digits + 1] == ' ';
 }
 
 size_t first_word(std::string_view s) {
@@ -68,25 +93,68 @@ size_t first_word(std::string_view s) {
   return space == std::string_view::npos ? s.size() : space;
 }
 
-// Marks one paragraph, rows [from, to): columns anywhere keep every row exact; otherwise a row
-// goes on with the one above where the writer's line end was only the width running out (the
-// next word would not have fitted), at the paragraph's indent.
+// Marks the rows [from, to) of a paragraph that has no columns: a row goes on with the one
+// above where the writer's line end was only the width running out (the next word would not
+// have fitted) and it keeps the indent of the lines before it (the first line may stand a little
+// in or out of the rest: a list item, a first-line indent); in a list, an item always begins a
+// line.
+void mark_prose(const std::vector<std::string_view>& rows, size_t from, size_t to, int width,
+                std::string& marks) {
+  constexpr int kSlack = 10;     // how much shorter than the widest line a filled line may be
+  constexpr int kFirstLine = 4;  // how far the first line may stand in or out
+  auto filled = [&](size_t i) {
+    return end_of(rows[i]) + 1 + static_cast<int>(first_word(rows[i + 1])) > width - kSlack;
+  };
+  // A paragraph that opens with an item is a list: a line that looks like an item inside a
+  // paragraph of prose ("27. It is one word...") is only a line that starts with a number.
+  bool list = item_start(rows[from]);
+  for (size_t start = from; start < to;) {
+    size_t last = start;
+    int indent = -1;
+    while (last + 1 < to && filled(last) && !(list && item_start(rows[last + 1]))) {
+      int next = indent_of(rows[last + 1]);
+      if (indent < 0 && std::abs(next - indent_of(rows[start])) > kFirstLine) break;
+      if (indent >= 0 && next != indent) break;
+      indent = next;
+      ++last;
+    }
+    marks[start] = last == start ? 'L' : 'P';
+    for (size_t i = start + 1; i <= last; ++i) marks[i] = 'p';
+    start = last + 1;
+  }
+}
+
+// True when a column of row `s` (its indent, or where text starts after a wide gap) begins at
+// column `at`.
+bool column_at(std::string_view s, int at) {
+  if (indent_of(s) == at) return true;
+  if (at < 2 || at >= static_cast<int>(s.size())) return false;
+  size_t a = static_cast<size_t>(at);
+  return s[a] != ' ' && s[a - 1] == ' ' && s[a - 2] == ' ';
+}
+
+// Marks one paragraph, rows [from, to): rows with columns are kept exact, and so are the rows
+// among them that start in one of their columns (a table's row that happens to have no wide
+// gap, a cell's text going on under it); rows set elsewhere (a board's description under its
+// name and number) read as prose.
 void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size_t to, int width,
                     std::string& marks) {
-  bool exact = false;
-  for (size_t i = from; i < to; ++i) exact = exact || columned(rows[i]);
-  if (exact) {
-    std::fill(marks.begin() + static_cast<long>(from), marks.begin() + static_cast<long>(to), 'F');
-    return;
-  }
-  constexpr int kSlack = 10;  // how much shorter than the widest line a filled line may be
-  int indent = indent_of(rows[to - from > 1 ? from + 1 : from]);
-  for (size_t i = from; i < to; ++i) marks[i] = 'L';
-  for (size_t i = from; i + 1 < to; ++i) {
-    int filled = end_of(rows[i]) + 1 + static_cast<int>(first_word(rows[i + 1]));
-    if (indent_of(rows[i + 1]) != indent || filled <= width - kSlack) continue;
-    if (marks[i] == 'L') marks[i] = 'P';
-    marks[i + 1] = 'p';
+  for (size_t start = from; start < to;) {
+    size_t end = start;
+    if (columned(rows[start])) {
+      while (end < to && columned(rows[end])) marks[end++] = 'F';
+      start = end;
+      continue;
+    }
+    while (end < to && !columned(rows[end])) ++end;
+    bool under = start > from && column_at(rows[start - 1], indent_of(rows[start]));
+    bool over = end < to && column_at(rows[end], indent_of(rows[end - 1]));
+    if (under || over)
+      std::fill(marks.begin() + static_cast<long>(start), marks.begin() + static_cast<long>(end),
+                'F');
+    else
+      mark_prose(rows, start, end, width, marks);
+    start = end;
   }
 }
 
@@ -95,13 +163,17 @@ void mark_paragraph(const std::vector<std::string_view>& rows, size_t from, size
 std::string row_marks(const std::vector<std::string_view>& rows) {
   std::string marks(rows.size(), '?');
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (blank(rows[i])) marks[i] = ' ';
-    else if (is_heading(rows, i)) marks[i] = rule(rows[i]) ? 'R' : 'H';
-    else if (rule(rows[i])) marks[i] = 'R';
+    if (blank(rows[i]))
+      marks[i] = ' ';
+    else if (is_heading(rows, i))
+      marks[i] = rule(rows[i]) ? 'R' : 'H';
+    else if (rule(rows[i]))
+      marks[i] = 'R';
   }
   // A centred line stands alone: only blanks, rules and other centred lines next to it.
   auto apart = [&](size_t i) {
-    return marks[i] == ' ' || marks[i] == 'R' || marks[i] == 'C' || (marks[i] == '?' && centred(rows[i]));
+    return marks[i] == ' ' || marks[i] == 'R' || marks[i] == 'C' ||
+           (marks[i] == '?' && centred(rows[i]));
   };
   for (size_t i = 0; i < rows.size(); ++i)
     if (marks[i] == '?' && centred(rows[i]) && (i == 0 || apart(i - 1)) &&
@@ -111,7 +183,10 @@ std::string row_marks(const std::vector<std::string_view>& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (marks[i] == '?' && !columned(rows[i])) width = std::max(width, end_of(rows[i]));
   for (size_t i = 0; i < rows.size();) {
-    if (marks[i] != '?') { ++i; continue; }
+    if (marks[i] != '?') {
+      ++i;
+      continue;
+    }
     size_t end = i;
     while (end < rows.size() && marks[end] == '?') ++end;
     mark_paragraph(rows, i, end, width, marks);

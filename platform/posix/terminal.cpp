@@ -75,7 +75,7 @@ struct TtyModes {
   termios saved{};
   termios raw_modes{};  // what enter_raw_mode set, to set again after a stop
   int host_fd = -1;  // the host terminal, whose SGR and cursor the last resort resets
-  std::string_view give_back, stopping;  // what it is sent then (set_host)
+  std::string give_back, stopping;  // what it is sent then (set_host)
   bool signals = false;  // our handlers are installed
 };
 
@@ -152,8 +152,8 @@ bool take_signal(Signal& signal) {
 
 void set_host(int fd, std::string_view give_back, std::string_view stopping) {
   tty().host_fd = fd;
-  tty().give_back = give_back;
-  tty().stopping = stopping;
+  tty().give_back.assign(give_back);
+  tty().stopping.assign(stopping);
 }
 
 // Gives the terminal back: termios as it was. With `emergency`, also the SGR reset and visible
@@ -178,17 +178,45 @@ void restore_modes(bool emergency) {
   }
 }
 
+namespace {
+
+// Sets `modes` on `fd`. From the background the terminal stops the program (SIGTTOU) until the
+// shell brings it to the foreground; our SIGCONT handler then makes the call fail with EINTR, so
+// it is made again, now from the foreground (or stopped again after a `bg`). Where nobody could
+// bring it back (SIGTTOU ignored, an orphaned group) the call succeeds or fails at once.
+bool set_modes(int fd, const termios& modes) {
+  while (::tcsetattr(fd, TCSANOW, &modes) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// The modes of `fd` once the program is in the foreground. Started in the background (`&`), it
+// stops as job control stops a program that sets a terminal's modes, and reads them after `fg`:
+// the modes read meanwhile would be the shell's line editor's, not the shell's own.
+bool foreground_modes(int fd, termios& modes) {
+  for (;;) {
+    if (::tcgetattr(fd, &modes) != 0) return false;
+    const pid_t owner = ::tcgetpgrp(fd);
+    if (owner < 0 || owner == ::getpgrp()) return true;
+    // Setting the modes as they are: the terminal stops us here, until the shell continues us.
+    if (::tcsetattr(fd, TCSANOW, &modes) == 0) return true;  // SIGTTOU ignored: allowed
+    if (errno != EINTR) return false;  // an orphaned group: nobody will bring it back
+  }
+}
+
+}  // namespace
+
 // Raw input on a terminal: no echo, no line editing, Ctrl-C and Ctrl-Z as bytes, CR as CR.
 void enter_raw_mode(int fd) {
   TtyModes& t = tty();
-  if (t.raw || !::isatty(fd) || ::tcgetattr(fd, &t.saved) != 0) return;
+  if (t.raw || !::isatty(fd) || !foreground_modes(fd, t.saved)) return;
   termios raw = t.saved;
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd, TCSANOW, &raw) == 0) {
+  if (set_modes(fd, raw)) {
     t.raw = true;
     t.in_fd = fd;
     t.raw_modes = raw;
@@ -211,7 +239,7 @@ void suspend_terminal() {
 // the terminal's modes back to its own, so raw mode is set again.
 void resume_terminal() {
   TtyModes& t = tty();
-  if (t.raw) ::tcsetattr(t.in_fd, TCSANOW, &t.raw_modes);
+  if (t.raw) set_modes(t.in_fd, t.raw_modes);
 }
 
 void arm_exit_hooks() {

@@ -50,25 +50,60 @@ struct ScreenCase {
   Lines lines;
 };
 
-// Dark grey (a menu entry that cannot be chosen here), and back to light grey.
+// A reading of the kind the magazine hands over, in a form of its own so that the mechanism is
+// seen to use what it is given: keys marked "[X]", cells in dark grey unsaid, a row of '~' a rule.
+size_t bracket_marker(std::string_view s) {
+  return s.size() >= 3 && s[0] == '[' && s[1] >= 'A' && s[1] <= 'Z' && s[2] == ']' ? 3 : 0;
+}
+int dark_grey(const console::Grid& cells, int row, int col) {
+  int n = 0;
+  while (col + n <= console::kCols && (cells[(row - 1) * console::kCols + col - 1 + n].attr & 0x0F) == 8) ++n;
+  return n;
+}
+bool tilde_rule(const console::Grid& cells, int row, int first, int last) {
+  int tildes = 0;
+  for (int col = first; col <= last; ++col) {
+    uint8_t ch = cells[(row - 1) * console::kCols + col - 1].ch;
+    if (ch != ' ' && ch != '~') return false;
+    tildes += ch == '~';
+  }
+  return tildes > 0;
+}
+std::string shouted(std::string_view line) {
+  std::string out(line);
+  for (size_t at; (at = out.find("BBS")) != std::string::npos;) out.replace(at, 3, "board");
+  return out;
+}
+const console::Reading kReading{bracket_marker, dark_grey, tilde_rule, shouted};
+const console::Reading kNone{};
+
+// Dark grey, and back to light grey.
 #define DIM "\x1B[1;30m"
 #define NORMAL "\x1B[0;37m"
 
 const ScreenCase kScreenCases[] = {
-    {"menu_in_a_frame",
+    {"entries_in_a_frame_read_flush_left",
      "┌────────────────────┐\n"
-     "│<A>nnouncements     │\n"
+     "│[A]nnouncements     │\n"
      "├────────────────────┤\n"
-     "│<Q>uit              │\n"
+     "│[Q]uit              │\n"
      "└────────────────────┘\n",
      false,
-     {"<A>nnouncements", "<Q>uit"}},
-    {"article_page_keeps_its_indentation_and_one_blank_line_per_run",
-     "\n\n        The Title\n\n\n\nFirst line of the page.\n  An indented line.   \n\n\n"
-     "Last line.\n\n\n   <D>Pgdown  <ESC>Quit",
+     {"[A]nnouncements", "[Q]uit"}},
+    {"a_page_keeps_its_indentation_and_one_blank_line_per_run",
+     "\n\nThe Title\n\n\n\nFirst line of the page.\n  An indented line.   \n\n\n"
+     "Last line.\n\n\n   [D]own  [E]nd",
      false,
-     {"        The Title", "", "First line of the page.", "  An indented line.", "",
-      "Last line.", "", "<D>Pgdown  <ESC>Quit"}},
+     {"The Title", "", "First line of the page.", "  An indented line.", "", "Last line.", "",
+      "[D]own  [E]nd"}},
+    {"rows_set_in_the_middle_or_to_the_right_lose_their_blanks",
+     "                            From the Editor's Desk\n"
+     "                           by Della Harmon, Editor\n"
+     "    A table row, indented, with more to its right than to its left\n"
+     "                                           Della Harmon, Editor\n",
+     false,
+     {"From the Editor's Desk", "by Della Harmon, Editor",
+      "    A table row, indented, with more to its right than to its left", "Della Harmon, Editor"}},
     {"rows_of_frame_become_nothing_not_blank_lines",
      "Above\n╔═══════╗\n║       ║\n░░▒▒▓▓██\n╚═══════╝\nBelow",
      false,
@@ -78,30 +113,23 @@ const ScreenCase kScreenCases[] = {
      "left ║ right\n",
      false,
      {"PageOne Quillpost Magazine Vol.3", "left right"}},
-    {"a_rule_alone_on_its_row_is_art_leaders_in_text_stay",
-     "Title\n==============================\n"
-     "  · · · · · · · ·  ║\n"
-     "Editor .......... Della Harmon\n"
-     "Wait..... what?\n"
-     "--- Section ---\n"
-     "-----\n----\n",
+    {"the_readings_rule_is_nothing_other_rows_stay",
+     "Title\n~~~~~~~~~~\n  ~ ~ ~  \n=====\n",
      false,
-     {"Title", "Editor .......... Della Harmon", "Wait..... what?", "--- Section ---",
-      "----"}},
-    {"a_dark_grey_menu_entry_is_left_out",
-     "│" DIM "<F>illers " NORMAL "<A> From the Desk\n"
-     "│" DIM "<N>ewsStand News    " NORMAL "│\n"
-     "│<R>eturn\n"
-     DIM "dark grey text that is no menu entry stays\n",
+     {"Title", "====="}},
+    {"what_the_reading_leaves_unsaid_is_left_out",
+     "│" DIM "[F]illers " NORMAL "[A] From the Desk\n"
+     "│" DIM "greyed out " NORMAL "│\n"
+     "│[R]eturn\n",
      false,
-     {"<A> From the Desk", "<R>eturn", "dark grey text that is no menu entry stays"}},
-    {"menu_entries_side_by_side_in_boxes_read_one_a_line",
-     "│<R>eturn      │  <K> Harrow Falls\n"
-     "│<D> Letters fro <B> A Weekend\n"
-     "  Press <Q> to quit, <I> at once\n",
+     {"[A] From the Desk", "[R]eturn"}},
+    {"entries_side_by_side_in_boxes_read_one_a_line",
+     "│[R]eturn      │  [K] Harrow Falls\n"
+     "│[D] Letters fro [B] A Weekend\n"
+     "  Press [Q] to quit, [I] at once\n",
      false,
-     {"<R>eturn", "<K> Harrow Falls", "<D> Letters fro", "<B> A Weekend",
-      "Press <Q> to quit, <I> at once"}},
+     {"[R]eturn", "[K] Harrow Falls", "[D] Letters fro", "[B] A Weekend",
+      "Press [Q] to quit, [I] at once"}},
     {"utf8_keeps_letters_and_symbols",
      "Café · naïve » ½ ■ point\n",
      false,
@@ -121,11 +149,17 @@ class PlainScreen : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(PlainScreen, ReadsAsItsLines) {
   const ScreenCase& c = GetParam();
-  EXPECT_EQ(plain::screen_lines(screen(c.frame).cells(), c.ascii), c.lines);
+  EXPECT_EQ(plain::screen_lines(screen(c.frame).cells(), c.ascii, kReading), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PlainScreen, testing::ValuesIn(kScreenCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PlainScreen, WithoutAReadingNothingIsAKeyAGreyEntryOrARule) {
+  ScreenModel m = screen("│[R]eturn  │  [K] Falls\n~~~~~~~\n" DIM "grey\n");
+  EXPECT_EQ(plain::screen_lines(m.cells(), false, kNone), (Lines{"[R]eturn  [K] Falls", "~~~~~~~", "grey"}));
+  EXPECT_EQ(plain::keys_line({"[R]eturn"}, kNone), "");
+}
 
 TEST(PlainGlyphs, AsciiIsSevenBitPrintableForEveryByte) {
   for (int b = 0; b < 256; ++b) {
@@ -164,11 +198,61 @@ TEST(PlainText, LetterSpacedWordsAreJoinedOtherTextIsNot) {
     EXPECT_EQ(plain::join_spaced_letters(c.in), c.out) << c.in;
 }
 
-TEST(PlainKeys, TheKeysLineListsEachMarkerOnceInScreenOrder) {
-  EXPECT_EQ(plain::keys_line({"<A>nnouncements", "<B>BS and <A>gain", "<ESC>Quit", "<Q>uit"}),
-            "Keys: A B ESC Q");
-  EXPECT_EQ(plain::keys_line({"no <markers> here, <g> nor <>", "a < b > c"}), "");
-  EXPECT_EQ(plain::markers("   <D>Pgdown  <U>PgUp  <ESC>Quit"), (Lines{"D", "U", "ESC"}));
+TEST(PlainKeys, TheKeysLineListsEachMarkerOnceInScreenOrderAsASentence) {
+  EXPECT_EQ(plain::keys_line({"[A]nnouncements", "[B]BS and [A]gain", "[Q]uit"}, kReading),
+            "Keys: A, B, Q.");
+  EXPECT_EQ(plain::keys_line({"no [markers] here, [g] nor []", "a [ b ] c"}, kReading), "");
+  EXPECT_EQ(plain::markers("   [D]own  [U]p  [E]nd", kReading), (Lines{"D", "U", "E"}));
+}
+
+TEST(PlainSentences, EveryLineEndsAsASentenceAndColumnsAreSentencesOfTheirOwn) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  for (Case c : {Case{"Announcements", "Announcements."}, Case{"Roundabout!", "Roundabout!"},
+                 Case{"Save this article as :", "Save this article as :"},
+                 Case{"Find:", "Find:"}, Case{"the fast ones,", "the fast ones,"},
+                 Case{"which means \"lighthouse.\"", "which means \"lighthouse.\""},
+                 Case{"(see page 2)", "(see page 2)."}, Case{"Done.  ", "Done."},
+                 Case{"Enter: search    Backspace: rub out    ESC: close",
+                      "Enter: search. Backspace: rub out. ESC: close."},
+                 Case{"   Page 2   deadlines", "   Page 2. deadlines."},
+                 Case{"two  blanks stay", "two  blanks stay."}, Case{"", ""}, Case{"   ", ""}})
+    EXPECT_EQ(plain::sentence(c.line), c.said) << c.line;
+}
+
+TEST(PlainSentences, WrappedRowsJoinIntoParagraphsShortRowsStayLines) {
+  const Lines page = {
+      "The lake froze over on the thirtieth of November, a full week ahead of",
+      "what the old-timers at the bait shop on Shore Road had bet.",
+      "",
+      "A Heading",
+      "",
+      "one of those closings left a hole in somebody's evening. Lou",
+      "writes about the comings and goings in Roundabout! this month, and",
+      "",
+      "    Calls answered on both lines ..................... 41,806 on the two",
+      "    Files uploaded ..................................... 3,147",
+      "",
+      "   I hear it through the wall: the same two notes",
+      "   over and over, a door that will not open.",
+      "   Short line"};
+  EXPECT_EQ(plain::paragraphs(page),
+            (Lines{"The lake froze over on the thirtieth of November, a full week ahead of what the "
+                   "old-timers at the bait shop on Shore Road had bet.",
+                   "",
+                   "A Heading",
+                   "",
+                   "one of those closings left a hole in somebody's evening. Lou writes about the "
+                   "comings and goings in Roundabout! this month, and",
+                   "",
+                   "    Calls answered on both lines ..................... 41,806 on the two",
+                   "    Files uploaded ..................................... 3,147",
+                   "",
+                   "   I hear it through the wall: the same two notes,",
+                   "   over and over, a door that will not open.",
+                   "   Short line"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,14 +268,14 @@ TEST(PlainChanges, APopUpOverAPageReadsAsItsOwnText) {
   help.set_window(17, 1, 41, 4);  // a row more: the last glyph wraps
   help.window_write(cp437(" ╔═══ Quillpost Help! ═╗ ") + cp437(" ║ PgUp, [U] = Page Up ║ ") +
                     cp437(" ╚═════════════════════╝ "));
-  EXPECT_EQ(plain::changed_lines(page.cells(), help.cells(), false),
+  EXPECT_EQ(plain::changed_lines(page.cells(), help.cells(), false, kReading),
             (Lines{"Quillpost Help!", "PgUp, [U] = Page Up"}));
 }
 
 TEST(PlainChanges, AChangeInsideAWordReadsTheWholeWord) {
-  ScreenModel before = screen("PageOne  Quillpost\n<F>illers & Travel\n");
-  ScreenModel after = screen("Pageone  Quillpost\n<F>illers & Trivia\n");
-  EXPECT_EQ(plain::changed_lines(before.cells(), after.cells(), false),
+  ScreenModel before = screen("PageOne  Quillpost\n[F]illers & Travel\n");
+  ScreenModel after = screen("Pageone  Quillpost\n[F]illers & Trivia\n");
+  EXPECT_EQ(plain::changed_lines(before.cells(), after.cells(), false, kReading),
             (Lines{"Pageone", "Trivia"}));
 }
 
@@ -201,7 +285,7 @@ TEST(PlainChanges, NothingChangedReadsAsNothing) {
   b.set_text_background(3);
   b.set_window(1, 5, 80, 6);
   b.clear_window();  // colours only
-  EXPECT_TRUE(plain::changed_lines(a.cells(), b.cells(), false).empty());
+  EXPECT_TRUE(plain::changed_lines(a.cells(), b.cells(), false, kReading).empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,7 +296,9 @@ TEST(PlainChanges, NothingChangedReadsAsNothing) {
 struct Session {
   explicit Session(console::PlainOptions options = {})
       : out(console::make_plain_output([this](std::string_view b) { writes.emplace_back(b); },
-                                       options)) {}
+                                       options)) {
+    out->read_with(kReading);
+  }
   // The program writes `bytes` (CP437 from UTF-8) to the stream.
   void show(std::string_view utf8) {
     std::string bytes = cp437(utf8);
@@ -233,14 +319,20 @@ struct Session {
 
 TEST(PlainOutput, EachNewScreenOnceThenItsKeys) {
   Session s;
-  s.show("\x1B[2J┌──────┐\n│<A>nnouncements\n│<Q>uit\n└──────┘\n");
-  EXPECT_EQ(s.wait(), "<A>nnouncements\n<Q>uit\nKeys: A Q\n");
+  s.show("\x1B[2J┌──────┐\n│[A]nnouncements\n│[Q]uit\n└──────┘\n");
+  EXPECT_EQ(s.wait(), "[A]nnouncements.\n[Q]uit.\nKeys: A, Q.\n");
   EXPECT_EQ(s.wait(), "");  // an ignored key: nothing new to say
-  s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
-  // The prompt already lists the keys: no keys line.
-  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");
-  s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
-  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");  // shown again: said again
+  s.show("\x1B[2JFirst page\n\n\n   [D]own  [E]nd");
+  // The last line lists the keys already: no keys line.
+  EXPECT_EQ(s.wait(), "\nFirst page.\n\n[D]own  [E]nd.\n");
+  s.show("\x1B[2JFirst page\n\n\n   [D]own  [E]nd");
+  EXPECT_EQ(s.wait(), "\nFirst page.\n\n[D]own  [E]nd.\n");  // shown again: said again
+}
+
+TEST(PlainOutput, LinesAreSaidInTheReadingsSpokenForms) {
+  Session s;
+  s.show("\x1B[2JThe BBS of the month\n");
+  EXPECT_EQ(s.wait(), "The board of the month.\n");
 }
 
 TEST(PlainOutput, TheNoteOfAScreenIsSaidInsteadOfWhatItDraws) {
@@ -248,28 +340,73 @@ TEST(PlainOutput, TheNoteOfAScreenIsSaidInsteadOfWhatItDraws) {
   console::ScreenNote menu;
   menu.known = true;
   menu.words = {"The menu of Caf\x82 Row."};
-  menu.entries = {{"A", "About"}, {"Q", "Quit"}};
-  menu.keys = "Keys: A Q";
+  menu.entries = {{"A", "About"}, {"Q", "Quit!"}};
+  menu.keys = "Keys: A, Q";
   s.out->note(menu);
-  s.show("\x1B[2J┌──────┐\n│<A>bout\n│<Q>uit\n└──────┘\n");
-  EXPECT_EQ(s.wait(), "The menu of Café Row.\nA  About\nQ  Quit\nKeys: A Q\n");
+  s.show("\x1B[2J┌──────┐\n│[A]bout\n│[Q]uit\n└──────┘\n");
+  EXPECT_EQ(s.wait(), "The menu of Café Row.\nA: About.\nQ: Quit!\nKeys: A, Q.\n");
 
   console::ScreenNote page;
   page.known = page.rows = true;
-  page.words = {"Page 2 of 3, A Title"};
-  page.hidden = "<D>Pgdown  <ESC>Quit";
-  page.keys = "D next page, ESC leave";
+  page.words = {"Page 2 of 3, A Title."};
+  page.hidden = {"[D]own  [E]nd", "A Title"};
+  page.keys = "Keys: D next page.";
   s.out->note(page);
-  s.out->aside("Saved to x.txt.");
-  s.show("\x1B[2JFirst line\n\n\n   <D>Pgdown  <ESC>Quit");
-  EXPECT_EQ(s.wait(), "\nSaved to x.txt.\n\nPage 2 of 3, A Title\nFirst line\nD next page, ESC leave\n");
+  s.out->aside("Saved to x.txt");
+  s.show("\x1B[2J       A Title\nFirst line\n\n\n   [D]own  [E]nd");
+  EXPECT_EQ(s.wait(), "\nSaved to x.txt.\n\nPage 2 of 3, A Title.\nFirst line.\nKeys: D next page.\n");
 
   console::ScreenNote picture;
-  picture.known = picture.any_key = true;
+  picture.known = true;
   picture.words = {"A castle.", "Call us."};
+  picture.keys = "Any key goes on.";
   s.out->note(picture);
   s.show("\x1B[2J▓▓▓ C A S T L E ▓▓▓\n");
   EXPECT_EQ(s.wait(), "\nA castle.\nCall us.\nAny key goes on.\n");
+}
+
+TEST(PlainOutput, ProseRowsReadAsParagraphsAndOneGoingOnPastThePageEndsInAnEllipsis) {
+  Session s;
+  console::ScreenNote page;
+  page.known = page.rows = page.prose = true;
+  page.words = {"Page 1 of 2, A Title."};
+  s.out->note(page);
+  s.show("\x1B[2JThe lake froze over on the thirtieth of November, a full week ahead of\n"
+         "what the old-timers at the bait shop had bet.\n\n"
+         "It has been a strange and busy year out there on the wires, and half\n"
+         "the callers now connect at speeds that would have sounded like\n");
+  EXPECT_EQ(s.wait(),
+            "Page 1 of 2, A Title.\n"
+            "The lake froze over on the thirtieth of November, a full week ahead of what the "
+            "old-timers at the bait shop had bet.\n\n"
+            "It has been a strange and busy year out there on the wires, and half the callers now "
+            "connect at speeds that would have sounded like...\n");
+}
+
+TEST(PlainOutput, APopUpWithANoteReadsAsTheNoteAndClosingItRepeatsTheKeys) {
+  Session s;
+  console::ScreenNote page;
+  page.known = page.rows = true;
+  page.keys = "Keys: D next page.";
+  s.out->note(page);
+  s.show("\x1B[2JThe page's own line\n");
+  s.wait();
+  uint8_t covered[2 * 30 * 3];
+  s.model.save_region(5, 1, 34, 3, covered);
+  console::ScreenNote help;
+  help.known = true;
+  help.words = {"Help, in words."};
+  help.keys = "Any key closes the help.";
+  s.out->window_note(help);
+  s.model.set_window(5, 1, 34, 3);
+  s.model.window_write(cp437("║ [U] = Page Up ║"));
+  EXPECT_EQ(s.wait(), "\nHelp, in words.\nAny key closes the help.\n");
+  s.model.restore_region(5, 1, 34, 3, covered);
+  EXPECT_EQ(s.wait(), "\nKeys: D next page.\n");
+  // A pop-up written later without a note reads as its glyphs again.
+  s.model.set_window(5, 1, 34, 3);
+  s.model.window_write(cp437("║ [U] = Page Up ║"));
+  EXPECT_EQ(s.wait(), "\n[U] = Page Up.\n");
 }
 
 TEST(PlainOutput, AOneLineNoticeReadsAsItsLineAndPuttingItBackSaysTheKeysAgain) {
@@ -277,8 +414,8 @@ TEST(PlainOutput, AOneLineNoticeReadsAsItsLineAndPuttingItBackSaysTheKeysAgain) 
   Session s;
   console::ScreenNote page;
   page.known = page.rows = true;
-  page.words = {"Page 1 of 2, A Title"};
-  page.keys = "D next page, L last, ESC leave";
+  page.words = {"Page 1 of 2, A Title."};
+  page.keys = "Keys: D next page, L last page, Escape leave.";
   s.out->note(page);
   s.show("\x1B[2JThe page's own line\n");
   s.wait();
@@ -289,7 +426,7 @@ TEST(PlainOutput, AOneLineNoticeReadsAsItsLineAndPuttingItBackSaysTheKeysAgain) 
   s.model.window_write(" Are you still there? Hit any key to continue reading.");
   EXPECT_EQ(s.wait(), "\nAre you still there? Hit any key to continue reading.\n");
   s.model.restore_region(10, 12, 69, 12, covered);
-  EXPECT_EQ(s.wait(), "\nD next page, L last, ESC leave\n");
+  EXPECT_EQ(s.wait(), "\nKeys: D next page, L last page, Escape leave.\n");
 }
 
 TEST(PlainOutput, ANewScreenIsToldByTheModelsClearsNotByTheBytes) {
@@ -297,14 +434,14 @@ TEST(PlainOutput, ANewScreenIsToldByTheModelsClearsNotByTheBytes) {
   s.show("\x1B[2JOne\n");
   s.wait();
   s.model.feed("\x1B[2JTwo\n");  // the clear reaches the model only, as by a window copy
-  EXPECT_EQ(s.wait(), "\nTwo\n");
+  EXPECT_EQ(s.wait(), "\nTwo.\n");
   s.out->stream("\x1B[2J");  // and bytes alone say nothing
   EXPECT_EQ(s.wait(), "");
 }
 
 TEST(PlainOutput, APopUpReadsAsItsTextAndClosingItRepeatsTheKeys) {
   Session s;
-  s.show("\x1B[2JPage text that stays under the window\n\n   <D>Pgdown  <ESC>Quit");
+  s.show("\x1B[2JPage text that stays under the window\n\n   [D]own  [E]nd");
   s.wait();
   console::Grid under = s.model.cells();
   uint8_t saved[2 * 30 * 3];
@@ -315,7 +452,7 @@ TEST(PlainOutput, APopUpReadsAsItsTextAndClosingItRepeatsTheKeys) {
   EXPECT_EQ(s.wait(), "\nHit any key to continue.\n");
   s.model.restore_region(5, 1, 34, 3, saved);
   ASSERT_EQ(s.model.cells(), under);
-  EXPECT_EQ(s.wait(), "\nKeys: D ESC\n");
+  EXPECT_EQ(s.wait(), "\nKeys: D, E.\n");
 }
 
 TEST(PlainOutput, KeysTypedIntoAFieldEchoOnOneLine) {
@@ -338,25 +475,25 @@ TEST(PlainOutput, KeysTypedIntoAFieldEchoOnOneLine) {
   s.model.window_put(0x82);
   EXPECT_EQ(s.wait(), "é");
   s.show("\x1B[2JNext screen\n");
-  EXPECT_EQ(s.wait(), "\n\nNext screen\n");  // the echo line ends first
+  EXPECT_EQ(s.wait(), "\n\nNext screen.\n");  // the echo line ends first
 }
 
 TEST(PlainOutput, CallersGetCrLfAndAsciiAndNeverAnEscape) {
   Session s({.ascii = true, .crlf = true});
-  s.show("\x1B[2J\x1B[1;33;44m╔══╗\n║<A>bout║\n║Café <Q>uit║\n╚══╝\n");
+  s.show("\x1B[2J\x1B[1;33;44m╔══╗\n║[A]bout║\n║Café [Q]uit║\n╚══╝\n");
   s.model.window_write("\a");
   s.out->bell();
   std::string out = s.wait();
-  EXPECT_EQ(out, "<A>bout\r\nCafe <Q>uit\r\nKeys: A Q\r\n\a");
+  EXPECT_EQ(out, "[A]bout.\r\nCafe [Q]uit.\r\nKeys: A, Q.\r\n\a");
   s.show("\x1B[2J\x1B[5;31mBlinking red text\x1B[0m\n");
   out = s.wait();
-  EXPECT_EQ(out, "\r\nBlinking red text\r\n");
+  EXPECT_EQ(out, "\r\nBlinking red text.\r\n");
   for (const std::string& w : s.writes) EXPECT_EQ(w.find('\x1B'), std::string::npos);
 }
 
 TEST(PlainOutput, AScreenPutBackReadsInFullUnlessItIsTheOneUnderAPopUp) {
   Session s;
-  s.show("\x1B[2JThe menu\n<A>bout\n<Q>uit");
+  s.show("\x1B[2JThe menu\n[A]bout\n[Q]uit");
   s.wait();
   ScreenModel menu = s.model;
   // A window over the menu, given back: only the keys again.
@@ -365,21 +502,21 @@ TEST(PlainOutput, AScreenPutBackReadsInFullUnlessItIsTheOneUnderAPopUp) {
   s.wait();
   s.model = menu;
   s.out->screen_restored(s.model);
-  EXPECT_EQ(s.wait(), "\nKeys: A Q\n");
+  EXPECT_EQ(s.wait(), "\nKeys: A, Q.\n");
   // A page read from the window, then the menu put back over it: the menu in full.
-  s.show("\x1B[2JA page of the article\n   <D>Pgdown  <ESC>Quit");
+  s.show("\x1B[2JA page of the article\n   [D]own  [E]nd");
   s.wait();
   s.model = menu;
   s.out->screen_restored(s.model);
-  EXPECT_EQ(s.wait(), "\nThe menu\n<A>bout\n<Q>uit\nKeys: A Q\n");
+  EXPECT_EQ(s.wait(), "\nThe menu.\n[A]bout.\n[Q]uit.\nKeys: A, Q.\n");
 }
 
 TEST(PlainOutput, AfterAnotherProgramWroteToTheScreenItIsSaidAgainInFull) {
   Session s;
-  s.show("\x1B[2JA page\n   <D>Pgdown  <ESC>Quit");
+  s.show("\x1B[2JA page\n   [D]own  [E]nd");
   s.wait();
   s.out->forget();  // a file transfer went over the line
-  EXPECT_EQ(s.wait(), "\nA page\n<D>Pgdown  <ESC>Quit\n");
+  EXPECT_EQ(s.wait(), "\nA page.\n[D]own  [E]nd.\n");
 }
 
 TEST(PlainOutput, FinishSaysOnlyAScreenNotYetHeard) {
@@ -393,7 +530,7 @@ TEST(PlainOutput, FinishSaysOnlyAScreenNotYetHeard) {
   t.show("\x1B[2JNever waited on\n");
   t.out->finish(t.model);
   ASSERT_EQ(t.writes.size(), 1u);
-  EXPECT_EQ(t.writes[0], "Never waited on\n");
+  EXPECT_EQ(t.writes[0], "Never waited on.\n");
 }
 
 }  // namespace

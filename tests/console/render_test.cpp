@@ -381,14 +381,32 @@ TEST(HostOutput, BellAndFinish) {
   ASSERT_EQ(rig.writes.size(), 4u);
   const std::string& last = rig.writes.back();
   EXPECT_EQ(std::count(last.begin(), last.end(), '\a'), 1);
-  ASSERT_GE(last.size(), 10u);
-  EXPECT_EQ(last.substr(last.size() - 10), "\x1B[0m\x1B[?25h");
+  EXPECT_TRUE(last.ends_with("\x1B[0m\x1B[?25h\x1B[25;1H\r\n")) << testing::PrintToString(last);
   MiniXterm t(80, 25);
-  t.feed(rig.all());
+  t.feed(rig.all().substr(0, rig.all().size() - 2));  // before the line end, which scrolls
   EXPECT_EQ(t.bells, 4);
   EXPECT_EQ(differences(t, m), "");
-  EXPECT_EQ(t.row(), 3);
-  EXPECT_EQ(t.col(), 6);
+}
+
+// Every way out leaves the cursor at the start of the row below the screen, wherever the screen
+// sits: the shell's prompt gets a line of its own, and the screen stays as it was.
+TEST(HostOutput, FinishLeavesTheCursorOnAFreshLineBelowTheScreen) {
+  for (TerminalSize size : {TerminalSize{80, 30}, TerminalSize{100, 40}, TerminalSize{80, 24}}) {
+    HostRig rig(size);
+    ScreenModel m = sample_screen();
+    rig.out.present(m);
+    m.feed("\x1B[3;3Hbye");
+    rig.out.finish(m);
+    const int shown = size.rows == 24 ? 24 : 25;
+    const int bottom = (size.rows - shown) / 2 + shown;  // the screen's last row, centred
+    EXPECT_EQ(rig.out.leave(), "\x1B[0m\x1B[?25h\x1B[" + std::to_string(bottom) + ";1H\r\n");
+    EXPECT_TRUE(rig.writes.back().ends_with(rig.out.leave()));
+    if (size.rows == 24) continue;
+    MiniXterm t(size.cols, size.rows);
+    t.feed(rig.all());
+    EXPECT_EQ(t.row(), bottom + 1) << size.rows;
+    EXPECT_EQ(t.col(), 1);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -25,6 +24,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "support/sleeps.h"
 
 namespace {
 
@@ -142,26 +142,6 @@ struct ChildEnd {
   int code = -1;    // the exit code, when it exited
   int signal = 0;   // the signal that killed it, when one did
 };
-
-// Waits until process `pid` sleeps in the kernel (its state in /proc is S), for at most 15 s.
-// False when it never did.
-bool sleeps_soon(pid_t pid) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::string line;
-    if (std::FILE* f = std::fopen(stat.c_str(), "r")) {
-      char buffer[512];
-      size_t n = std::fread(buffer, 1, sizeof buffer, f);
-      std::fclose(f);
-      line.assign(buffer, n);
-    }
-    size_t paren = line.rfind(") ");  // the name may hold spaces and parentheses
-    if (paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'S') return true;
-    std::this_thread::yield();
-  }
-  return false;
-}
 
 std::string describe(const ChildEnd& end) {
   if (end.timed_out) return "still running after the time allowed";
@@ -319,7 +299,7 @@ TEST(TerminalSignals, TerminateWhileTheOutputIsStuck) {
           // Ready, the child's only wait is the write nobody takes: the signal comes once it
           // sleeps there.
           if (::poll(&p, 1, 15000) == 1) {
-            EXPECT_TRUE(sleeps_soon(pid)) << c.name;
+            EXPECT_TRUE(support::sleeps_soon(pid)) << c.name;
             ::kill(pid, SIGTERM);
           }
         });
@@ -375,7 +355,7 @@ std::string drain(int fd) {
 
 // A terminating signal stops the drawing, but the terminal still gets its own colours and its
 // cursor back, so that what the shell prints next is not in the magazine's last colours.
-TEST(TerminalSignals, TheTerminalGetsItsColoursAndCursorBack) {
+TEST(TerminalSignals, TheTerminalGetsItsColoursAndCursorBackAndAFreshLine) {
   const char* term = std::getenv("TERM");
   const std::string saved_term = term ? term : "";
   ::setenv("TERM", "xterm", 1);
@@ -392,7 +372,8 @@ TEST(TerminalSignals, TheTerminalGetsItsColoursAndCursorBack) {
     EXPECT_TRUE(e.has_value()) << sig;
     const std::string sent = drain(pty.master);
     EXPECT_NE(sent.find("Quillpost Magazine"), std::string::npos) << sig;
-    EXPECT_TRUE(sent.ends_with("\x1B[0m\x1B[?25h")) << sig << testing::PrintToString(sent);
+    // Then the cursor on a fresh line below the screen (the pty turns LF into CR LF).
+    EXPECT_TRUE(sent.ends_with("\x1B[0m\x1B[?25h\x1B[25;1H\r\r\n")) << sig << testing::PrintToString(sent);
   }
   if (term)
     ::setenv("TERM", saved_term.c_str(), 1);

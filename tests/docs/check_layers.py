@@ -10,9 +10,8 @@ include", the backticked layer names are the layers below it whose headers its f
 
 A fault is a file of the program (outside tests/ and bench/) in no layer, an include of a header of a layer the including layer may not include (an arrow
 running back up), or a cycle of units (a header and its source) inside one layer, unless every
-unit of it is named in the line starting "The call chain:" (the magazine's own calls), or it is
-exactly the group of a line starting "Still to break:". Prints each fault and exits 1; exits 0
-when there is none.
+unit of it is named in the line starting "The call chain:" (the magazine's own calls). Prints
+each fault and exits 1; exits 0 when there is none.
 """
 
 import os
@@ -24,14 +23,12 @@ TICKED = re.compile(r"`([^`]+)`")
 
 
 def read_table(doc):
-    """Layers as (name, places, allowed), the units of the call chain, the cycles still to break."""
-    layers, chain, known = [], set(), []
+    """Layers as (name, places, allowed) and the units of the call chain."""
+    layers, chain = [], set()
     for line in doc.splitlines():
         units = {t[:-2] if t.endswith(".*") else t for t in TICKED.findall(line) if "/" in t}
         if line.startswith("The call chain:"):
             chain = units
-        if line.startswith("Still to break:"):
-            known.append(units)
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
         if len(cells) != 3 or not line.startswith("|"):
             continue
@@ -41,7 +38,7 @@ def read_table(doc):
         places = [p for p in TICKED.findall(cells[1]) if "/" in p]
         allowed = {a for a in TICKED.findall(cells[2]) if a.startswith("qp_")}
         layers.append((name[0], places, allowed))
-    return layers, chain, known
+    return layers, chain
 
 
 def layer_of(path, layers):
@@ -113,7 +110,7 @@ def cycles(edges):
 
 def check(root):
     with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
-        layers, chain, known = read_table(f.read())
+        layers, chain = read_table(f.read())
     if not layers:
         return ["docs/architecture.md has no layer table"]
     allowed = {name: ok for name, _, ok in layers}
@@ -139,7 +136,7 @@ def check(root):
             if other != unit:
                 edges.setdefault(unit, set()).add(other)
     for group in cycles(edges):
-        if not set(group) <= chain and set(group) not in known:
+        if not set(group) <= chain:
             faults.append(f"a cycle inside {unit_layer[group[0]]}: " + ", ".join(group) +
                           " include each other")
     if not unit_layer:

@@ -156,6 +156,28 @@ type_line() {
   tmx send-keys -t "$1" Enter
 }
 
+# Checks that the shell in pane NAME has its terminal back: echo and canonical mode, as `stty -a`
+# typed there prints them (LABEL for messages).
+check_restored() {
+  local name=$1 label=$2
+  type_line "$name" "clear; stty -a"
+  wait_for "$name" 'icanon' || return 1
+  local after
+  after=$(screen_of "$name")
+  grep -Eq '(^| )icanon( |;|$)' <<<"$after" || fail "$label: canonical mode not restored"
+  grep -Eq '(^| )echo( |;|$)' <<<"$after" || fail "$label: echo not restored"
+}
+
+# Checks that pane NAME's terminal is in raw mode (no echo, no line editing) while a program runs
+# there (LABEL for messages); says nothing where its modes cannot be read.
+check_raw() {
+  local name=$1 label=$2 modes
+  modes=$(stty -F "$(tmx display-message -p -t "$name" '#{pane_tty}')" -a 2>/dev/null)
+  [ -n "$modes" ] || return 0
+  grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "$label: echo is on while the magazine runs"
+  grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "$label: canonical mode is on while it runs"
+}
+
 # Ends the script: 0 when every case passed.
 e2e_finish() {
   if [ "$E2E_FAILURES" -ne 0 ]; then

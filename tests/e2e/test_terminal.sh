@@ -23,32 +23,14 @@ if wait_for plain '<A>nnouncements'; then
 fi
 page_one=$(screen_of plain | trimmed)
 
-# Checks that the shell pane's terminal has echo and canonical mode back (LABEL for messages).
-check_restored() {
-  local name=$1 label=$2
-  type_line "$name" "clear; stty -a"
-  wait_for "$name" 'icanon' || return 1
-  local after
-  after=$(screen_of "$name")
-  grep -Eq '(^| )icanon( |;|$)' <<<"$after" || fail "$label: canonical mode not restored"
-  grep -Eq '(^| )echo( |;|$)' <<<"$after" || fail "$label: echo not restored"
-}
-
 # Starts quillpost /0 from the shell in pane NAME and waits for Page One; checks that the
 # terminal is in raw mode meanwhile.
 run_from_shell() {
   local name=$1
   start_shell "$name" 80 25 || return 1
-  local pane_tty
-  pane_tty=$(tmx display-message -p -t "$name" '#{pane_tty}')
   type_line "$name" "$bin /0; echo status=\$?"
   wait_for "$name" '<A>nnouncements' || return 1
-  local modes
-  modes=$(stty -F "$pane_tty" -a 2>/dev/null)
-  if [ -n "$modes" ]; then
-    grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "$name: echo is on while the magazine runs"
-    grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "$name: canonical mode on while it runs"
-  fi
+  check_raw "$name" "$name"
 }
 
 # --- "i" quits at once; the terminal is given back, the last screen stays ----------------------

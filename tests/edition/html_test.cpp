@@ -230,6 +230,18 @@ TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
     EXPECT_TRUE(titles.emplace(title, path).second) << path << " and " << titles[title] << ": " << title;
     EXPECT_TRUE(descriptions.emplace(description, path).second)
         << path << " and " << descriptions[description] << ": " << description;
+    // Honest: one stop at a time, and none of a page's prompt.
+    for (const char* wrong : {"!.", "?.", "....", "&lt;D&gt;Pgdown", "Press any key"})
+      EXPECT_EQ(description.find(wrong), std::string::npos) << path << ": " << description;
+  }
+  // Page One's description names every entry of Page One but Quit.
+  const std::string index_description =
+      between(edition_pages(root)["index.html"], "<meta name=\"description\" content=\"", "\">");
+  for (const edition::IssuePage& p : edition::issue_pages()) {
+    bool entry = p.kind == edition::PageKind::menu || p.kind == edition::PageKind::bulletin;
+    if (!entry || p.back != edition::page_one_index()) continue;
+    std::string name = edition::html_escape(edition::utf8_of(p.kind == edition::PageKind::menu ? p.where : p.title));
+    EXPECT_NE(index_description.find(name), std::string::npos) << name << " in " << index_description;
   }
   std::map<std::string, std::string> pages = edition_pages(root);
   const std::string& article = pages["03-editors-corner/02-long-night-of-the-nodes.html"];

@@ -64,6 +64,8 @@ class TeeOutput : public console::Output {
   }
   bool takes_notes() const override { return second_->takes_notes(); }
   void note(const console::ScreenNote& n) override { second_->note(n); }
+  void window_note(const console::ScreenNote& n) override { second_->window_note(n); }
+  void read_with(const console::Reading& r) override { second_->read_with(r); }
   void aside(std::string_view line) override { second_->aside(line); }
   void finish(const console::ScreenModel& model) override {
     first_->finish(model);

@@ -3,11 +3,9 @@
 // Prints every page's four scores and every audit that kept one below 100, and axe-core's
 // violations; exits 1 when a category is below 100 or axe-core finds a violation.
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import lighthouse from "lighthouse";
-import puppeteer from "puppeteer-core";
-import { serve } from "./serve.mjs";
+import { report, start } from "./serve.mjs";
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const [, , chromium, root, ...only] = process.argv;
@@ -19,13 +17,8 @@ const pages = only.length ? only : [
 const categories = ["performance", "accessibility", "best-practices", "seo"];
 const faults = [];
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qp-lighthouse-"));
-const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--disable-extensions"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const server = await serve(root);
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                         userDataDir: profile });
+const run = await start(chromium, root);
+const { browser } = run;
 const axeSource = fs.readFileSync(path.join(here, "node_modules/axe-core/axe.min.js"), "utf8");
 
 // Lighthouse's mobile preset (its default: a mid-range phone's screen, a slow 4G line and a
@@ -65,7 +58,7 @@ async function axe(address) {
 
 try {
   for (const p of pages) {
-    const address = server.url + p;
+    const address = run.url + p;
     let lhr = await scores(address);
     // The simulated timings come from one real load; on a machine busy with other work that one
     // load may be slow: a page whose performance alone misses is loaded again, up to twice.
@@ -81,10 +74,6 @@ try {
     for (const v of await axe(address)) faults.push(`${p}: axe-core: ${v}`);
   }
 } finally {
-  await browser.close();
-  await server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await run.end();
 }
-for (const f of faults) console.log("FAIL: " + f);
-if (faults.length === 0) console.log("ok");
-process.exit(faults.length ? 1 : 0);
+report(faults);

@@ -2,25 +2,15 @@
 // the edition served over the loopback interface.
 //   node edition.mjs CHROMIUM EDITION_ROOT
 // Prints one line per fault and exits 1 when there is one.
-import fs from "node:fs";
-import os from "node:os";
-import path from "node:path";
-import puppeteer from "puppeteer-core";
-import { serve } from "./serve.mjs";
+import { report, start } from "./serve.mjs";
 
 const [, , chromium, root] = process.argv;
-const server = await serve(root);
-const url = (p) => server.url + p;
+const run = await start(chromium, root);
+const { browser } = run;
+const url = (p) => run.url + p;
 const faults = [];
 const fail = (what) => faults.push(what);
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qp-chromium-"));
-const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--disable-extensions"];
-// Chromium will not run its sandbox as root; only then is it switched off.
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                         userDataDir: profile });
 try {
   const page = await browser.newPage();
   // A script that throws fails the test, whatever the page.
@@ -203,10 +193,6 @@ try {
   await page.keyboard.press("d");
   if (await hash() !== "#p2") fail("without script a key still moved the page");
 } finally {
-  await browser.close();
-  await server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await run.end();
 }
-for (const f of faults) console.log("FAIL: " + f);
-if (faults.length === 0) console.log("ok");
-process.exit(faults.length ? 1 : 0);
+report(faults);

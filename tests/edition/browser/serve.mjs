@@ -1,9 +1,12 @@
-// A static file server on the loopback interface for the web edition's tests: the edition as a
-// web server would give it (a browser audits an http:// page, not a file:// one).
+// What the web edition's browser tests share: a static file server on the loopback interface
+// (the edition as a web server would give it: a browser audits an http:// page, not a file://
+// one), the system's Chromium with a profile of its own, and the report of the faults found.
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+import puppeteer from "puppeteer-core";
 
 const types = {
   ".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
@@ -39,4 +42,30 @@ export function serve(root) {
                 close: () => new Promise((done) => server.close(done)) });
     });
   });
+}
+
+// Serves `root` and starts `chromium` headless; resolves to { url, browser, end }, `end` closing
+// both and removing the profile.
+export async function start(chromium, root) {
+  const server = await serve(root);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qp-chromium-"));
+  const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-extensions"];
+  // Chromium will not run its sandbox as root; only then is it switched off.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+                                           userDataDir: profile });
+  const end = async () => {
+    await browser.close();
+    await server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { url: server.url, browser, end };
+}
+
+// Prints one line a fault ("ok" when there is none) and exits 1 when there is one.
+export function report(faults) {
+  for (const f of faults) console.log("FAIL: " + f);
+  if (faults.length === 0) console.log("ok");
+  process.exit(faults.length ? 1 : 0);
 }
