@@ -30,7 +30,7 @@ endif()
 # XDG position path and its file times, the remote callers' harness (fork and socketpair), the
 # folders' modes, the editions' workers, node on a pipe.
 set(QP_PLATFORM_TEST_EXCLUDE
-  "console/(terminal|keys)_test\\.cpp$"
+  "console/(terminal|key_source)_test\\.cpp$"
   "program/position_test\\.cpp$"
   "remote/[a-z_]+\\.cpp$"
   "export/output_dir_test\\.cpp$"
