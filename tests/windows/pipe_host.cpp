@@ -8,26 +8,11 @@
 
 #include <cstdio>
 #include <string>
+
+#include "command_line.h"
 #include <thread>
 
 namespace {
-
-// One argument as CreateProcess's command line takes it back apart.
-std::string quoted(const std::string& arg) {
-  std::string out = "\"";
-  size_t slashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++slashes;
-      continue;
-    }
-    out.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
-    slashes = 0;
-    out += c;
-  }
-  out.append(slashes * 2, '\\');
-  return out + "\"";
-}
 
 // Copies `from` to `to` until `from` ends, then closes `to` when asked.
 void relay(HANDLE from, HANDLE to, bool close_after) {
@@ -53,8 +38,7 @@ int main(int argc, char** argv) {
   ::SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
   ::SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
 
-  std::string command;
-  for (int i = 1; i < argc; ++i) command += (i > 1 ? " " : "") + quoted(argv[i]);
+  std::string command = windows_tests::command_line(argc, argv, 1);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
