@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/dos.h"
+#include "console/key_records.h"
 #include "platform/output.h"
 #include "platform/terminal.h"
 
@@ -23,7 +24,12 @@ size_t g_typeahead_peak = 0;
 class FdKeySource : public KeySource {
  public:
   FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host, Remote remote = {})
-      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host), remote_(std::move(remote)) {
+      : fd_(fd),
+        records_(platform::gives_key_records(fd)),
+        decoder_(records_ ? KeyInput::dos : input),
+        escape_ms_(escape_ms),
+        host_(host),
+        remote_(std::move(remote)) {
     // A closed input (started with <&-) has nothing to give.
     if (platform::is_closed(fd_)) eof_ = true;
   }
@@ -158,6 +164,8 @@ class FdKeySource : public KeySource {
         if (host_) host_->resized();
       } else if (sig.kind == platform::SignalKind::terminate) {
         program_exit(128 + sig.number, ExitReason::signal);
+      } else if (sig.kind == platform::SignalKind::interrupt) {
+        program_exit(0, ExitReason::interrupted);
       } else {
         if (sig.kind == platform::SignalKind::stop) platform::suspend_terminal();
         platform::resume_terminal();
@@ -188,7 +196,8 @@ class FdKeySource : public KeySource {
 
   // Reads at most `most` bytes and decodes them into `keys`; the number of bytes read.
   size_t read_input(size_t most, std::deque<uint8_t>& keys) {
-    const long n = platform::read_input(fd_, buf_, std::min(sizeof buf_, most));
+    const long n = records_ ? read_records(std::min(sizeof buf_, most))
+                            : platform::read_input(fd_, buf_, std::min(sizeof buf_, most));
     if (n > 0) {
       std::string_view bytes(buf_, static_cast<size_t>(n));
       std::string data, reply;
@@ -211,6 +220,19 @@ class FdKeySource : public KeySource {
       decoder_.timeout(keys);
     }
     return 0;
+  }
+
+  // A console's key records, turned into DOS key bytes in buf_: how many (0: the input failed;
+  // -1: only records that type nothing).
+  long read_records(size_t most) {
+    platform::KeyRecord records[64];
+    const long got = platform::read_key_records(fd_, records, std::clamp<size_t>(most / 8, 1, 64));
+    if (got <= 0) return got;
+    std::string bytes;
+    for (long i = 0; i < got; ++i) bytes += dos_key_bytes(records[i]);
+    const size_t n = std::min(bytes.size(), sizeof buf_);
+    bytes.copy(buf_, n);
+    return n > 0 ? static_cast<long>(n) : -1;
   }
 
   void resolve_timeout() {
@@ -251,6 +273,7 @@ class FdKeySource : public KeySource {
   static constexpr size_t kDiscardMost = 1024 * 1024;
 
   int fd_;
+  bool records_;  // the input gives key records (a console's), not bytes
   char buf_[kDiscardChunk];
   KeyDecoder decoder_;
   int escape_ms_;
