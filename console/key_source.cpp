@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/dos.h"
 #include "console/input_pace.h"
+#include "console/key_records.h"
 #include "platform/output.h"
 #include "platform/terminal.h"
 
@@ -23,9 +24,10 @@ size_t g_typeahead_peak = 0;
 
 class FdKeySource : public KeySource {
  public:
-  FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host, Remote remote = {})
+  FdKeySource(int fd, KeyInput input, int escape_ms, SizedOutput* host, Remote remote = {})
       : fd_(fd),
-        decoder_(input),
+        records_(platform::gives_key_records(fd)),
+        decoder_(records_ ? KeyInput::dos : input),
         escape_ms_(escape_ms),
         host_(host),
         remote_(std::move(remote)),
@@ -173,6 +175,8 @@ class FdKeySource : public KeySource {
         resize_.ask();
       } else if (sig.kind == platform::SignalKind::terminate) {
         program_exit(128 + sig.number, ExitReason::signal);
+      } else if (sig.kind == platform::SignalKind::interrupt) {
+        program_exit(0, ExitReason::interrupted);
       } else {
         if (sig.kind == platform::SignalKind::stop) platform::suspend_terminal();
         platform::resume_terminal();
@@ -206,7 +210,7 @@ class FdKeySource : public KeySource {
     most = std::min(sizeof buf_, most);
     if (paced_) most = std::min(most, budget_.left(Clock::now()));
     if (most == 0) return 0;  // the rest waits for the budget
-    const long n = platform::read_input(fd_, buf_, most);
+    const long n = records_ ? read_records(most) : platform::read_input(fd_, buf_, most);
     if (n > 0) {
       if (paced_) budget_.spend(static_cast<size_t>(n));
       std::string_view bytes(buf_, static_cast<size_t>(n));
@@ -231,6 +235,19 @@ class FdKeySource : public KeySource {
       decoder_.timeout(keys);
     }
     return 0;
+  }
+
+  // A console's key records, turned into DOS key bytes in buf_: how many (0: the input failed;
+  // -1: only records that type nothing).
+  long read_records(size_t most) {
+    platform::KeyRecord records[64];
+    const long got = platform::read_key_records(fd_, records, std::clamp<size_t>(most / 8, 1, 64));
+    if (got <= 0) return got;
+    std::string bytes;
+    for (long i = 0; i < got; ++i) bytes += dos_key_bytes(records[i]);
+    const size_t n = std::min(bytes.size(), sizeof buf_);
+    bytes.copy(buf_, n);
+    return n > 0 ? static_cast<long>(n) : -1;
   }
 
   void resolve_timeout() {
@@ -271,10 +288,11 @@ class FdKeySource : public KeySource {
   static constexpr size_t kDiscardMost = 1024 * 1024;
 
   int fd_;
+  bool records_;  // the input gives key records (a console's), not bytes
   char buf_[kDiscardChunk];
   KeyDecoder decoder_;
   int escape_ms_;
-  TerminalOutput* host_;
+  SizedOutput* host_;
   Remote remote_;
   bool scan_next_ = false;  // the last key given was a 0: a scan code follows
   std::deque<uint8_t> queue_;  // DOS key bytes typed ahead
@@ -289,7 +307,7 @@ class FdKeySource : public KeySource {
 }  // namespace
 
 std::unique_ptr<KeySource> make_fd_key_source(int fd, KeyInput input, int escape_ms,
-                                              TerminalOutput* host, Remote remote) {
+                                              SizedOutput* host, Remote remote) {
   g_typeahead_peak = 0;
   return std::make_unique<FdKeySource>(fd, input, escape_ms, host, std::move(remote));
 }

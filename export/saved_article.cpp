@@ -1,13 +1,10 @@
 // The saved article writer.
 #include "export/saved_article.h"
 
-#include <stdio.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "console/dos.h"
+#include "platform/files.h"
 
 namespace saving {
 
@@ -27,19 +24,18 @@ TextFile::~TextFile() {
 
 bool TextFile::open(const std::string& path) {
   if (file_) close();
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = platform::create_file(path);
   failed_ = false;
   error_ = 0;
   return file_ != nullptr;
 }
 
-bool TextFile::open_fd(int fd, std::function<bool(bool)> finish) {
+void TextFile::open_stream(std::FILE* file, std::function<bool(bool)> finish) {
   if (file_) close();
-  file_ = ::fdopen(fd, "wb");
+  file_ = file;
   failed_ = false;
   error_ = 0;
-  if (file_) finish_ = std::move(finish);
-  return file_ != nullptr;
+  finish_ = std::move(finish);
 }
 
 void TextFile::put(char c) {
@@ -65,7 +61,7 @@ bool TextFile::close() {
     // A file that replaces another must be on the disk before it does (a full disk may only tell
     // when the blocks are allocated), and is put in place while still open (and so still locked
     // as one being written).
-    ok = ok && check(::fdatasync(::fileno(file_)) == 0);
+    ok = ok && check(platform::sync_stream(file_));
     ok = check(finish(ok));
   }
   ok = check(std::fclose(file_) == 0) && ok;

@@ -64,9 +64,6 @@ std::string log_path(std::string_view path, size_t most = 160);
 // caller socat says it accepted, else "local"), "" when it has none.
 std::string peer_address(int fd);
 
-// Something listens for log lines at the local socket `socket_path` (datagram or stream).
-bool syslog_reachable(const std::string& socket_path);
-
 // The name of `how` as the log writes it.
 const char* call_end_name(CallEnd how);
 

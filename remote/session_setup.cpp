@@ -1,12 +1,11 @@
 // Start-up of a remote session: its steps in order, and the log's end line.
 #include "remote/session_setup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 
+#include "platform/child.h"
+#include "platform/connection.h"
 #include "remote/caller_log.h"
 #include "remote/limits.h"
 #include "remote/session_folder.h"
@@ -31,15 +30,16 @@ int check_saves(const Options& options, bool remote, std::string& sz) {
     std::fputs("quillpost: --zmodem sends the caller's saves, so it needs --save-dir\n", stderr);
     return 2;
   }
+  if (options.zmodem && !platform::starts_children()) {
+    std::fputs("quillpost: --zmodem needs sz, which this build cannot start\n", stderr);
+    return 2;
+  }
   if (options.zmodem && (sz = find_sz()).empty()) {
     std::fputs("quillpost: --zmodem needs sz, which is not installed (Debian package lrzsz)\n",
                stderr);
     return 2;
   }
-  struct stat st{};
-  if (!options.save_dir.empty() &&
-      (::stat(options.save_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-       ::access(options.save_dir.c_str(), W_OK | X_OK) != 0)) {
+  if (!options.save_dir.empty() && !platform::writable_folder(options.save_dir)) {
     std::fprintf(stderr, "quillpost: --save-dir %s is not a folder this program can write in\n",
                  options.save_dir.c_str());
     return 2;
@@ -56,6 +56,8 @@ int open_log(const Options& options, bool remote, Call& call) {
     return 2;
   }
   if (!remote) return 0;
+  // Where the system keeps no log (Windows), a caller is logged only where --log says.
+  if (options.log.empty() && !platform::has_system_log()) return 0;
   std::string error;
   call.log = CallerLog::open(options.log.empty() ? "syslog" : options.log, error);
   if (call.log) return 0;

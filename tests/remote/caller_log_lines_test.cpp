@@ -15,6 +15,7 @@
 #include <string>
 
 #include "caller.h"
+#include "platform/connection.h"
 #include "remote/caller_log.h"
 
 namespace {
@@ -112,9 +113,9 @@ TEST(CallerLogLines, ALogSocketThatListensIsReached) {
   addr.sun_family = AF_UNIX;
   std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  EXPECT_TRUE(remote::syslog_reachable(path));
+  EXPECT_TRUE(platform::system_log_reachable(path));
   ::close(fd);
-  EXPECT_FALSE(remote::syslog_reachable(dir.path() + "/nothing"));
+  EXPECT_FALSE(platform::system_log_reachable(dir.path() + "/nothing"));
 }
 
 // A save the caller could not make is a line too, with why.
