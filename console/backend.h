@@ -44,6 +44,17 @@ class Output {
   virtual void aside(std::string_view) {}
 };
 
+// An output path drawn for a window of its own size (the host terminal, a console drawn cell by
+// cell): the key source holds keys while it is too small and has it drawn again after a resize.
+class SizedOutput : public Output {
+ public:
+  // The window changed size: the next present() asks its size and draws everything again.
+  virtual void resized() = 0;
+  virtual bool needs_redraw() const = 0;
+  // The window is smaller than 80x24 (as of the last present()): keys wait until it grows.
+  virtual bool too_small() const = 0;
+};
+
 // A source of DOS key bytes.
 class KeySource {
  public:

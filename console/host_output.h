@@ -21,7 +21,7 @@ std::string size_notice(TerminalSize size);
 // The host terminal: the model rendered as UTF-8, only what changed since the last frame, one
 // write a frame (bells included), the 80x25 screen centred in a larger terminal. On a terminal
 // of 24 rows one row of the screen is left out (see row_fit.h).
-class TerminalOutput : public Output {
+class TerminalOutput : public SizedOutput {
  public:
   using Sizer = std::function<TerminalSize()>;
   // Told the bytes that leave the terminal to the shell whenever they change (see leave()).
@@ -39,10 +39,10 @@ class TerminalOutput : public Output {
 
   void forget() override { resized(); }
   // The terminal changed size: the next present() asks its size and draws everything again.
-  void resized() { size_known_ = false; }
-  bool needs_redraw() const { return !size_known_; }
+  void resized() override { size_known_ = false; }
+  bool needs_redraw() const override { return !size_known_; }
   // The terminal is smaller than 80x24 (as of the last present()): keys wait until it grows.
-  bool too_small() const { return size_.cols < kCols || size_.rows < kRows - 1; }
+  bool too_small() const override { return size_.cols < kCols || size_.rows < kRows - 1; }
   // The row of the screen left out on a terminal of 24 rows (as of the last frame); 0: none.
   int left_out() const { return left_out_; }
   // What gives the terminal back on every way out: its own colours and a visible cursor, then the

@@ -23,7 +23,7 @@ size_t g_typeahead_peak = 0;
 
 class FdKeySource : public KeySource {
  public:
-  FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host, Remote remote = {})
+  FdKeySource(int fd, KeyInput input, int escape_ms, SizedOutput* host, Remote remote = {})
       : fd_(fd),
         records_(platform::gives_key_records(fd)),
         decoder_(records_ ? KeyInput::dos : input),
@@ -277,7 +277,7 @@ class FdKeySource : public KeySource {
   char buf_[kDiscardChunk];
   KeyDecoder decoder_;
   int escape_ms_;
-  TerminalOutput* host_;
+  SizedOutput* host_;
   Remote remote_;
   bool scan_next_ = false;  // the last key given was a 0: a scan code follows
   std::deque<uint8_t> queue_;  // DOS key bytes typed ahead
@@ -288,7 +288,7 @@ class FdKeySource : public KeySource {
 }  // namespace
 
 std::unique_ptr<KeySource> make_fd_key_source(int fd, KeyInput input, int escape_ms,
-                                              TerminalOutput* host, Remote remote) {
+                                              SizedOutput* host, Remote remote) {
   g_typeahead_peak = 0;
   return std::make_unique<FdKeySource>(fd, input, escape_ms, host, std::move(remote));
 }

@@ -100,14 +100,20 @@ class PlainOutput : public Output {
   // The screen was cleared (or put back, or written over) since the last wait.
   bool is_new(const ScreenModel& model) const { return cleared_ || model.clears() != clears_heard_; }
 
-  // A line as it is said: in the magazine's spoken forms, ended as a sentence.
-  std::string said(std::string_view line) const {
-    return plain::sentence(reading_.spoken ? reading_.spoken(line) : std::string(line));
+  // A line as it is said: in the magazine's spoken forms, ended as a sentence, columns set apart
+  // by `gap` blanks or more as sentences of their own.
+  std::string said(std::string_view line, size_t gap = kRowGap) const {
+    return plain::sentence(reading_.spoken ? reading_.spoken(line) : std::string(line), gap);
   }
 
-  void add_said(std::vector<std::string>& lines, const std::vector<std::string>& more) const {
-    for (const std::string& l : more) lines.push_back(said(l));
+  void add_said(std::vector<std::string>& lines, const std::vector<std::string>& more,
+                size_t gap = kRowGap) const {
+    for (const std::string& l : more) lines.push_back(said(l, gap));
   }
+
+  // A page's rows keep two blanks inside a sentence (after a full stop, in a table's header); a
+  // pop-up's short lines set their parts apart with two ("Enter: search  ESC: close").
+  static constexpr size_t kRowGap = 3, kWindowGap = 2;
 
   // Whether `line` is a row the note says not to say.
   bool hidden(const std::string& line) const {
@@ -179,7 +185,8 @@ class PlainOutput : public Output {
     } else {
       echoed = echo(model, out);
       if (!echoed)
-        add_said(lines, plain::sentences_over_lines(plain::changed_lines(heard_, now, options_.ascii, reading_)));
+        add_said(lines, plain::sentences_over_lines(plain::changed_lines(heard_, now, options_.ascii, reading_)),
+                 kWindowGap);
     }
     window_note_ = {};
     if (!asides_.empty()) {

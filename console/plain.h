@@ -93,10 +93,11 @@ std::vector<std::string> paragraphs(const std::vector<std::string>& lines, bool 
 // open x" are one sentence).
 std::vector<std::string> sentences_over_lines(const std::vector<std::string>& lines);
 
-// `line` as a sentence a speech engine ends: columns set apart by wide gaps become sentences of
-// their own, and a full stop goes after a last word that has no end (a colon, which leads to a
-// list or a field, is one, and so is a comma, which ends a line of verse with a pause).
-std::string sentence(std::string_view line);
+// `line` as a sentence a speech engine ends: columns set apart by gaps of `gap` blanks or more
+// become sentences of their own, and a full stop goes after a last word that has no end (a colon,
+// which leads to a list or a field, is one, and so is a comma, which ends a line of verse with a
+// pause).
+std::string sentence(std::string_view line, size_t gap = 3);
 
 }  // namespace plain
 }  // namespace console

@@ -355,7 +355,7 @@ void end_sentence(std::string& out) {
 
 }  // namespace
 
-std::string sentence(std::string_view line) {
+std::string sentence(std::string_view line, size_t gap) {
   std::string out;
   size_t blanks = 0;
   bool words = false;
@@ -364,7 +364,7 @@ std::string sentence(std::string_view line) {
       ++blanks;
       continue;
     }
-    if (words && blanks >= 3) {
+    if (words && blanks >= gap) {
       // Words set apart by a wide gap are columns: one sentence each.
       end_sentence(out);
       out += ' ';

@@ -86,7 +86,7 @@ void open_host(const HostOptions& options) {
     }
   }
   std::unique_ptr<Output> out;
-  TerminalOutput* screen = nullptr;  // the host terminal, which the key source holds keys for
+  SizedOutput* screen = nullptr;  // a window of its own size, which the key source holds keys for
   switch (choice.path) {
     case OutputPath::plain:
       out = make_plain_output(writer, {choice.ascii, choice.crlf});
@@ -105,9 +105,13 @@ void open_host(const HostOptions& options) {
     case OutputPath::stream:
       out = make_stream_output(writer, choice.bells);
       break;
-    case OutputPath::cells:
-      out = std::make_unique<CellOutput>(platform::open_cell_screen(out_fd, render::kCgaPalette));
+    case OutputPath::cells: {
+      auto cells =
+          std::make_unique<CellOutput>(platform::open_cell_screen(out_fd, render::kCgaPalette));
+      screen = cells.get();
+      out = std::move(cells);
       break;
+    }
   }
   install(std::move(out), make_fd_key_source(options.in_fd, choice.keys, choice.escape_ms, screen,
                                              std::move(link)));

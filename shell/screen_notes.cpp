@@ -8,7 +8,7 @@
 #include "issue/picture_text.h"
 #include "popups/help.h"
 #include "reader/reading.h"
-#include "session/record.h"
+#include "session/policy.h"
 
 namespace shell {
 namespace {
@@ -49,9 +49,9 @@ ScreenNote any_key_screen(issue::Screen screen) {
 std::string function_keys(bool saves, bool goes_back) {
   if (issue::quick_mode == 1) return {};
   std::string keys = " F1 help";
-  if (saves) keys += ", F2 save the article";
+  if (saves && session::policy().saves_allowed) keys += ", F2 save the article";
   keys += ", F3 search";
-  if (goes_back && session::record().policy.keep_position) keys += ", F4 back to where you stopped";
+  if (goes_back && session::policy().keep_position) keys += ", F4 back to where you stopped";
   return keys + ".";
 }
 

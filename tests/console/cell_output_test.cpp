@@ -19,6 +19,7 @@ struct FakeConsole : platform::CellScreen {
   platform::Size size() override { return {cols, rows}; }
   void draw(int x, int y, const platform::Cell* run, int count) override {
     ASSERT_TRUE(x >= 0 && y >= 0 && x + count <= cols && y < rows);
+    ASSERT_LE(cols * rows, static_cast<int>(cells.size()));
     for (int i = 0; i < count; ++i) cells[static_cast<size_t>(y * cols + x + i)] = run[i];
     written += count;
     ++calls;
@@ -107,6 +108,43 @@ TEST(CellOutput, ALargerWindowHasTheScreenInItsMiddle) {
   EXPECT_EQ(r.console->at(10, 3).glyph, u'X');
   EXPECT_EQ(r.console->cursor_x, 11);
   EXPECT_EQ(r.console->cursor_y, 3);
+}
+
+// A window of 24 rows shows the screen less its emptiest row, as a terminal of 24 rows does.
+TEST(CellOutput, AWindowOf24RowsLeavesOutTheRowThatShowsLeast) {
+  Rig r(80, 24);
+  for (int row = 1; row <= 25; ++row)
+    if (row != 12) r.model.feed("\x1B[" + std::to_string(row) + ";1HRow " + std::to_string(row));
+  r.model.feed("\x1B[20;3H");
+  r.out->present(r.model);
+  EXPECT_EQ(r.console->at(4, 10).glyph, u'1');  // "Row 11" where it was
+  EXPECT_EQ(r.console->at(5, 11).glyph, u'3');  // "Row 13" closed up over the empty row 12
+  EXPECT_EQ(r.console->at(5, 23).glyph, u'5');  // "Row 25" on the window's last row
+  EXPECT_EQ(r.console->cursor_y, 18);           // the cursor's row 20 moved up with it
+  EXPECT_FALSE(r.out->too_small());
+}
+
+TEST(CellOutput, AWindowTooSmallShowsTheNoticeThenTheScreenAgain) {
+  auto screen = std::make_unique<FakeConsole>(80, 25);
+  FakeConsole* console = screen.get();
+  CellOutput out(std::move(screen));
+  ScreenModel model;
+  model.feed("Page One");
+  console->cols = 60;  // the window made smaller
+  console->rows = 20;
+  out.present(model);
+  EXPECT_TRUE(out.too_small());
+  std::u16string first;
+  for (int x = 0; x < 59; ++x) first += console->at(x, 0).glyph;
+  EXPECT_EQ(first, u"Quillpost Magazine needs at least 80x24; this one is 60x20.");
+  EXPECT_EQ(console->at(0, 1).glyph, u' ');  // the rest of the window blank
+  console->cols = 80;  // and larger again: everything is drawn
+  console->rows = 25;
+  console->written = 0;
+  out.present(model);
+  EXPECT_FALSE(out.too_small());
+  EXPECT_EQ(console->written, 80 * 25);
+  EXPECT_EQ(console->at(0, 0).glyph, u'P');
 }
 
 TEST(CellOutput, WhatElseWroteToTheConsoleIsDrawnOver) {
