@@ -1,7 +1,8 @@
 # End-to-end under wine: quillpost.exe in the console wine gives it in tmux, and the Linux build
 # in a pane beside it, read with the same keys: the opening screens, Page One, a section menu, an
 # article paged down and up, F1 help, F2 save, F3 search, Q with the closing screens. Every
-# screen's text is the same in both panes, both saves are the same bytes, both end with status 0.
+# screen's text and colours are the same in both panes, both saves are the same bytes, both end
+# with status 0.
 # Usage: bash wine_reading.sh /path/to/quillpost.exe /path/to/linux/quillpost
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -15,8 +16,8 @@ trap 'e2e_cleanup; [ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
 mkdir "$dir/lin" "$dir/win"
 
 # Each started as its pane's own command, on a terminal with nothing on it yet: wine's console
-# takes the terminal as it finds it.
-start_pane lin 80 25 bash -c "cd '$dir/lin' && '$linbin'; echo \$? >'$dir/lin.status'"
+# takes the terminal as it finds it. The Linux build in 16 colours, as wine's console draws them.
+start_pane lin 80 25 bash -c "cd '$dir/lin' && '$linbin' --colors 16; echo \$? >'$dir/lin.status'"
 start_pane win 80 25 bash -c "cd '$dir/win' && wine '$winbin'; echo \$? >'$dir/win.status'"
 
 # Tmux KEYS to both panes and both screens changed (no KEYS: as they are); then PATTERN on both
