@@ -138,12 +138,14 @@ class PlainOutput : public Output {
     }
     for (const std::string& w : note_.words) lines.push_back(said(text_of(w, options_.ascii)));
     if (note_.rows) {
+      const bool laid_out = !note_.layout.empty();
       std::vector<std::string> rows;
-      for (std::string& line : plain::screen_lines(now, options_.ascii, reading_))
+      for (std::string& line : laid_out ? plain::laid_out_lines(now, options_.ascii, reading_, note_.layout, note_.goes_on)
+                                        : plain::screen_lines(now, options_.ascii, reading_))
         if (!hidden(line)) rows.push_back(std::move(line));
       while (!rows.empty() && rows.back().empty()) rows.pop_back();
       while (!rows.empty() && rows.front().empty()) rows.erase(rows.begin());
-      add_said(lines, note_.prose ? plain::paragraphs(rows, true) : rows);
+      add_said(lines, note_.prose && !laid_out ? plain::paragraphs(rows, true) : rows);
     }
     for (const ScreenNote::Entry& e : note_.entries)
       lines.push_back(said(text_of(e.key, options_.ascii) + ": " + text_of(e.word, options_.ascii)));

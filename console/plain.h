@@ -88,6 +88,15 @@ std::string keys_line(const std::vector<std::string>& lines, const Reading& read
 // filled to the wrap and has no end go on overleaf: that paragraph ends in "...".
 std::vector<std::string> paragraphs(const std::vector<std::string>& lines, bool page = false);
 
+// A page's rows as the content lays them out (`marks`: ScreenNote::layout): each paragraph one
+// line, a row that goes on as the screen wrapped it joined without a blank, lines, headings and
+// kept rows lines of their own (only kept rows with their indentation), rules left out,
+// runs of blank rows one empty line. When the page's last paragraph `goes_on` on the next page
+// in the middle of a sentence, it ends in "...". A line of verse whose sentence goes on in the
+// next ends in a comma.
+std::vector<std::string> laid_out_lines(const Grid& cells, bool ascii, const Reading& reading,
+                                        std::string_view marks, bool goes_on = false);
+
 // Lines of a window as sentences: a line without an end goes on in the next when that one starts
 // in small letters or the line ends in "and" or "or" ("Sorry, Quillpost Magazine" and "cannot
 // open x" are one sentence).

@@ -203,6 +203,44 @@ TEST(PlainSentences, WrappedRowsJoinIntoParagraphsShortRowsStayLines) {
                    "   Short line"}));
 }
 
+TEST(PlainSentences, APageReadsAsTheContentLaysItOut) {
+  // Marks a row: a centred title, a rule, a paragraph over two rows and one over three with a
+  // row of 81 that the screen wraps, a kept table, verse, a heading, a paragraph going on.
+  ScreenModel m = screen(
+      "                 The Title\n"
+      "=====\n"
+      "\n"
+      "   The lake froze over on the thirtieth of November, a week ahead of\n"
+      "   what the old-timers had bet.\n"
+      "Ten, eleven, twelve, thirteen, fourteen, fifteen, sixteen, seventeen, eighteen, nineteen\n"
+      "and on.\n"
+      "    Calls answered ........ 41,806\n"
+      "    Files uploaded ......... 3,147\n"
+      "   I hear it through the wall: the same two notes\n"
+      "   over and over, a door that will not open.\n"
+      "A Heading\n"
+      "It has been a strange and busy year out there on the wires, and\n"
+      "half the callers\n");
+  const std::string marks = "CR PpP+pFFLLHPp";  // the row of 88 takes two
+  const Lines said = {"The Title",
+                      "",
+                      "The lake froze over on the thirtieth of November, a week ahead of what the "
+                      "old-timers had bet.",
+                      "Ten, eleven, twelve, thirteen, fourteen, fifteen, sixteen, seventeen, eighteen, "
+                      "nineteen and on.",
+                      "    Calls answered ........ 41,806",
+                      "    Files uploaded ......... 3,147",
+                      "I hear it through the wall: the same two notes,",
+                      "over and over, a door that will not open.",
+                      "A Heading",
+                      "It has been a strange and busy year out there on the wires, and half the callers..."};
+  EXPECT_EQ(plain::laid_out_lines(m.cells(), false, kReading, marks, true), said);
+  // Not going on overleaf: no ellipsis; rows past the marks read as rows.
+  Lines plainly = said;
+  plainly.back().resize(plainly.back().size() - 3);
+  EXPECT_EQ(plain::laid_out_lines(m.cells(), false, kReading, marks, false), plainly);
+}
+
 // ---------------------------------------------------------------------------------------------
 // What changed on the same screen
 // ---------------------------------------------------------------------------------------------
