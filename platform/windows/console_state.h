@@ -1,7 +1,7 @@
 // The Windows console's screen as the magazine found it, for every way out to put back.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "platform/windows/system.h"
 
@@ -9,7 +9,7 @@ namespace platform::windows {
 
 struct ConsoleState {
   int host_fd = -1;             // a VT host terminal's handle (set_host), for its give-back bytes
-  std::string_view give_back;
+  std::string give_back;
   bool saved = false;           // the screen below was changed and is to be put back
   HANDLE out = nullptr;
   CONSOLE_SCREEN_BUFFER_INFOEX info{};  // the colours, the buffer and the window

@@ -143,7 +143,7 @@ void enter_raw_mode(int fd) {
 
 void set_host(int fd, std::string_view give_back, std::string_view) {
   windows::console_state().host_fd = fd;
-  windows::console_state().give_back = give_back;
+  windows::console_state().give_back.assign(give_back);
 }
 
 void restore_modes(bool emergency) {
