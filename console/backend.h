@@ -30,6 +30,8 @@ class Output {
   virtual void screen_restored(const ScreenModel&) {}
   // The program ends: show the last screen and give the terminal back as it was.
   virtual void finish(const ScreenModel& model) = 0;
+  // The last thing the program says, after the last screen (CP437; see console::farewell).
+  virtual void farewell(std::string_view) {}
   // Something else wrote to the reader's screen (a file transfer): what it shows is unknown, and
   // the next present() draws everything.
   virtual void forget() {}

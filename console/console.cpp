@@ -115,6 +115,10 @@ void set_describe(Describe describe, Reading reading) {
   if (s.out && s.out->takes_notes()) s.out->read_with(s.reading);
 }
 
+void farewell(std::string_view line) {
+  if (State& s = state(); s.out) s.out->farewell(line);
+}
+
 void aside(std::string_view line) {
   if (State& s = state(); s.out) s.out->aside(line);
 }

@@ -36,11 +36,14 @@ class TerminalOutput : public SizedOutput {
   void present(const ScreenModel& model) override;
   void bell() override;
   void finish(const ScreenModel& model) override;
+  void farewell(std::string_view line) override { farewell_ = line; }
 
-  void forget() override { resized(); }
-  // The terminal changed size: the next present() asks its size and draws everything again.
-  void resized() override { size_known_ = false; }
-  bool needs_redraw() const override { return !size_known_; }
+  // Something else wrote on the terminal: the next present() draws everything again.
+  void forget() override { size_known_ = false; }
+  // The terminal may have changed size: the next present() asks, and draws everything again
+  // (recentred) only when the size is not the one drawn for.
+  void resized() override { size_asked_ = true; }
+  bool needs_redraw() const override { return !size_known_ || size_asked_; }
   // The terminal is smaller than 80x24 (as of the last present()): keys wait until it grows.
   bool too_small() const override { return size_.cols < kCols || size_.rows < kRows - 1; }
   // The row of the screen left out on a terminal of 24 rows (as of the last frame); 0: none.
@@ -64,6 +67,7 @@ class TerminalOutput : public SizedOutput {
   render::Glyphs glyphs_;
   TerminalSize size_;
   bool size_known_ = false;
+  bool size_asked_ = false;  // resized() since the last frame: the size is asked again
   bool shown_valid_ = false;  // shown_ is on the terminal
   Grid shown_{};    // what the terminal shows, row by row as shown
   Grid model_{};    // the screen it was drawn from
@@ -71,6 +75,7 @@ class TerminalOutput : public SizedOutput {
   int left_out_ = 0;
   render::Pen pen_;
   std::string bells_;  // BELs rung since the last frame
+  std::string farewell_;  // the line said below the last screen (ASCII), once
   int origin_row_ = 0, origin_col_ = 0;
   LeaveSink leave_sink_;
   std::string leave_{kGiveBack};

@@ -91,23 +91,32 @@ class PlainOutput : public Output {
     std::string out = is_new(model) || !asides_.empty() ? say(model, false) : std::string();
     if (line_open_) out += eol_;
     line_open_ = false;
+    if (!farewell_.empty()) out += (wrote_ ? eol_ : "") + text_of(farewell_, options_.ascii) + eol_;
     out += bells_;
     bells_.clear();
     if (!out.empty()) write_(out);
   }
 
+  void farewell(std::string_view line) override { farewell_ = line; }
+
  private:
   // The screen was cleared (or put back, or written over) since the last wait.
   bool is_new(const ScreenModel& model) const { return cleared_ || model.clears() != clears_heard_; }
 
-  // A line as it is said: in the magazine's spoken forms, ended as a sentence.
-  std::string said(std::string_view line) const {
-    return plain::sentence(reading_.spoken ? reading_.spoken(line) : std::string(line));
+  // A line as it is said: in the magazine's spoken forms, ended as a sentence, columns set apart
+  // by `gap` blanks or more as sentences of their own.
+  std::string said(std::string_view line, size_t gap = kRowGap) const {
+    return plain::sentence(reading_.spoken ? reading_.spoken(line) : std::string(line), gap);
   }
 
-  void add_said(std::vector<std::string>& lines, const std::vector<std::string>& more) const {
-    for (const std::string& l : more) lines.push_back(said(l));
+  void add_said(std::vector<std::string>& lines, const std::vector<std::string>& more,
+                size_t gap = kRowGap) const {
+    for (const std::string& l : more) lines.push_back(said(l, gap));
   }
+
+  // A page's rows keep two blanks inside a sentence (after a full stop, in a table's header); a
+  // pop-up's short lines set their parts apart with two ("Enter: search  ESC: close").
+  static constexpr size_t kRowGap = 3, kWindowGap = 2;
 
   // Whether `line` is a row the note says not to say.
   bool hidden(const std::string& line) const {
@@ -129,12 +138,14 @@ class PlainOutput : public Output {
     }
     for (const std::string& w : note_.words) lines.push_back(said(text_of(w, options_.ascii)));
     if (note_.rows) {
+      const bool laid_out = !note_.layout.empty();
       std::vector<std::string> rows;
-      for (std::string& line : plain::screen_lines(now, options_.ascii, reading_))
+      for (std::string& line : laid_out ? plain::laid_out_lines(now, options_.ascii, reading_, note_.layout, note_.goes_on)
+                                        : plain::screen_lines(now, options_.ascii, reading_))
         if (!hidden(line)) rows.push_back(std::move(line));
       while (!rows.empty() && rows.back().empty()) rows.pop_back();
       while (!rows.empty() && rows.front().empty()) rows.erase(rows.begin());
-      add_said(lines, note_.prose ? plain::paragraphs(rows, true) : rows);
+      add_said(lines, note_.prose && !laid_out ? plain::paragraphs(rows, true) : rows);
     }
     for (const ScreenNote::Entry& e : note_.entries)
       lines.push_back(said(text_of(e.key, options_.ascii) + ": " + text_of(e.word, options_.ascii)));
@@ -179,7 +190,8 @@ class PlainOutput : public Output {
     } else {
       echoed = echo(model, out);
       if (!echoed)
-        add_said(lines, plain::sentences_over_lines(plain::changed_lines(heard_, now, options_.ascii, reading_)));
+        add_said(lines, plain::sentences_over_lines(plain::changed_lines(heard_, now, options_.ascii, reading_)),
+                 kWindowGap);
     }
     window_note_ = {};
     if (!asides_.empty()) {
@@ -258,6 +270,7 @@ class PlainOutput : public Output {
   int field_row_ = 0, field_col_ = 0;  // where the cursor waited: a field's start
   std::vector<std::string> field_;     // the glyphs echoed from there
   std::string bells_;
+  std::string farewell_;  // the line the program ends with
 };
 
 }  // namespace

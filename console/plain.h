@@ -88,15 +88,25 @@ std::string keys_line(const std::vector<std::string>& lines, const Reading& read
 // filled to the wrap and has no end go on overleaf: that paragraph ends in "...".
 std::vector<std::string> paragraphs(const std::vector<std::string>& lines, bool page = false);
 
+// A page's rows as the content lays them out (`marks`: ScreenNote::layout): each paragraph one
+// line, a row that goes on as the screen wrapped it joined without a blank, lines, headings and
+// kept rows lines of their own (only kept rows with their indentation), rules left out,
+// runs of blank rows one empty line. When the page's last paragraph `goes_on` on the next page
+// in the middle of a sentence, it ends in "...". A line of verse whose sentence goes on in the
+// next ends in a comma.
+std::vector<std::string> laid_out_lines(const Grid& cells, bool ascii, const Reading& reading,
+                                        std::string_view marks, bool goes_on = false);
+
 // Lines of a window as sentences: a line without an end goes on in the next when that one starts
 // in small letters or the line ends in "and" or "or" ("Sorry, Quillpost Magazine" and "cannot
 // open x" are one sentence).
 std::vector<std::string> sentences_over_lines(const std::vector<std::string>& lines);
 
-// `line` as a sentence a speech engine ends: columns set apart by wide gaps become sentences of
-// their own, and a full stop goes after a last word that has no end (a colon, which leads to a
-// list or a field, is one, and so is a comma, which ends a line of verse with a pause).
-std::string sentence(std::string_view line);
+// `line` as a sentence a speech engine ends: columns set apart by gaps of `gap` blanks or more
+// become sentences of their own, and a full stop goes after a last word that has no end (a colon,
+// which leads to a list or a field, is one, and so is a comma, which ends a line of verse with a
+// pause).
+std::string sentence(std::string_view line, size_t gap = 3);
 
 }  // namespace plain
 }  // namespace console

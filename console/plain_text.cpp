@@ -147,8 +147,6 @@ void add_lines(std::string_view text, bool keep_indent, std::vector<std::string>
   }
 }
 
-}  // namespace
-
 // True when the text of `row` is set in the middle of the screen or to its right: its left
 // margin at least eight blanks and not much narrower than its right one (centring by hand is
 // off by a few).
@@ -163,6 +161,8 @@ bool set_apart(const Grid& cells, int row) {
   const int left = first - 1, right = kCols - last;
   return first > 0 && left >= 8 && left + 4 >= right;
 }
+
+}  // namespace
 
 std::vector<std::string> screen_lines(const Grid& cells, bool ascii, const Reading& reading) {
   std::vector<std::string> lines;
@@ -322,6 +322,79 @@ std::vector<std::string> paragraphs(const std::vector<std::string>& lines, bool 
   return out;
 }
 
+namespace {
+
+// Whether `line` ends a sentence, a clause or a line of verse.
+bool has_end(std::string_view line) {
+  return !line.empty() && std::string_view(".!?:;,\"')").find(line.back()) != std::string_view::npos;
+}
+
+// Whether `line` ends its sentence.
+bool has_stop(std::string_view line) {
+  const size_t at = line.find_last_not_of("\"')");
+  return at != std::string_view::npos && std::string_view(".!?").find(line[at]) != std::string_view::npos;
+}
+
+// Whether `text` begins in a small letter.
+bool starts_small(std::string_view text) {
+  const size_t at = text.find_first_not_of(' ');
+  return at != std::string_view::npos && std::islower(static_cast<unsigned char>(text[at]));
+}
+
+}  // namespace
+
+std::vector<std::string> laid_out_lines(const Grid& cells, bool ascii, const Reading& reading,
+                                        std::string_view marks, bool goes_on) {
+  std::vector<std::string> lines;
+  bool paragraph = false;         // the last line is a paragraph that may go on
+  size_t last_paragraph = SIZE_MAX;  // the last paragraph's line, and the last line said
+  size_t last_line = SIZE_MAX;
+  char last_mark = ' ';
+  // Where the marks end: the page's last paragraph, the last said, goes on overleaf.
+  auto overleaf = [&] {
+    if (goes_on && last_paragraph == last_line && last_line < lines.size() && !has_stop(lines[last_line]))
+      lines[last_line] += "...";
+  };
+  for (int row = 1; row <= kRows; ++row) {
+    const bool marked = static_cast<size_t>(row) <= marks.size();
+    const char mark = marked ? marks[static_cast<size_t>(row) - 1] : '?';
+    if (row == static_cast<int>(marks.size()) + 1) overleaf();
+    std::string text = row_text(cells, row, 1, kCols, ascii, reading).text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text = join_spaced_letters(text);
+    if (mark == 'R') continue;
+    if (mark == '+' && !lines.empty()) {
+      // The screen's wrap of the row above: the same line, broken inside a word or at a blank.
+      if (row > 1 && is_blank(cells[static_cast<size_t>((row - 1) * kCols - 1)].ch)) lines.back() += ' ';
+      trim_left(text);
+      lines.back() += text;
+      continue;
+    }
+    if (text.find_first_not_of(' ') == std::string::npos) {
+      if (mark == '+') continue;
+      paragraph = false;
+      if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
+      continue;
+    }
+    const bool keeps_indent = (mark == 'F' || mark == '?') && !set_apart(cells, row);
+    if (!keeps_indent) trim_left(text);
+    if (mark == 'p' && paragraph) {
+      lines.back() += ' ' + text;
+      continue;
+    }
+    if (mark == 'L' && last_mark == 'L' && !lines.empty() && !has_end(lines.back()) && starts_small(text))
+      lines.back() += ',';
+    lines.push_back(std::move(text));
+    paragraph = mark == 'P' || mark == 'p';
+    last_line = lines.size() - 1;
+    if (paragraph) last_paragraph = last_line;
+    last_mark = mark;
+  }
+  if (marks.size() >= static_cast<size_t>(kRows)) overleaf();
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
 std::vector<std::string> sentences_over_lines(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   bool open = false;
@@ -355,7 +428,7 @@ void end_sentence(std::string& out) {
 
 }  // namespace
 
-std::string sentence(std::string_view line) {
+std::string sentence(std::string_view line, size_t gap) {
   std::string out;
   size_t blanks = 0;
   bool words = false;
@@ -364,7 +437,7 @@ std::string sentence(std::string_view line) {
       ++blanks;
       continue;
     }
-    if (words && blanks >= 3) {
+    if (words && blanks >= gap) {
       // Words set apart by a wide gap are columns: one sentence each.
       end_sentence(out);
       out += ' ';

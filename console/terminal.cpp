@@ -71,9 +71,10 @@ void open_host(const HostOptions& options) {
   // A remote caller's connection: writes that wait on the caller bounded, the protocol between
   // the bytes and the wire; and the session's clock, remote or not.
   Remote link{nullptr, writer, options.watch, options.remote};
-  if (options.remote) {
+  if (options.remote || options.bounded)
     platform::bound_writes(out_fd, static_cast<int>(options.stall_seconds * 1000),
                            options.write_end);
+  if (options.remote) {
     if (std::shared_ptr<Protocol> protocol = options.protocol) {
       Writer raw = writer;
       raw(protocol->greeting());

@@ -74,7 +74,7 @@ const Libzip& require_zip() {
 }
 
 // The issue's date, noon local time (DOS dates are local), as every entry's modification time.
-[[maybe_unused]] time_t issue_day() {
+time_t issue_day() {
   std::tm tm{};
   tm.tm_year = 1993 - 1900;
   tm.tm_mon = 11;

@@ -112,8 +112,15 @@ std::function<bool(bool)> finish_part(std::shared_ptr<platform::Folder> dir, con
 // folder locked, so it holds however many callers save at once.
 Refusal open_confined(const std::string& root, const std::string& folder,
                       const std::string& name) {
-  auto dir = std::make_shared<platform::Folder>(root, folder);
-  if (!dir->open()) return Refusal::cannot_open;
+  // The caller's folder ("name", or a session's own "guest/ID"): each step made if need be, and
+  // never through a link.
+  const size_t slash = folder.find('/');
+  auto dir = std::make_shared<platform::Folder>(root, folder.substr(0, slash));
+  if (dir->open() && slash != std::string::npos) {
+    std::string error;
+    dir = dir->sub(folder.substr(slash + 1), folder, error);
+  }
+  if (!dir || !dir->open()) return Refusal::cannot_open;
   std::string part;
   std::FILE* file = nullptr;
   {
@@ -211,7 +218,8 @@ Refusal open_save(const std::string& typed_name) {
     return open_local(saved) ? Refusal::none : Refusal::cannot_open;
   }
   if (!plain_file_name(typed_name)) return Refusal::cannot_open;
-  return open_confined(p.save_dir, caller_folder(p.caller), typed_name);
+  return open_confined(p.save_dir, p.own_folder.empty() ? caller_folder(p.caller) : p.own_folder,
+                       typed_name);
 }
 
 const std::string& saved_path() { return session::record().saved_path; }

@@ -32,10 +32,16 @@ class TextFile {
   void write(std::string_view bytes);
   // Closes the file. True only when every byte was written and the close succeeded.
   bool close();
+  // Why the file last opened failed (its first error number), 0 while nothing has.
+  int error() const { return error_; }
 
  private:
+  // `good`, after keeping errno as the file's error when it is the first failure.
+  bool check(bool good);
+
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
   std::function<bool(bool)> finish_;
 };
 

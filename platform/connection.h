@@ -59,9 +59,16 @@ void open_system_log();
 void system_log(const std::string& text);
 void close_system_log();
 
+// Something listens for the system log's lines at `socket_path` (where the system has such a
+// socket; elsewhere false).
+bool system_log_reachable(const std::string& socket_path);
+
 // A log file, appended to and never truncated, not through a symbolic link and never a FIFO:
 // its handle, or -1 with `error` set.
 int open_log_file(const std::string& path, std::string& error);
+// Appends `bytes` (one line) to the log file `fd` whole or not at all: a write cut short (a full
+// disk, the file size limit) is taken back, unless another writer has appended since.
+void append_whole(int fd, std::string_view bytes);
 void close_handle(int fd);
 
 // This process's number, for a log's lines.

@@ -72,6 +72,11 @@ void remove_temporary_on_signals();
 // The stream's bytes on the disk (a file that is about to replace another); false when not.
 bool sync_stream(std::FILE* file);
 
+// Removes the folder `name` inside `root`/`parent` with the files in it, through no link; nothing
+// when it is not there (an anonymous caller's session folder, at the session's end).
+void remove_session_folder(const std::string& root, const std::string& parent,
+                           const std::string& name);
+
 // --- A folder held open, for saves confined to it ---
 
 class Folder {

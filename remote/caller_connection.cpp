@@ -35,12 +35,17 @@ void await_terminal(console::HostOptions& host, Telnet& codec, std::chrono::mill
 
 void send_now(int fd, std::string_view bytes) { platform::send_once(fd, bytes, false); }
 
-void connect_caller(const Options& options, console::HostOptions& host, Start& start,
-                    std::chrono::milliseconds wait) {
-  host.remote = true;
+void bound_writes(const Options& options, console::HostOptions& host, const Start& start) {
+  host.bounded = true;
   host.stall_seconds = options.stall_seconds;
   if (start.time_left >= 0)
     host.write_end = std::chrono::steady_clock::now() + seconds(start.time_left + kLastWriteSeconds);
+}
+
+void connect_caller(const Options& options, console::HostOptions& host, Start& start,
+                    std::chrono::milliseconds wait) {
+  host.remote = true;
+  bound_writes(options, host, start);
   start.codec = start.telnet ? std::make_shared<Telnet>() : nullptr;
   host.protocol = start.codec;
   host.caller_output = options.terminal;
@@ -49,11 +54,7 @@ void connect_caller(const Options& options, console::HostOptions& host, Start& s
   // plain lines.
   if (options.terminal == console::CallerOutput::by_name && !host.plain)
     await_terminal(host, *start.codec, wait);
-  host.window = [codec = start.codec] {
-    // Not told: the smallest window the magazine fits, the 80x24 of most terminals.
-    return codec->cols() > 0 ? console::TerminalSize{codec->cols(), codec->rows()}
-                             : console::TerminalSize{console::kCols, console::kRows - 1};
-  };
+  host.window = [codec = start.codec] { return codec->window(); };
 }
 
 }  // namespace remote

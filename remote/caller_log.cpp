@@ -64,10 +64,20 @@ const char* call_end_name(CallEnd how) {
   return kNames[static_cast<int>(how)];
 }
 
-std::shared_ptr<CallerLog> CallerLog::open(const std::string& where, std::string& error) {
+std::shared_ptr<CallerLog> CallerLog::open(const std::string& where, std::string& error,
+                                           const std::string& syslog_socket) {
   if (where == "syslog" && !platform::has_system_log()) {
     error = "this build has no system log (name a file)";
     return nullptr;
+  }
+  // Nobody listening there (a container, a system without a log daemon): the system log would
+  // drop every line without a word. Standard error says so once and takes the lines, unless it
+  // is a connection (under inetd, the caller's own).
+  if (where == "syslog" && !platform::system_log_reachable(syslog_socket) &&
+      platform::handle_kind(2) != platform::HandleKind::connection) {
+    platform::send_once(2, "quillpost: the system log cannot be reached at " + syslog_socket +
+                               ", so the caller log goes to standard error\n", true);
+    return std::shared_ptr<CallerLog>(new CallerLog(Sink::stderr_fd, 2));
   }
   if (where == "syslog") {
     platform::open_system_log();
@@ -94,7 +104,10 @@ void CallerLog::line(const std::string& text) {
   // A socket (standard error under inetd is the connection) in one call, without SIGPIPE.
   const std::string tagged =
       "quillpost[" + std::to_string(platform::process_id()) + "]: " + text + "\n";
-  platform::send_once(fd_, sink_ == Sink::file ? timestamp() + " " + tagged : tagged, true);
+  if (sink_ == Sink::file)
+    platform::append_whole(fd_, timestamp() + " " + tagged);
+  else
+    platform::send_once(fd_, tagged, true);
 }
 
 void CallerLog::connect(const CallFacts& f) {
@@ -106,10 +119,26 @@ void CallerLog::connect(const CallFacts& f) {
   line(text);
 }
 
+std::string log_path(std::string_view path, size_t most) {
+  const size_t slash = path.rfind('/');
+  const std::string_view folder = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+  std::string text = log_escaped(path.substr(folder.size()), path.size());
+  // The folder's bytes from its end, escaped each on its own, while they fit.
+  std::string kept;
+  size_t from = folder.size();
+  while (from > 0) {
+    std::string one = log_escaped(folder.substr(from - 1, 1), 1);
+    if (text.size() + kept.size() + one.size() + (from > 1 ? 3 : 0) > most) break;
+    kept.insert(0, one);
+    --from;
+  }
+  return (from > 0 ? "..." : "") + kept + text;
+}
+
 void CallerLog::save(std::string_view what, std::string_view name, long long bytes,
                      std::string_view result) {
-  line(std::string(what) + " \"" + log_escaped(name) + "\" " + std::to_string(bytes) +
-       " bytes " + std::string(result));
+  line(std::string(what) + " \"" + log_path(name) + "\" " + std::to_string(bytes) + " bytes " +
+       std::string(result));
 }
 
 void CallerLog::end(CallEnd how, unsigned pages) {

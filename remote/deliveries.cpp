@@ -41,7 +41,10 @@ void set_deliveries(const Options& options, const console::HostOptions& host, co
     policy.deliver = by_zmodem(start.sz, connection, call.log);
   }
   if (call.log && policy.saves_allowed) {
-    // Each save goes in the log before it is sent.
+    // Each save goes in the log before it is sent, and each that failed with why.
+    policy.failed = [log = call.log](const std::string& file, const std::string& why) {
+      log->save("save", file, platform::file_size(file), "failed: " + why);
+    };
     policy.deliver = [log = call.log, send = std::move(policy.deliver)](const std::string& path) {
       log->save("save", path, platform::file_size(path), "saved");
       if (send) send(path);

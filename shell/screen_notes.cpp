@@ -5,10 +5,11 @@
 
 #include "issue/content.h"
 #include "issue/keys.h"
+#include "issue/page_layout.h"
 #include "issue/picture_text.h"
 #include "popups/help.h"
 #include "reader/reading.h"
-#include "session/record.h"
+#include "session/policy.h"
 
 namespace shell {
 namespace {
@@ -49,9 +50,9 @@ ScreenNote any_key_screen(issue::Screen screen) {
 std::string function_keys(bool saves, bool goes_back) {
   if (issue::quick_mode == 1) return {};
   std::string keys = " F1 help";
-  if (saves) keys += ", F2 save the article";
+  if (saves && session::policy().saves_allowed) keys += ", F2 save the article";
   keys += ", F3 search";
-  if (goes_back && session::record().policy.keep_position) keys += ", F4 back to where you stopped";
+  if (goes_back && session::policy().keep_position) keys += ", F4 back to where you stopped";
   return keys + ".";
 }
 
@@ -77,11 +78,34 @@ const char* prompt_keys(int page, int count) {
   return "Keys: D next page, U previous page, B first page, L last page, Escape leave.";
 }
 
+// The content's marks of `page` a screen row each: a page of plain text has a mark a line of its
+// text, and a line of 80 glyphs or more takes a row more for every 80 (the screen wraps it; its
+// rows past the first go on with it); a drawn page has a mark a row already.
+std::string screen_marks(issue::Screen page) {
+  const char* marks = issue::page_layout(page);
+  if (!marks) return {};
+  std::string_view text = page;
+  constexpr std::string_view kClear = "\x1B[2J";
+  if (!text.starts_with(kClear) || text.find('\x1B', kClear.size()) != std::string_view::npos) return marks;
+  text.remove_prefix(kClear.size());
+  std::string rows;
+  for (std::string_view m = marks; !m.empty() && !text.empty(); m.remove_prefix(1)) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    rows += m.front();
+    rows.append(end / console::kCols, '+');
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return rows;
+}
+
 // Page `page` of an article or a bulletin (`saves`: F2 saves it): where it stands, its rows (on
 // the first page without the title and byline, said already), the prompt's keys.
 ScreenNote page_note(const issue::Article& a, int page, bool saves) {
   ScreenNote n;
   n.known = n.rows = n.prose = true;
+  n.layout = screen_marks(a.pages[page]);
+  if (page + 1 < a.count)
+    if (const char* next = issue::page_layout(a.pages[page + 1])) n.goes_on = next[0] == 'p';
   std::string where = "Page " + std::to_string(page + 1) + " of " + std::to_string(a.count) + ", " + a.title;
   n.hidden = {std::string(reader::kPagePrompt.substr(1))};
   if (page == 0) {

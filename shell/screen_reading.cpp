@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "console/plain.h"
+
 namespace shell {
 namespace {
 
@@ -10,8 +12,9 @@ using console::Cell;
 using console::Grid;
 using console::kCols;
 
+using console::plain::is_art;
+
 bool is_blank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
-bool is_art(uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }
 bool is_dim(const Cell& c) { return (c.attr & 0x0F) == 0x08; }
 
 // How many cells from `col` of `row` are an entry in dark grey: the magazine greys the entries

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -135,6 +136,29 @@ bool has_system_log() { return true; }
 void open_system_log() { ::openlog("quillpost", LOG_PID, LOG_DAEMON); }
 void system_log(const std::string& text) { ::syslog(LOG_INFO, "%s", text.c_str()); }
 void close_system_log() { ::closelog(); }
+
+bool system_log_reachable(const std::string& socket_path) {
+  sockaddr_un addr{};
+  if (socket_path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
+    int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    if (fd < 0) continue;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    if (ok) return true;
+  }
+  return false;
+}
+
+void append_whole(int fd, std::string_view bytes) {
+  const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+  if (n <= 0 || static_cast<size_t>(n) == bytes.size()) return;
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);  // after this write's bytes (O_APPEND)
+  struct stat st {};
+  if (end >= n && ::fstat(fd, &st) == 0 && st.st_size == end) (void)!::ftruncate(fd, end - n);
+}
 
 int open_log_file(const std::string& path, std::string& error) {
   int fd = ::open(path.c_str(),

@@ -204,4 +204,26 @@ bool Folder::rename(const std::string& from, const std::string& to) {
 
 void Folder::remove(const std::string& name) { ::unlinkat(dir_fd(handle_), name.c_str(), 0); }
 
+void remove_session_folder(const std::string& root, const std::string& parent,
+                           const std::string& name) {
+  int base = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (base < 0) return;
+  int up = ::openat(base, parent.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  ::close(base);
+  if (up < 0) return;
+  int dir = ::openat(up, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    if (DIR* d = ::fdopendir(dir)) {
+      while (dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+          ::unlinkat(::dirfd(d), e->d_name, 0);
+      ::closedir(d);
+    } else {
+      ::close(dir);
+    }
+    ::unlinkat(up, name.c_str(), AT_REMOVEDIR);
+  }
+  ::close(up);
+}
+
 }  // namespace platform

@@ -113,6 +113,7 @@ bool has_system_log() { return false; }
 void open_system_log() {}
 void system_log(const std::string&) {}
 void close_system_log() {}
+bool system_log_reachable(const std::string&) { return false; }
 
 int open_log_file(const std::string& path, std::string& error) {
   HANDLE h = ::CreateFileW(wide(path).c_str(), FILE_APPEND_DATA,
@@ -130,6 +131,9 @@ int open_log_file(const std::string& path, std::string& error) {
 }
 
 void close_handle(int fd) { ::CloseHandle(handle_of(fd)); }
+
+// One WriteFile of an appending handle: the system writes it whole or fails it.
+void append_whole(int fd, std::string_view bytes) { send_once(fd, bytes, true); }
 
 long process_id() { return static_cast<long>(::GetCurrentProcessId()); }
 

@@ -263,4 +263,25 @@ bool Folder::rename(const std::string& from, const std::string& to) {
 
 void Folder::remove(const std::string& name) { ::DeleteFileW(wide(path_ + "\\" + name).c_str()); }
 
+void remove_session_folder(const std::string& root, const std::string& parent,
+                           const std::string& name) {
+  const std::wstring up = wide(root + "\\" + parent), dir = up + L"\\" + wide(name);
+  for (const std::wstring& w : {up, dir}) {
+    const DWORD a = ::GetFileAttributesW(w.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) ||
+        (a & FILE_ATTRIBUTE_REPARSE_POINT))
+      return;  // not there, or a link
+  }
+  WIN32_FIND_DATAW found;
+  HANDLE h = ::FindFirstFileW((dir + L"\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        ::DeleteFileW((dir + L"\\" + found.cFileName).c_str());
+    } while (::FindNextFileW(h, &found));
+    ::FindClose(h);
+  }
+  ::RemoveDirectoryW(dir.c_str());
+}
+
 }  // namespace platform

@@ -61,6 +61,9 @@ const std::string kEditorsCorner =
     "R: Return to Page One.\n"
     "Keys: A, B, R. F1 help, F3 search.\n";
 
+// From the Editor's Desk: its page count.
+const int kDeskPages = issue::find_item(issue::editors_corner, 'A')->article->count;
+
 // What the page prompt's keys do on page `p` of `count` (only those that move somewhere), then
 // the function keys; F2 only where it saves.
 std::string prompt_keys(int p, int count, bool saves = true) {
@@ -169,7 +172,8 @@ TEST_P(PlainKind, ReadsAsItsWordsAndKeys) {
 }
 
 // The Long Night of the Nodes: its page count.
-const std::string kNight = std::to_string(issue::editors_corner.items[1].article->count);
+const int kNightPages = issue::editors_corner.items[1].article->count;
+const std::string kNight = std::to_string(kNightPages);
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, PlainKind,
@@ -196,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\nPage 4 of 4, NewsStand News.\n", "\n" + prompt_keys(3, 4, false) + "\n"},
         KindCase{"article_middle", {"x", "x", "e", "b", "d"}, 5,
                  "\nPage 2 of " + kNight + ", The Long Night of the Nodes.\n",
-                 "knows where...\n" + prompt_keys(1, 3) + "\n"},
+                 "knows where...\n" + prompt_keys(1, kNightPages) + "\n"},
         KindCase{"article_last", {"x", "x", "e", "b", "l"}, 5,
                  "\nPage " + kNight + " of " + kNight + ", The Long Night of the Nodes.\n",
-                 "he still reads the replies.\n" + prompt_keys(2, 3) + "\n"},
+                 "he still reads the replies.\n" + prompt_keys(kNightPages - 1, kNightPages) + "\n"},
         KindCase{"submenu", {"x", "x", "f", "a"}, 4,
                  "\nFillers & Travel: Coming Soon, under Fillers & Travel.\nA: Ice Roads",
                  "\nR: Return to Fillers & Travel.\nKeys: A, B, C, D, E, R. F1 help, F3 search.\n"},
@@ -281,9 +285,9 @@ TEST(Plain, TheHelpWindowSaysItsKeysInWordsAndClosingItRepeatsTheScreensKeys) {
   EXPECT_EQ(help.find('['), std::string::npos) << "the window's drawn keys are not read";
   EXPECT_EQ(help.find("The lake"), std::string::npos) << "the page beside the window is not read";
   EXPECT_TRUE(all_sentences(help));
-  EXPECT_EQ(r.said(4), "\n" + prompt_keys(0, 2) + "\n");
+  EXPECT_EQ(r.said(4), "\n" + prompt_keys(0, kDeskPages) + "\n");
   EXPECT_EQ(r.said(5), help);
-  EXPECT_EQ(r.said(6), "\n" + prompt_keys(0, 2) + "\n");
+  EXPECT_EQ(r.said(6), "\n" + prompt_keys(0, kDeskPages) + "\n");
 
   auto p = from_page_one({kF1, "x", "i"});
   EXPECT_TRUE(p.said(1).starts_with("\nHelp for Page One.\nPress the letter of an entry")) << p.said(1);
@@ -345,7 +349,7 @@ TEST(Plain, APageTheSearchOpenedSaysItsHitFirstAndLeavingItReadsTheHitsAgain) {
   EXPECT_EQ(m.said(7), menu_keys);
   // From a page: back on it, its keys again.
   auto p = from_page_one({"e", "a", harness::kF3, "lighthouse", "\r", "a", kEsc, kEsc, "i"});
-  EXPECT_EQ(p.said(8), "\n" + prompt_keys(0, 2) + "\n");
+  EXPECT_EQ(p.said(8), "\n" + prompt_keys(0, kDeskPages) + "\n");
   // Closed with ESC, the window only gives the screen back: its keys again, as after the help.
   auto e = from_page_one({"e", harness::kF3, "x", kEsc, "i"});
   EXPECT_EQ(e.said(4), "\n" + menu_keys);  // the echo line ended first
