@@ -107,7 +107,13 @@ std::string take(const Option& o, std::span<const std::string_view> args, size_t
 std::string help_text() {
   std::string out = std::string(kSynopsis) + std::string(kHelpStart);
   for (const Option& o : options()) out += entry(o);
-  return out + std::string(kHelpEnd);
+  out += kHelpEnd;
+#ifdef QUILLPOST_EXPORTS_NOT_BUILT
+  // A build without libansilove or libzip (the Windows build) says which formats it writes.
+  out += "This build has no " QUILLPOST_EXPORTS_NOT_BUILT
+         " export: it was built without the library each needs.\n";
+#endif
+  return out;
 }
 
 std::string_view nearest_option(std::string_view arg) {

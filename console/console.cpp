@@ -1,10 +1,7 @@
 // The console facade: one screen model, one output path, one key source.
 #include "console/console.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -12,6 +9,7 @@
 
 #include "console/backend.h"
 #include "console/dos.h"
+#include "platform/files.h"
 
 namespace console {
 namespace {
@@ -27,14 +25,6 @@ struct State {
   Describe describe;  // the magazine's notes on its screens
   Reading reading;    // and how it draws them
 };
-
-// Sleeps for `seconds`.
-void sleep_for(double seconds) {
-  auto whole = static_cast<time_t>(seconds);
-  timespec t{whole, static_cast<long>((seconds - static_cast<double>(whole)) * 1e9)};
-  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
-  }
-}
 
 // Frames a second while a paced screen is drawn.
 constexpr int kPaceFramesPerSecond = 50;
@@ -80,7 +70,7 @@ void install(std::unique_ptr<Output> out, std::unique_ptr<KeySource> keys) {
 void set_pace(int bits_per_second, Sleep sleep) {
   State& s = state();
   s.pace_bps = bits_per_second > 0 ? bits_per_second : 0;
-  s.sleep = sleep ? sleep : sleep_for;
+  s.sleep = sleep ? sleep : platform::sleep_for;
 }
 
 void uninstall() {
@@ -123,6 +113,10 @@ void set_describe(Describe describe, Reading reading) {
   s.describe = std::move(describe);
   s.reading = reading;
   if (s.out && s.out->takes_notes()) s.out->read_with(s.reading);
+}
+
+void farewell(std::string_view line) {
+  if (State& s = state(); s.out) s.out->farewell(line);
 }
 
 void aside(std::string_view line) {

@@ -35,6 +35,9 @@ void set_describe(std::function<ScreenNote(std::string_view screen)> describe, R
 // output paths show nothing for it.
 void aside(std::string_view line);
 void show_text(std::string_view text);    // `text`; LF leaves as CR LF
+// A line of its own the program ends with (a remote caller's goodbye, CP437): every output path
+// writes it once the last screen has gone out, at the bottom, ended by a line end.
+void farewell(std::string_view line);
 
 // Paces the stream like a modem of `bits_per_second` (0: no pacing), showing it as it arrives.
 // `sleep` waits that many seconds (the real clock when null).

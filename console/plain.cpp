@@ -91,10 +91,13 @@ class PlainOutput : public Output {
     std::string out = is_new(model) || !asides_.empty() ? say(model, false) : std::string();
     if (line_open_) out += eol_;
     line_open_ = false;
+    if (!farewell_.empty()) out += (wrote_ ? eol_ : "") + text_of(farewell_, options_.ascii) + eol_;
     out += bells_;
     bells_.clear();
     if (!out.empty()) write_(out);
   }
+
+  void farewell(std::string_view line) override { farewell_ = line; }
 
  private:
   // The screen was cleared (or put back, or written over) since the last wait.
@@ -267,6 +270,7 @@ class PlainOutput : public Output {
   int field_row_ = 0, field_col_ = 0;  // where the cursor waited: a field's start
   std::vector<std::string> field_;     // the glyphs echoed from there
   std::string bells_;
+  std::string farewell_;  // the line the program ends with
 };
 
 }  // namespace

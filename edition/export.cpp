@@ -1,8 +1,6 @@
 // The export driver: the formats, the folders of "all", the progress line, the error message.
 #include "edition/export.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "edition/ans_writer.h"

@@ -1,6 +1,5 @@
 // The web edition's pieces: escaping, glyphs, a tiny screen as a grid, the style sheet.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "edition/html_writer.h"
 #include "edition/issue_map.h"
 #include "edition/picture_words.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -121,9 +121,7 @@ int links_in_screens(const std::string& html) {
 }
 
 TEST(HtmlEdition, EveryEntryAndItemOnAScreenIsALinkOverItsCells) {
-  char tmpl[] = "/tmp/qp-html-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string root = tmpl;
+  std::string root = new_temporary_folder("qp-html-");
   testing::internal::CaptureStderr();
   ASSERT_EQ(edition::export_issue("html", root, false), 0);
   testing::internal::GetCapturedStderr();
@@ -207,7 +205,7 @@ std::map<std::string, std::string> edition_pages(const std::string& root) {
   std::map<std::string, std::string> pages;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root))
     if (e.path().extension() == ".html")
-      pages[std::filesystem::relative(e.path(), root).string()] = slurp(e.path().string());
+      pages[std::filesystem::relative(e.path(), root).generic_string()] = slurp(e.path().string());
   return pages;
 }
 
@@ -219,9 +217,7 @@ std::string between(const std::string& html, const std::string& start, const std
 }
 
 TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
-  char tmpl[] = "/tmp/qp-html-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string root = tmpl;
+  std::string root = new_temporary_folder("qp-html-");
   testing::internal::CaptureStderr();
   ASSERT_EQ(edition::export_issue("html", root, false), 0);
   testing::internal::GetCapturedStderr();

@@ -15,9 +15,9 @@ std::string summary(const cli::CommandLine& l) {
   std::ostringstream out;
   out << l.host.force_cp437 << l.host.plain << l.host.ascii << static_cast<int>(l.host.colors)
       << " baud " << l.baud << " resume " << l.resume << " help " << l.help << l.version
-      << " telnet " << l.remote.telnet << " door " << l.remote.door_file << " idle "
+      << " telnet " << l.remote.telnet << " ssh " << l.remote.ssh << " door " << l.remote.door_file << " idle "
       << l.remote.idle_minutes << " stall " << l.remote.stall_seconds << " max "
-      << l.remote.max_minutes << " saves " << l.remote.save_dir << l.remote.zmodem << " log "
+      << l.remote.max_minutes << " saves " << l.remote.save_dir << l.remote.zmodem << " keep " << l.remote.keep_guest_saves << " log "
       << l.remote.log << " terminal " << static_cast<int>(l.remote.terminal)
       << l.remote.terminal_given << " export";
   for (std::string_view a : l.export_args) out << " " << a;
