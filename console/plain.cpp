@@ -145,7 +145,7 @@ class PlainOutput : public Output {
         if (!hidden(line)) rows.push_back(std::move(line));
       while (!rows.empty() && rows.back().empty()) rows.pop_back();
       while (!rows.empty() && rows.front().empty()) rows.erase(rows.begin());
-      add_said(lines, note_.prose && !laid_out ? plain::paragraphs(rows, true) : rows);
+      add_said(lines, rows);
     }
     for (const ScreenNote::Entry& e : note_.entries)
       lines.push_back(said(text_of(e.key, options_.ascii) + ": " + text_of(e.word, options_.ascii)));

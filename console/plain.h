@@ -81,13 +81,6 @@ std::vector<std::string> markers(std::string_view text, const Reading& reading);
 // "Keys: A, N, B." for the markers of `lines` in order, each once; "" when there are none.
 std::string keys_line(const std::vector<std::string>& lines, const Reading& reading);
 
-// Wrapped text as paragraphs: a row joins the next when the next one's first word would not have
-// fitted after it (the row was broken there), so each paragraph is one line; rows that end short
-// (a heading, a table row, a line of verse, a signature) stay lines of their own, and one whose
-// sentence goes on in the next (verse) ends in a comma. The lines of a `page` whose last row is
-// filled to the wrap and has no end go on overleaf: that paragraph ends in "...".
-std::vector<std::string> paragraphs(const std::vector<std::string>& lines, bool page = false);
-
 // A page's rows as the content lays them out (`marks`: ScreenNote::layout): each paragraph one
 // line, a row that goes on as the screen wrapped it joined without a blank, lines, headings and
 // kept rows lines of their own (only kept rows with their indentation), rules left out,

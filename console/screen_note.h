@@ -24,12 +24,11 @@ struct ScreenNote {
   bool known = false;               // false: nothing is known, the screen is read as it shows
   std::vector<std::string> words;   // said first: a picture's words, where a page stands
   bool rows = false;                // then the screen's own rows (a page of text)
-  bool prose = false;               // those rows are wrapped text: a paragraph is one line
   // How each of those rows reads, a mark a screen row from the top, where the content says:
   // 'P' begins a paragraph and 'p' goes on with it, '+' goes on with the row above as the
   // screen wrapped it (a line wider than the screen), 'L' a line of its own (verse, a list),
   // 'F' a row kept as it is (a table), 'C' centred, 'H' a heading, 'R' a rule (not said), ' '
-  // blank. Rows past its end read as a screen's rows do. Empty: `prose` guesses from the rows.
+  // blank. Rows past its end read as a screen's rows do; empty, every row reads so.
   std::string layout;
   bool goes_on = false;             // the page's last paragraph goes on on the next page
   std::vector<std::string> hidden;  // rows not to say: the prompt as drawn, said as `keys`,

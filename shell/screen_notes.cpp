@@ -102,7 +102,7 @@ std::string screen_marks(issue::Screen page) {
 // the first page without the title and byline, said already), the prompt's keys.
 ScreenNote page_note(const issue::Article& a, int page, bool saves) {
   ScreenNote n;
-  n.known = n.rows = n.prose = true;
+  n.known = n.rows = true;
   n.layout = screen_marks(a.pages[page]);
   if (page + 1 < a.count)
     if (const char* next = issue::page_layout(a.pages[page + 1])) n.goes_on = next[0] == 'p';

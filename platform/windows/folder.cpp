@@ -1,6 +1,6 @@
-// A save folder on Windows: named by its path, never a link (a reparse point) itself; a lock file
-// of its own held with LockFileEx; parts locked as they are written, so a part nobody holds is
-// one left from a writer that died.
+// A save folder on Windows: named by its path, never a link (a reparse point) itself; its lock a
+// mutex named for it; parts locked with LockFileEx as they are written, so a part nobody holds
+// is one left from a writer that died.
 #include <fcntl.h>
 #include <io.h>
 
@@ -24,8 +24,6 @@ bool lock_whole(HANDLE h, bool wait) {
   const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
   return ::LockFileEx(h, flags, 0, MAXDWORD, MAXDWORD, &at) != 0;
 }
-
-constexpr const char* kLockName = ".quillpost-lock";
 
 // Holds the folder `path` open, so it cannot be renamed away or replaced while it is written in.
 long long hold(const std::wstring& path) {
@@ -168,18 +166,31 @@ Folder::~Folder() {
   if (handle_ != -1) ::CloseHandle(as_handle(handle_));
 }
 
+// The folder's lock is a mutex named for its path (no file of ours is left in the reader's
+// folder): every process that saves there at once waits on the same one.
 void Folder::lock() {
-  HANDLE h = ::CreateFileW(wide(path_ + "\\" + kLockName).c_str(), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_HIDDEN, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  lock_whole(h, true);
-  lock_ = as_number(h);
+  uint64_t h = 14695981039346656037ull;  // FNV-1a of the path in upper case
+  for (wchar_t c : wide(path_)) {
+    const auto upper = reinterpret_cast<uintptr_t>(
+        ::CharUpperW(reinterpret_cast<LPWSTR>(static_cast<uintptr_t>(c))));
+    h ^= upper & 0xFFFF;
+    h *= 1099511628211ull;
+  }
+  const std::wstring name = L"Local\\quillpost-folder-" + std::to_wstring(h);
+  HANDLE m = ::CreateMutexW(nullptr, FALSE, name.c_str());
+  if (!m) return;
+  const DWORD got = ::WaitForSingleObject(m, INFINITE);
+  if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) {
+    ::CloseHandle(m);
+    return;
+  }
+  lock_ = as_number(m);
 }
 
 void Folder::unlock() {
   if (lock_ == -1) return;
-  ::CloseHandle(as_handle(lock_));  // the lock goes with the handle
+  ::ReleaseMutex(as_handle(lock_));
+  ::CloseHandle(as_handle(lock_));
   lock_ = -1;
 }
 

@@ -90,22 +90,37 @@ TEST(PlainOutput, TheNoteOfAScreenIsSaidInsteadOfWhatItDraws) {
   EXPECT_EQ(s.wait(), "\nA castle.\nCall us.\nAny key goes on.\n");
 }
 
-TEST(PlainOutput, ProseRowsReadAsParagraphsAndOneGoingOnPastThePageEndsInAnEllipsis) {
+TEST(PlainOutput, APageReadsByItsLayoutAParagraphGoingOnOverleafEndsInAnEllipsis) {
+  const std::string page_text =
+      "\x1B[2JThe lake froze over on the thirtieth of November, a full week ahead of\n"
+      "what the old-timers at the bait shop had bet.\n\n"
+      "It has been a strange and busy year out there on the wires, and half\n"
+      "the callers now connect at speeds that would have sounded like\n";
   Session s;
   console::ScreenNote page;
-  page.known = page.rows = page.prose = true;
+  page.known = page.rows = true;
   page.words = {"Page 1 of 2, A Title."};
+  page.layout = "Pp Pp";
+  page.goes_on = true;
   s.out->note(page);
-  s.show("\x1B[2JThe lake froze over on the thirtieth of November, a full week ahead of\n"
-         "what the old-timers at the bait shop had bet.\n\n"
-         "It has been a strange and busy year out there on the wires, and half\n"
-         "the callers now connect at speeds that would have sounded like\n");
+  s.show(page_text);
   EXPECT_EQ(s.wait(),
             "Page 1 of 2, A Title.\n"
             "The lake froze over on the thirtieth of November, a full week ahead of what the "
             "old-timers at the bait shop had bet.\n\n"
             "It has been a strange and busy year out there on the wires, and half the callers now "
             "connect at speeds that would have sounded like...\n");
+  // Lines of their own where the layout says so, and the page ending there.
+  page.layout = "LL LL";
+  page.goes_on = false;
+  s.out->note(page);
+  s.show(page_text);
+  EXPECT_EQ(s.wait(),
+            "\nPage 1 of 2, A Title.\n"
+            "The lake froze over on the thirtieth of November, a full week ahead of,\n"
+            "what the old-timers at the bait shop had bet.\n\n"
+            "It has been a strange and busy year out there on the wires, and half,\n"
+            "the callers now connect at speeds that would have sounded like.\n");
 }
 
 TEST(PlainOutput, APopUpWithANoteReadsAsTheNoteAndClosingItRepeatsTheKeys) {

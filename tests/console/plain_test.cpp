@@ -170,39 +170,6 @@ TEST(PlainSentences, EveryLineEndsAsASentenceAndColumnsAreSentencesOfTheirOwn) {
     EXPECT_EQ(plain::sentence(c.line), c.said) << c.line;
 }
 
-TEST(PlainSentences, WrappedRowsJoinIntoParagraphsShortRowsStayLines) {
-  const Lines page = {
-      "The lake froze over on the thirtieth of November, a full week ahead of",
-      "what the old-timers at the bait shop on Shore Road had bet.",
-      "",
-      "A Heading",
-      "",
-      "one of those closings left a hole in somebody's evening. Lou",
-      "writes about the comings and goings in Roundabout! this month, and",
-      "",
-      "    Calls answered on both lines ..................... 41,806 on the two",
-      "    Files uploaded ..................................... 3,147",
-      "",
-      "   I hear it through the wall: the same two notes",
-      "   over and over, a door that will not open.",
-      "   Short line"};
-  EXPECT_EQ(plain::paragraphs(page),
-            (Lines{"The lake froze over on the thirtieth of November, a full week ahead of what the "
-                   "old-timers at the bait shop on Shore Road had bet.",
-                   "",
-                   "A Heading",
-                   "",
-                   "one of those closings left a hole in somebody's evening. Lou writes about the "
-                   "comings and goings in Roundabout! this month, and",
-                   "",
-                   "    Calls answered on both lines ..................... 41,806 on the two",
-                   "    Files uploaded ..................................... 3,147",
-                   "",
-                   "   I hear it through the wall: the same two notes,",
-                   "   over and over, a door that will not open.",
-                   "   Short line"}));
-}
-
 TEST(PlainSentences, APageReadsAsTheContentLaysItOut) {
   // Marks a row: a centred title, a rule, a paragraph over two rows and one over three with a
   // row of 81 that the screen wraps, a kept table, verse, a heading, a paragraph going on.

@@ -62,11 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (op < 0xF8) {
       for (auto& o : out) o->present(model);
     } else {
-      // The next screen is a page of wrapped text with a note (paragraphs, hidden rows), or a
-      // pop-up the magazine told of.
+      // The next screen is a page of text with a note (its layout, hidden rows), or a pop-up
+      // the magazine told of.
       console::ScreenNote note;
       note.known = true;
-      note.rows = note.prose = (op & 1) != 0;
+      note.rows = (op & 1) != 0;
+      note.layout = "CR PpP+pFFLLHPp";
+      note.goes_on = (op & 4) != 0;
       note.words = {"Page 1 of 2, <A> Vol.3 No.12"};
       note.hidden = {"<D>Pgdown"};
       note.keys = "Keys: D next page";
