@@ -2,14 +2,17 @@
 // article, the screens taken from the whole program as it shows them: the bytes of each frame
 // against the UTF-8 bytes of the cells that changed (the least a renderer sending only what
 // changed would send, cell by cell), and the number of writes per frame, in 16, 256 and 24-bit
-// colour and without colour, at 80x25, 80x24 and larger. Run: render_bench (counters: bytes,
-// changed, ratio, writes).
+// colour and without colour, at 80x25, 80x24 and larger; and the cells the Windows console path
+// writes against the cells that changed. Run: render_bench (counters: bytes, changed, ratio,
+// writes; cells, calls).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/cell_output.h"
 #include "console/cp437.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
@@ -113,6 +116,46 @@ void stream_page_turns(benchmark::State& state) {
   state.counters["writes_per_frame"] = static_cast<double>(writes) / static_cast<double>(frames);
 }
 BENCHMARK(stream_page_turns);
+
+// The Windows console path: the model drawn cell by cell (WriteConsoleOutputW in quillpost.exe,
+// a counting console here). Counters: cells written a turn, cells that changed a turn, their
+// ratio, and the calls (runs of cells) a turn.
+struct CountingConsole : platform::CellScreen {
+  platform::Size size() override { return {80, 25}; }
+  void draw(int, int, const platform::Cell*, int count) override {
+    if (!counting) return;
+    cells += static_cast<size_t>(count);
+    ++calls;
+  }
+  void cursor(int, int, bool) override {}
+  bool counting = false;
+  size_t cells = 0, calls = 0;
+};
+
+void cell_console_turns(benchmark::State& state) {
+  const std::vector<console::ScreenModel>& pages = long_article().screens;
+  size_t changed = 0, cells = 0, calls = 0, turns = 0;
+  for (size_t p = 1; p < pages.size(); ++p)
+    for (size_t i = 0; i < pages[p].cells().size(); ++i)
+      changed += !(pages[p - 1].cells()[i] == pages[p].cells()[i]);
+  for (auto _ : state) {
+    auto screen = std::make_unique<CountingConsole>();
+    CountingConsole* counter = screen.get();
+    console::CellOutput out(std::move(screen));
+    out.present(pages[0]);
+    counter->counting = true;
+    for (size_t p = 1; p < pages.size(); ++p) out.present(pages[p]);
+    cells += counter->cells;
+    calls += counter->calls;
+    turns += pages.size() - 1;
+  }
+  const double per_turn_changed = static_cast<double>(changed) / static_cast<double>(pages.size() - 1);
+  state.counters["cells_per_turn"] = static_cast<double>(cells) / static_cast<double>(turns);
+  state.counters["changed_cells_per_turn"] = per_turn_changed;
+  state.counters["ratio"] = static_cast<double>(cells) / static_cast<double>(turns) / per_turn_changed;
+  state.counters["calls_per_turn"] = static_cast<double>(calls) / static_cast<double>(turns);
+}
+BENCHMARK(cell_console_turns);
 
 }  // namespace
 

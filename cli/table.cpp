@@ -101,6 +101,12 @@ bool& at(CommandLine& line, bool console::HostOptions::*field) { return line.hos
 bool& at(CommandLine& line, bool remote::Options::*field) { return line.remote.*field; }
 
 // An on/off option: sets `field`.
+std::string take_guest_saves(CommandLine& line, Values v) {
+  if (v[0] != "keep" && v[0] != "remove") return "needs keep or remove";
+  line.remote.keep_guest_saves = v[0] == "keep";
+  return {};
+}
+
 template <auto field>
 std::string take_flag(CommandLine& line, Values) {
   at(line, field) = true;
@@ -118,9 +124,10 @@ constexpr Option kOptions[] = {
      take_flag<&console::HostOptions::force_cp437>},
     {"--plain", "", "",
      "plain lines of text for screen readers and braille displays: no cursor\n"
-     "movement, no colour; pictures as words of their own, menu entries as\n"
-     "key and word (\"A  Announcements\"), pages as \"Page 7 of 30, TITLE\" and\n"
-     "their lines, then the keys that do something there; same keys\n"
+     "movement, no colour; every line a sentence; pictures as words of their own,\n"
+     "menu entries as key and word (\"A: Announcements.\"), pages as \"Page 7 of\n"
+     "30, TITLE.\" and their paragraphs, then the keys that do something there\n"
+     "(F1 to F4 among them); same keys\n"
      "(by itself where TERM is dumb or unset, unless --colors or --cp437)",
      take_flag<&console::HostOptions::plain>},
     {"--ascii", "", "", "as --plain, in 7-bit ASCII (accents dropped, art left out)", take_ascii},
@@ -158,6 +165,10 @@ constexpr Option kOptions[] = {
     {"--telnet", "", "",
      "standard input and output are a telnet connection (inetd, socat, systemd)",
      take_flag<&remote::Options::telnet>},
+    {"--ssh", "", "",
+     "the reader is an SSH login (the manual's Match block): a remote caller's\n"
+     "limits apply (--idle, --max-minutes, --stall and their defaults)",
+     take_flag<&remote::Options::ssh>},
     {"--door", "FILE", "DOOR32.SYS",
      "run as a BBS door from the drop file FILE (DOOR32.SYS, DOOR.SYS or\n"
      "DORINFO1.DEF): the caller's name, time left and terminal; a DOOR32.SYS\n"
@@ -166,8 +177,13 @@ constexpr Option kOptions[] = {
     {"--save-dir", "DIR", "saves",
      "let remote callers save articles, each in a folder of their own\n"
      "under DIR (without it a remote session offers no saves); for a local\n"
-     "reader (an SSH login), saves go only there, under DIR/guest",
+     "reader (an SSH login), saves go only there, under DIR/guest/ID",
      take_path<&remote::Options::save_dir>},
+    {"--guest-saves", "WHAT", "keep",
+     "what becomes of an anonymous caller's saves (telnet, SSH: each session\n"
+     "saves in a folder of its own, DIR/guest/ID) when the session ends:\n"
+     "remove (the default) or keep",
+     take_guest_saves},
     {"--zmodem", "", "", "send each save to the remote caller by ZMODEM (needs sz from lrzsz)",
      take_flag<&remote::Options::zmodem>},
     {"--idle", "MINUTES", "0.5",

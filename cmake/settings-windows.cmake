@@ -26,5 +26,12 @@ if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "(^|/)wine(64)?$")
   add_custom_target(qp_wine_prefix ALL DEPENDS ${QP_WINEPREFIX}/system.reg)
 endif()
 
-# Tests of what only the POSIX side has (a pty, pipes and signals as the key source sees them).
-set(QP_PLATFORM_TEST_EXCLUDE "console/(terminal|keys)_test\\.cpp$")
+# Tests of what only the POSIX side has: a pty, pipes and signals as the key source sees them, the
+# XDG position path and its file times, a file size limit on a child, the remote callers' harness
+# (fork and socketpair), the folders' modes, the editions' workers, node on a pipe.
+set(QP_PLATFORM_TEST_EXCLUDE
+  "console/(terminal|key_source)_test\\.cpp$"
+  "program/(position|replace)_test\\.cpp$"
+  "remote/[a-z_]+\\.cpp$"
+  "export/output_dir_test\\.cpp$"
+  "edition/(html_search|parallel)_test\\.cpp$")

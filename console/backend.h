@@ -30,6 +30,8 @@ class Output {
   virtual void screen_restored(const ScreenModel&) {}
   // The program ends: show the last screen and give the terminal back as it was.
   virtual void finish(const ScreenModel& model) = 0;
+  // The last thing the program says, after the last screen (CP437; see console::farewell).
+  virtual void farewell(std::string_view) {}
   // Something else wrote to the reader's screen (a file transfer): what it shows is unknown, and
   // the next present() draws everything.
   virtual void forget() {}
@@ -37,7 +39,22 @@ class Output {
   // wants said before what the next wait shows (a save done). Only plain lines use them.
   virtual bool takes_notes() const { return false; }  // else no note is made for it
   virtual void note(const ScreenNote&) {}
+  // What the magazine knows of the pop-up whose text comes next: said instead of that text.
+  virtual void window_note(const ScreenNote&) {}
+  // How the magazine draws its screens (its key markers, greyed entries, rules, printed forms).
+  virtual void read_with(const Reading&) {}
   virtual void aside(std::string_view) {}
+};
+
+// An output path drawn for a window of its own size (the host terminal, a console drawn cell by
+// cell): the key source holds keys while it is too small and has it drawn again after a resize.
+class SizedOutput : public Output {
+ public:
+  // The window changed size: the next present() asks its size and draws everything again.
+  virtual void resized() = 0;
+  virtual bool needs_redraw() const = 0;
+  // The window is smaller than 80x24 (as of the last present()): keys wait until it grows.
+  virtual bool too_small() const = 0;
 };
 
 // A source of DOS key bytes.

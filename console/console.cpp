@@ -1,10 +1,7 @@
 // The console facade: one screen model, one output path, one key source.
 #include "console/console.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -12,6 +9,7 @@
 
 #include "console/backend.h"
 #include "console/dos.h"
+#include "platform/files.h"
 
 namespace console {
 namespace {
@@ -25,15 +23,8 @@ struct State {
   int pace_bps = 0;  // 0: as fast as the output takes it
   Sleep sleep = nullptr;
   Describe describe;  // the magazine's notes on its screens
+  Reading reading;    // and how it draws them
 };
-
-// Sleeps for `seconds`.
-void sleep_for(double seconds) {
-  auto whole = static_cast<time_t>(seconds);
-  timespec t{whole, static_cast<long>((seconds - static_cast<double>(whole)) * 1e9)};
-  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
-  }
-}
 
 // Frames a second while a paced screen is drawn.
 constexpr int kPaceFramesPerSecond = 50;
@@ -70,6 +61,7 @@ void install(std::unique_ptr<Output> out, std::unique_ptr<KeySource> keys) {
   State& s = state();
   s.model = ScreenModel();
   s.out = std::move(out);
+  if (s.out && s.out->takes_notes()) s.out->read_with(s.reading);
   s.keys = std::move(keys);
   s.windows_dirty = false;
   s.pace_bps = 0;
@@ -78,7 +70,7 @@ void install(std::unique_ptr<Output> out, std::unique_ptr<KeySource> keys) {
 void set_pace(int bits_per_second, Sleep sleep) {
   State& s = state();
   s.pace_bps = bits_per_second > 0 ? bits_per_second : 0;
-  s.sleep = sleep ? sleep : sleep_for;
+  s.sleep = sleep ? sleep : platform::sleep_for;
 }
 
 void uninstall() {
@@ -116,7 +108,16 @@ void show_text(std::string_view text) {
   }
 }
 
-void set_describe(Describe describe) { state().describe = std::move(describe); }
+void set_describe(Describe describe, Reading reading) {
+  State& s = state();
+  s.describe = std::move(describe);
+  s.reading = reading;
+  if (s.out && s.out->takes_notes()) s.out->read_with(s.reading);
+}
+
+void farewell(std::string_view line) {
+  if (State& s = state(); s.out) s.out->farewell(line);
+}
 
 void aside(std::string_view line) {
   if (State& s = state(); s.out) s.out->aside(line);
@@ -173,6 +174,8 @@ void set_text_color(int c) { state().model.set_text_color(c); }
 void set_text_background(int c) { state().model.set_text_background(c); }
 
 void window_write(std::string_view text) {
+  if (State& s = state(); s.out && s.describe && s.out->takes_notes())
+    if (ScreenNote note = s.describe(text); note.known) s.out->window_note(note);
   window_op([&](ScreenModel& m) { m.window_write(text); });
 }
 

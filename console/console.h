@@ -27,13 +27,17 @@ struct ProgramExit {
 
 // --- the ANSI stream ---------------------------------------------------------------------------
 void show_screen(std::string_view text);  // `text`, then one LF
-// What show_screen tells the output path about each screen (see console/screen_note.h); the
-// magazine sets it once at start.
-void set_describe(std::function<ScreenNote(std::string_view screen)> describe);
+// What show_screen tells the output path about each screen, and window_write about a pop-up's
+// text, and how the screens are drawn (see console/screen_note.h); the magazine sets them once
+// at start.
+void set_describe(std::function<ScreenNote(std::string_view screen)> describe, Reading reading = {});
 // A line said before the next screen or change, where lines are said (a save just done); other
 // output paths show nothing for it.
 void aside(std::string_view line);
 void show_text(std::string_view text);    // `text`; LF leaves as CR LF
+// A line of its own the program ends with (a remote caller's goodbye, CP437): every output path
+// writes it once the last screen has gone out, at the bottom, ended by a line end.
+void farewell(std::string_view line);
 
 // Paces the stream like a modem of `bits_per_second` (0: no pacing), showing it as it arrives.
 // `sleep` waits that many seconds (the real clock when null).

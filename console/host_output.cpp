@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/row_fit.h"
 #include "platform/terminal.h"
@@ -79,6 +81,7 @@ std::string TerminalOutput::draw(const ScreenModel& model, int left_out, render:
 }
 
 std::string TerminalOutput::frame(const ScreenModel& model) {
+  if (std::exchange(size_asked_, false) && size_known_ && size_of_() != size_) size_known_ = false;
   if (!size_known_) {
     size_ = size_of_();
     size_known_ = true;
@@ -125,6 +128,8 @@ void TerminalOutput::finish(const ScreenModel& model) {
   std::string out = frame(model) + bells_;
   bells_.clear();
   out += leave_;
+  // The goodbye on the fresh line below the screen, and a fresh line after it.
+  if (!farewell_.empty()) out += farewell_ + "\r\n";
   write_(out);
   pen_.attr = -1;
   platform::restore_modes(false);

@@ -21,7 +21,7 @@ std::string size_notice(TerminalSize size);
 // The host terminal: the model rendered as UTF-8, only what changed since the last frame, one
 // write a frame (bells included), the 80x25 screen centred in a larger terminal. On a terminal
 // of 24 rows one row of the screen is left out (see row_fit.h).
-class TerminalOutput : public Output {
+class TerminalOutput : public SizedOutput {
  public:
   using Sizer = std::function<TerminalSize()>;
   // Told the bytes that leave the terminal to the shell whenever they change (see leave()).
@@ -36,13 +36,16 @@ class TerminalOutput : public Output {
   void present(const ScreenModel& model) override;
   void bell() override;
   void finish(const ScreenModel& model) override;
+  void farewell(std::string_view line) override { farewell_ = line; }
 
-  void forget() override { resized(); }
-  // The terminal changed size: the next present() asks its size and draws everything again.
-  void resized() { size_known_ = false; }
-  bool needs_redraw() const { return !size_known_; }
+  // Something else wrote on the terminal: the next present() draws everything again.
+  void forget() override { size_known_ = false; }
+  // The terminal may have changed size: the next present() asks, and draws everything again
+  // (recentred) only when the size is not the one drawn for.
+  void resized() override { size_asked_ = true; }
+  bool needs_redraw() const override { return !size_known_ || size_asked_; }
   // The terminal is smaller than 80x24 (as of the last present()): keys wait until it grows.
-  bool too_small() const { return size_.cols < kCols || size_.rows < kRows - 1; }
+  bool too_small() const override { return size_.cols < kCols || size_.rows < kRows - 1; }
   // The row of the screen left out on a terminal of 24 rows (as of the last frame); 0: none.
   int left_out() const { return left_out_; }
   // What gives the terminal back on every way out: its own colours and a visible cursor, then the
@@ -64,6 +67,7 @@ class TerminalOutput : public Output {
   render::Glyphs glyphs_;
   TerminalSize size_;
   bool size_known_ = false;
+  bool size_asked_ = false;  // resized() since the last frame: the size is asked again
   bool shown_valid_ = false;  // shown_ is on the terminal
   Grid shown_{};    // what the terminal shows, row by row as shown
   Grid model_{};    // the screen it was drawn from
@@ -71,6 +75,7 @@ class TerminalOutput : public Output {
   int left_out_ = 0;
   render::Pen pen_;
   std::string bells_;  // BELs rung since the last frame
+  std::string farewell_;  // the line said below the last screen (ASCII), once
   int origin_row_ = 0, origin_col_ = 0;
   LeaveSink leave_sink_;
   std::string leave_{kGiveBack};

@@ -10,6 +10,8 @@
 
 #include "console/console.h"
 #include "console/dos.h"
+#include "console/input_pace.h"
+#include "console/key_records.h"
 #include "platform/output.h"
 #include "platform/terminal.h"
 
@@ -22,8 +24,14 @@ size_t g_typeahead_peak = 0;
 
 class FdKeySource : public KeySource {
  public:
-  FdKeySource(int fd, KeyInput input, int escape_ms, TerminalOutput* host, Remote remote = {})
-      : fd_(fd), decoder_(input), escape_ms_(escape_ms), host_(host), remote_(std::move(remote)) {
+  FdKeySource(int fd, KeyInput input, int escape_ms, SizedOutput* host, Remote remote = {})
+      : fd_(fd),
+        records_(platform::gives_key_records(fd)),
+        decoder_(records_ ? KeyInput::dos : input),
+        escape_ms_(escape_ms),
+        host_(host),
+        remote_(std::move(remote)),
+        paced_(remote_.caller) {
     // A closed input (started with <&-) has nothing to give.
     if (platform::is_closed(fd_)) eof_ = true;
   }
@@ -67,6 +75,7 @@ class FdKeySource : public KeySource {
   uint8_t next_key(Output& out, const ScreenModel& model) override {
     while (true) {
       end_if_output_lost();
+      if (host_ && resize_.due(Clock::now())) host_->resized();
       if (host_ && host_->needs_redraw()) out.present(model);
       // The clock is looked at on every wake, keys waiting or not: a caller who keeps keys
       // coming is still out of time when the time is up.
@@ -128,13 +137,21 @@ class FdKeySource : public KeySource {
       wait = wait < 0 ? left : std::min(wait, left);
     }
     if (eof_) return;
+    // A size owed a redraw wakes the wait when its time comes; so does a spent budget's refill.
+    const auto soonest = [&wait](int ms) {
+      if (ms >= 0) wait = wait < 0 ? ms : std::min(wait, ms);
+    };
+    if (host_) soonest(resize_.ms_left(Clock::now()));
+    const bool spent = paced_ && budget_.left(Clock::now()) < kInputLeast;
+    if (spent) soonest(budget_.ms_until(kInputLeast, Clock::now()));
     // A full queue is not added to: the rest waits in the connection (a caller who floods it is
     // held back in their own send buffer). A remote caller's hang-up is still seen at once; a
     // local input is left alone until there is room (what a pipe still holds counts). But while
     // keys are held for a window too small, a protocol's news (the window grown) may be behind
-    // them: the input is read on, and the keys past the queue go.
+    // them: the input is read on, and the keys past the queue go. A remote caller whose budget is
+    // spent is treated as a full queue until it has filled again.
     const bool keys_held = host_ && host_->too_small() && remote_.protocol;
-    const bool full = queue_.size() >= kTypeAheadKeys && !keys_held;
+    const bool full = (queue_.size() >= kTypeAheadKeys && !keys_held) || spent;
     platform::Listen listen = platform::Listen::input;
     if (full) listen = remote_.caller ? platform::Listen::hang_up : platform::Listen::nothing;
     const platform::Ready ready = platform::wait(fd_, listen, wait);
@@ -155,13 +172,15 @@ class FdKeySource : public KeySource {
     platform::Signal sig;
     while (platform::take_signal(sig)) {
       if (sig.kind == platform::SignalKind::resize) {
-        if (host_) host_->resized();
+        resize_.ask();
       } else if (sig.kind == platform::SignalKind::terminate) {
         program_exit(128 + sig.number, ExitReason::signal);
+      } else if (sig.kind == platform::SignalKind::interrupt) {
+        program_exit(0, ExitReason::interrupted);
       } else {
         if (sig.kind == platform::SignalKind::stop) platform::suspend_terminal();
         platform::resume_terminal();
-        if (host_) host_->resized();  // what the shell wrote meanwhile goes: all is drawn again
+        if (host_) host_->forget();  // what the shell wrote meanwhile goes: all is drawn again
       }
     }
   }
@@ -188,15 +207,20 @@ class FdKeySource : public KeySource {
 
   // Reads at most `most` bytes and decodes them into `keys`; the number of bytes read.
   size_t read_input(size_t most, std::deque<uint8_t>& keys) {
-    const long n = platform::read_input(fd_, buf_, std::min(sizeof buf_, most));
+    most = std::min(sizeof buf_, most);
+    if (paced_) most = std::min(most, budget_.left(Clock::now()));
+    if (most == 0) return 0;  // the rest waits for the budget
+    const long n = records_ ? read_records(most) : platform::read_input(fd_, buf_, most);
     if (n > 0) {
+      if (paced_) budget_.spend(static_cast<size_t>(n));
       std::string_view bytes(buf_, static_cast<size_t>(n));
       std::string data, reply;
       if (remote_.protocol) {
         remote_.protocol->receive(bytes, data, reply);
         if (!reply.empty()) remote_.reply(reply);
-        // A caller's new window size is a resize, as SIGWINCH is for a local terminal.
-        if (host_ && remote_.protocol->window_changed()) host_->resized();
+        // A caller's new window size is a resize, as SIGWINCH is for a local terminal: the
+        // redraw waits for its turn and is made for the last size told by then.
+        if (remote_.protocol->window_changed()) resize_.ask();
         bytes = data;
       }
       if (!bytes.empty()) {  // else only the protocol's own commands
@@ -211,6 +235,19 @@ class FdKeySource : public KeySource {
       decoder_.timeout(keys);
     }
     return 0;
+  }
+
+  // A console's key records, turned into DOS key bytes in buf_: how many (0: the input failed;
+  // -1: only records that type nothing).
+  long read_records(size_t most) {
+    platform::KeyRecord records[64];
+    const long got = platform::read_key_records(fd_, records, std::clamp<size_t>(most / 8, 1, 64));
+    if (got <= 0) return got;
+    std::string bytes;
+    for (long i = 0; i < got; ++i) bytes += dos_key_bytes(records[i]);
+    const size_t n = std::min(bytes.size(), sizeof buf_);
+    bytes.copy(buf_, n);
+    return n > 0 ? static_cast<long>(n) : -1;
   }
 
   void resolve_timeout() {
@@ -251,21 +288,26 @@ class FdKeySource : public KeySource {
   static constexpr size_t kDiscardMost = 1024 * 1024;
 
   int fd_;
+  bool records_;  // the input gives key records (a console's), not bytes
   char buf_[kDiscardChunk];
   KeyDecoder decoder_;
   int escape_ms_;
-  TerminalOutput* host_;
+  SizedOutput* host_;
   Remote remote_;
   bool scan_next_ = false;  // the last key given was a 0: a scan code follows
   std::deque<uint8_t> queue_;  // DOS key bytes typed ahead
   Clock::time_point last_byte_ = Clock::now();
   bool eof_ = false;
+  // A remote caller's bytes are read at a bounded pace; redraws for new sizes are spaced.
+  bool paced_;
+  InputBudget budget_{kInputBytesPerSecond, kInputBurst};
+  Coalesced resize_{kResizeSpacing};
 };
 
 }  // namespace
 
 std::unique_ptr<KeySource> make_fd_key_source(int fd, KeyInput input, int escape_ms,
-                                              TerminalOutput* host, Remote remote) {
+                                              SizedOutput* host, Remote remote) {
   g_typeahead_peak = 0;
   return std::make_unique<FdKeySource>(fd, input, escape_ms, host, std::move(remote));
 }

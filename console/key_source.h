@@ -23,6 +23,6 @@ struct Remote {
 // `host` terminal, keys wait while it is too small and a new size redraws it. Starts the count
 // of keys typed ahead (typeahead_peak) afresh.
 std::unique_ptr<KeySource> make_fd_key_source(int fd, KeyInput input, int escape_ms,
-                                              TerminalOutput* host, Remote remote);
+                                              SizedOutput* host, Remote remote);
 
 }  // namespace console

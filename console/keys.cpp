@@ -8,75 +8,17 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
+#include "console/scan_codes.h"
 
 namespace console {
 namespace {
 
-// ============================================================================================
-// The keys and their DOS scan codes
-// ============================================================================================
-
-enum class Key : uint8_t {
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-  home, up, pgup, left, right, end, down, pgdn, ins, del,
-  backtab,  // Shift-Tab
-};
-
-// Modifier bits, as xterm counts them in its "1;m" parameter (m - 1).
-constexpr uint8_t kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
-
-// What a DOS program reads after the 0 byte for each key, plain and with a modifier held. Shift
-// with a cursor-block key reads as the plain key, as on the PC's grey keys.
-struct ScanCodes {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<ScanCodes, 23> kScanCodes = {{
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {71, 71, 119, 151},    // Home
-    {72, 72, 141, 152},    // Up
-    {73, 73, 132, 153},    // PgUp
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {79, 79, 117, 159},    // End
-    {80, 80, 145, 160},    // Down
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Insert
-    {83, 83, 147, 163},    // Delete
-    {15, 15, 148, 165},    // Shift-Tab (Ctrl-Tab and Alt-Tab with those held)
-}};
-// The plain column holds the scan codes the rest of the program acts on.
-constexpr uint8_t plain_code(Key key) { return kScanCodes[static_cast<size_t>(key)].plain; }
-static_assert(plain_code(Key::f1) == dos::scan::kF1 && plain_code(Key::f2) == dos::scan::kF2 &&
-              plain_code(Key::f3) == dos::scan::kF3 && plain_code(Key::f4) == dos::scan::kF4 &&
-              plain_code(Key::f10) == dos::scan::kF10 && plain_code(Key::f11) == dos::scan::kF11 &&
-              plain_code(Key::f12) == dos::scan::kF12 && plain_code(Key::home) == dos::scan::kHome &&
-              plain_code(Key::up) == dos::scan::kUp && plain_code(Key::pgup) == dos::scan::kPgUp &&
-              plain_code(Key::left) == dos::scan::kLeft &&
-              plain_code(Key::right) == dos::scan::kRight &&
-              plain_code(Key::end) == dos::scan::kEnd && plain_code(Key::down) == dos::scan::kDown &&
-              plain_code(Key::pgdn) == dos::scan::kPgDn && plain_code(Key::ins) == dos::scan::kIns &&
-              plain_code(Key::del) == dos::scan::kDel);
-
-// The scan code of `key` with `mods` held; Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
-uint8_t scan_code(Key key, uint8_t mods) {
-  const ScanCodes& c = kScanCodes[static_cast<size_t>(key)];
-  if (mods & (kAlt | kMeta)) return c.alt;
-  if (mods & kCtrl) return c.ctrl;
-  if (mods & kShift) return c.shift;
-  return c.plain;
-}
+using keyboard::Key;
+using keyboard::kAlt;
+using keyboard::kCtrl;
+using keyboard::kMeta;
+using keyboard::kShift;
+using keyboard::scan_code;
 
 // ============================================================================================
 // The sequences terminals send
@@ -135,49 +77,6 @@ constexpr FinalModifier kFinalModifiers[] = {
     {'~', 0}, {'$', kShift}, {'^', kCtrl}, {'@', kCtrl | kShift},
 };
 
-// ============================================================================================
-// Alt with a key: ESC and the key's byte
-// ============================================================================================
-
-// The Alt scan code of every byte that has one (0: none). Shifted symbols share their key's code.
-constexpr std::array<uint8_t, 128> make_alt_codes() {
-  std::array<uint8_t, 128> t{};
-  constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  constexpr uint8_t kFirst[] = {16, 30, 44};
-  for (size_t r = 0; r < 3; ++r) {
-    for (size_t i = 0; i < kRows[r].size(); ++i) {
-      auto code = static_cast<uint8_t>(kFirst[r] + i);
-      char c = kRows[r][i];
-      t[static_cast<uint8_t>(c)] = code;
-      t[static_cast<uint8_t>(c - 'a' + 'A')] = code;
-      t[static_cast<uint8_t>(c - 'a' + 1)] = code;  // Ctrl-Alt-letter
-    }
-  }
-  // The top row: Alt-1 ... Alt-= are 120-131.
-  constexpr std::string_view kDigits = "1234567890-=", kShifted = "!@#$%^&*()_+";
-  for (size_t i = 0; i < kDigits.size(); ++i) {
-    t[static_cast<uint8_t>(kDigits[i])] = static_cast<uint8_t>(120 + i);
-    t[static_cast<uint8_t>(kShifted[i])] = static_cast<uint8_t>(120 + i);
-  }
-  // Punctuation keys, as the enhanced keyboard reports them with Alt.
-  struct Punct {
-    char plain, shifted;
-    uint8_t code;
-  };
-  constexpr Punct kPunct[] = {{'[', '{', 26}, {']', '}', 27}, {';', ':', 39}, {'\'', '"', 40},
-                              {'`', '~', 41}, {'\\', '|', 43}, {',', '<', 51}, {'.', '>', 52},
-                              {'/', '?', 53}};
-  for (const Punct& p : kPunct) {
-    t[static_cast<uint8_t>(p.plain)] = p.code;
-    t[static_cast<uint8_t>(p.shifted)] = p.code;
-  }
-  t[dos::kBackspace] = 14;  // Alt-Backspace
-  t[127] = 14;  // Alt-Backspace, as DEL
-  t[9] = 165;  // Alt-Tab
-  t[dos::kEnter] = 28;  // Alt-Enter
-  return t;
-}
-constexpr std::array<uint8_t, 128> kAltCodes = make_alt_codes();
 
 // ============================================================================================
 // Parsing a sequence
@@ -291,7 +190,9 @@ bool KeyDecoder::feed(uint8_t byte, std::deque<uint8_t>& out) {
 
 // A byte outside any sequence.
 void KeyDecoder::ground(uint8_t byte, std::deque<uint8_t>& out) {
-  if (byte == 0x1B) {
+  if (input_ == KeyInput::dos && byte != 0) {
+    out.push_back(byte);
+  } else if (byte == 0x1B) {
     state_ = State::escape;
     held_.assign(1, '\x1B');
   } else if (byte == 0) {
@@ -314,8 +215,8 @@ void KeyDecoder::finish_sequence(std::deque<uint8_t>& out) {
   if (keypad != std::string_view::npos) {
     // A keypad key reads as its byte; with Alt, as Alt and that key.
     auto byte = static_cast<uint8_t>(kKeypadBytes[keypad]);
-    if (alt_ && kAltCodes[byte] != 0) {
-      emit_extended(out, kAltCodes[byte]);
+    if (alt_ && keyboard::alt_code(byte) != 0) {
+      emit_extended(out, keyboard::alt_code(byte));
     } else {
       if (alt_) out.push_back(dos::kEsc);
       out.push_back(byte);
@@ -332,51 +233,17 @@ void KeyDecoder::step(uint8_t byte, std::deque<uint8_t>& out) {
     case State::ground:
       ground(byte, out);
       return;
-
     case State::nul:  // what DOS-style clients send: 0 and the scan code, passed on as they are
       reset();
       emit_extended(out, byte);
       return;
-
     case State::escape:
-      if (byte == '[' || byte == 'O') {
-        state_ = byte == '[' ? State::csi : State::ss3;
-        held_ += static_cast<char>(byte);
-      } else if (byte == 0x1B) {
-        // ESC ESC: rxvt's Alt before a sequence, or Escape pressed twice.
-        if (alt_) out.push_back(dos::kEsc);
-        alt_ = true;
-        held_ = "\x1B";
-      } else {
-        if (alt_) out.push_back(dos::kEsc);
-        reset();
-        if (byte < 128 && kAltCodes[byte] != 0) {
-          emit_extended(out, kAltCodes[byte]);
-        } else {
-          out.push_back(dos::kEsc);  // ESC and a key with no Alt code: both as they are
-          ground(byte, out);
-        }
-      }
+      after_escape(byte, out);
       return;
-
     case State::csi:
     case State::ss3:
-      if (state_ == State::csi && held_.size() == 2 && byte == '[') {
-        state_ = State::linux_fn;
-        held_ += '[';
-      } else if (is_final_byte(byte) || (state_ == State::csi && byte == '$' && digits_only())) {
-        // '$' ends rxvt's Shift forms (ESC [ 2 $), though ECMA-48 counts it as intermediate.
-        held_ += static_cast<char>(byte);
-        finish_sequence(out);
-      } else if (is_param_byte(byte) || is_intermediate_byte(byte)) {
-        if (held_.size() <= kMaxSequence) held_ += static_cast<char>(byte);
-      } else {
-        // A control byte or ESC cuts the sequence short: it is dropped, the byte counts anew.
-        reset();
-        ground(byte, out);
-      }
+      in_sequence(byte, out);
       return;
-
     case State::linux_fn:
       if (is_final_byte(byte)) {
         held_ += static_cast<char>(byte);
@@ -386,24 +253,67 @@ void KeyDecoder::step(uint8_t byte, std::deque<uint8_t>& out) {
         ground(byte, out);
       }
       return;
-
-    case State::utf8: {
-      held_ += static_cast<char>(byte);
-      bool complete = true;
-      auto ch = utf8_decode(held_, &complete);
-      if (ch) {
-        auto cp437 = unicode_to_cp437(ch->cp);
-        reset();
-        // Glyphs whose CP437 byte is a control byte (the arrow left is ESC, the bullet BEL) are
-        // dropped: typing them must not act as a control key.
-        if (cp437 && *cp437 >= 32 && *cp437 != 127) out.push_back(*cp437);
-      } else if (complete) {
-        // Not UTF-8 after all: the held bytes are dropped; the new byte may start something.
-        reset();
-        if ((byte & 0xC0) != 0x80) ground(byte, out);
-      }
+    case State::utf8:
+      in_utf8(byte, out);
       return;
+  }
+}
+
+// The byte after ESC: a sequence begins, Alt is held, or ESC was a key of its own.
+void KeyDecoder::after_escape(uint8_t byte, std::deque<uint8_t>& out) {
+  if (byte == '[' || byte == 'O') {
+    state_ = byte == '[' ? State::csi : State::ss3;
+    held_ += static_cast<char>(byte);
+  } else if (byte == 0x1B) {
+    // ESC ESC: rxvt's Alt before a sequence, or Escape pressed twice.
+    if (alt_) out.push_back(dos::kEsc);
+    alt_ = true;
+    held_ = "\x1B";
+  } else {
+    if (alt_) out.push_back(dos::kEsc);
+    reset();
+    if (byte < 128 && keyboard::alt_code(byte) != 0) {
+      emit_extended(out, keyboard::alt_code(byte));
+    } else {
+      out.push_back(dos::kEsc);  // ESC and a key with no Alt code: both as they are
+      ground(byte, out);
     }
+  }
+}
+
+// A byte of a CSI or SS3 sequence, after ESC [ or ESC O.
+void KeyDecoder::in_sequence(uint8_t byte, std::deque<uint8_t>& out) {
+  if (state_ == State::csi && held_.size() == 2 && byte == '[') {
+    state_ = State::linux_fn;
+    held_ += '[';
+  } else if (is_final_byte(byte) || (state_ == State::csi && byte == '$' && digits_only())) {
+    // '$' ends rxvt's Shift forms (ESC [ 2 $), though ECMA-48 counts it as intermediate.
+    held_ += static_cast<char>(byte);
+    finish_sequence(out);
+  } else if (is_param_byte(byte) || is_intermediate_byte(byte)) {
+    if (held_.size() <= kMaxSequence) held_ += static_cast<char>(byte);
+  } else {
+    // A control byte or ESC cuts the sequence short: it is dropped, the byte counts anew.
+    reset();
+    ground(byte, out);
+  }
+}
+
+// A byte of a multi-byte UTF-8 character.
+void KeyDecoder::in_utf8(uint8_t byte, std::deque<uint8_t>& out) {
+  held_ += static_cast<char>(byte);
+  bool complete = true;
+  auto ch = utf8_decode(held_, &complete);
+  if (ch) {
+    auto cp437 = unicode_to_cp437(ch->cp);
+    reset();
+    // Glyphs whose CP437 byte is a control byte (the arrow left is ESC, the bullet BEL) are
+    // dropped: typing them must not act as a control key.
+    if (cp437 && *cp437 >= 32 && *cp437 != 127) out.push_back(*cp437);
+  } else if (complete) {
+    // Not UTF-8 after all: the held bytes are dropped; the new byte may start something.
+    reset();
+    if ((byte & 0xC0) != 0x80) ground(byte, out);
   }
 }
 
@@ -418,7 +328,7 @@ void KeyDecoder::timeout(std::deque<uint8_t>& out) {
       if (held_.size() == 2) {
         // ESC [ or ESC O and nothing more: Alt with that key.
         if (alt_) out.push_back(dos::kEsc);
-        emit_extended(out, kAltCodes[static_cast<uint8_t>(held_[1])]);
+        emit_extended(out, keyboard::alt_code(static_cast<uint8_t>(held_[1])));
       }
       break;
     default:

@@ -15,6 +15,8 @@ enum class KeyInput {
   utf8,   // a host terminal: UTF-8 text, turned into CP437 where it has the glyph (never a
           // control byte: the glyphs of bytes below 32 and of 127 are dropped)
   cp437,  // a byte stream: every byte is already CP437
+  dos,    // DOS key bytes already (a console's key records): 0 and a scan code, else the byte as
+          // it is, ESC included (no sequences to wait for)
 };
 
 class KeyDecoder {
@@ -47,6 +49,9 @@ class KeyDecoder {
 
   void step(uint8_t byte, std::deque<uint8_t>& out);
   void ground(uint8_t byte, std::deque<uint8_t>& out);
+  void after_escape(uint8_t byte, std::deque<uint8_t>& out);
+  void in_sequence(uint8_t byte, std::deque<uint8_t>& out);
+  void in_utf8(uint8_t byte, std::deque<uint8_t>& out);
   void finish_sequence(std::deque<uint8_t>& out);
   void reset();
   bool digits_only() const;  // the held CSI has only digits after ESC [

@@ -46,6 +46,8 @@ constexpr PathRow kPathRows[] = {
     // terminal, one whose name is unknown or not told) is sent what the program writes.
     {[](const OutputInputs& in) { return in.remote && xterm_like_caller(in); }, OutputPath::host},
     {[](const OutputInputs& in) { return in.remote; }, OutputPath::stream},
+    // A console drawn cell by cell gets the model's cells, unless --cp437 asks for the bytes.
+    {[](const OutputInputs& in) { return in.out_cells && !in.force_cp437; }, OutputPath::cells},
     // A pipe, a file or a door's descriptor: the bytes for whatever reads them.
     {[](const OutputInputs& in) { return !in.out_tty; }, OutputPath::stream},
     {[](const OutputInputs& in) { return in.force_cp437; }, OutputPath::stream},
@@ -164,6 +166,9 @@ OutputChoice choose_output(const OutputInputs& in) {
       }
       c.glyphs = choose_glyphs(in);
       c.keys = KeyInput::utf8;
+      break;
+    case OutputPath::cells:
+      c.keys = KeyInput::dos;  // its keys come as records, already DOS key bytes
       break;
     case OutputPath::stream:
       c.bells = in.remote;

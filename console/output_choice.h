@@ -42,6 +42,7 @@ struct OutputInputs {
   ColorDepth colors = ColorDepth::guess;
   bool in_tty = false;   // standard input (or the connection) is a terminal
   bool out_tty = false;  // the output is a terminal
+  bool out_cells = false;  // ... a console drawn cell by cell (the Windows console)
   const char* term = nullptr;       // TERM
   const char* colorterm = nullptr;  // COLORTERM
   const char* no_color = nullptr;   // NO_COLOR
@@ -54,8 +55,9 @@ struct OutputInputs {
 };
 
 // The output paths: the host terminal (UTF-8 rendered from the model), the byte stream (CP437 as
-// the program writes it), plain lines (screen readers, ASCII-only callers).
-enum class OutputPath { host, stream, plain };
+// the program writes it), plain lines (screen readers, ASCII-only callers), the cells of a console
+// drawn cell by cell.
+enum class OutputPath { host, stream, plain, cells };
 
 // What open_host sets up.
 struct OutputChoice {

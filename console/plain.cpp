@@ -2,296 +2,8 @@
 #include "console/plain.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-
-#include "console/cp437.h"
 
 namespace console {
-namespace plain {
-namespace {
-
-// ASCII for the CP437 glyphs beyond ASCII that read as something: letters lose their accents,
-// symbols become their usual spelling. Unlisted glyphs (pictograms, art) read as nothing.
-struct Transliteration {
-  uint8_t ch;
-  const char* ascii;
-};
-constexpr Transliteration kAscii[] = {
-    {0x07, "*"},   {0x09, "o"},    {0x0F, "*"},   {0x10, ">"},   {0x11, "<"},   {0x12, "|"},
-    {0x13, "!!"},  {0x15, "S"},    {0x16, "-"},   {0x17, "|"},   {0x18, "^"},   {0x19, "v"},
-    {0x1A, "->"},  {0x1B, "<-"},   {0x1D, "<->"}, {0x1E, "^"},   {0x1F, "v"},   {0x80, "C"},
-    {0x81, "u"},   {0x82, "e"},    {0x83, "a"},   {0x84, "a"},   {0x85, "a"},   {0x86, "a"},
-    {0x87, "c"},   {0x88, "e"},    {0x89, "e"},   {0x8A, "e"},   {0x8B, "i"},   {0x8C, "i"},
-    {0x8D, "i"},   {0x8E, "A"},    {0x8F, "A"},   {0x90, "E"},   {0x91, "ae"},  {0x92, "AE"},
-    {0x93, "o"},   {0x94, "o"},    {0x95, "o"},   {0x96, "u"},   {0x97, "u"},   {0x98, "y"},
-    {0x99, "O"},   {0x9A, "U"},    {0x9B, "c"},   {0x9C, "L"},   {0x9D, "Y"},   {0x9E, "Pts"},
-    {0x9F, "f"},   {0xA0, "a"},    {0xA1, "i"},   {0xA2, "o"},   {0xA3, "u"},   {0xA4, "n"},
-    {0xA5, "N"},   {0xA6, "a"},    {0xA7, "o"},   {0xA8, "?"},   {0xA9, "-"},   {0xAA, "-"},
-    {0xAB, "1/2"}, {0xAC, "1/4"},  {0xAD, "!"},   {0xAE, "<<"},  {0xAF, ">>"},  {0xE0, "a"},
-    {0xE1, "ss"},  {0xE2, "G"},    {0xE3, "pi"},  {0xE4, "S"},   {0xE5, "s"},   {0xE6, "u"},
-    {0xE7, "t"},   {0xE8, "F"},    {0xE9, "Th"},  {0xEA, "O"},   {0xEB, "d"},   {0xEC, "oo"},
-    {0xED, "f"},   {0xEE, "e"},    {0xEF, "n"},   {0xF0, "="},   {0xF1, "+/-"}, {0xF2, ">="},
-    {0xF3, "<="},  {0xF6, "/"},    {0xF7, "~"},   {0xF8, "o"},   {0xF9, "."},   {0xFA, "."},
-    {0xFB, "v"},   {0xFC, "n"},    {0xFD, "2"},   {0xFE, "*"},
-};
-
-// The ASCII text of every byte, built once from the list above.
-struct AsciiTable {
-  std::array<std::string_view, 256> text{};
-  AsciiTable() {
-    static const std::array<char, 256> self = [] {
-      std::array<char, 256> a{};
-      for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<char>(i);
-      return a;
-    }();
-    for (int b = 0x20; b < 0x7F; ++b) text[b] = std::string_view(&self[b], 1);
-    for (const Transliteration& t : kAscii) text[t.ch] = t.ascii;
-  }
-};
-
-const AsciiTable& ascii_table() {
-  static const AsciiTable table;
-  return table;
-}
-
-bool is_blank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
-
-// A glyph that reads as part of a word: not blank, not art, and with some text of its own.
-bool is_word(const Grid& cells, int row, int col, bool ascii) {
-  uint8_t ch = cells[(row - 1) * kCols + (col - 1)].ch;
-  return !is_blank(ch) && !is_art(ch) && !glyph_text(ch, ascii).empty();
-}
-
-bool is_dim(const Cell& c) { return (c.attr & 0x0F) == 0x08; }
-
-// Glyphs that, repeated across a row on their own, draw a rule: "=====", "-----", "·····".
-constexpr std::string_view kRuleGlyphs = "-=_*.~+#:\xF7\xF9\xFA\xFE";
-constexpr int kMinRule = 5;
-
-// True when columns `first` to `last` of `row` hold nothing but one rule glyph (at least
-// kMinRule of it), blanks and art: a rule, which reads as nothing. Leaders inside a line of text
-// ("Editor ...... Della Harmon") stay: they line up a table for the eye.
-bool is_rule(const Grid& cells, int row, int first, int last) {
-  uint8_t glyph = 0;
-  int count = 0;
-  for (int col = first; col <= last; ++col) {
-    uint8_t ch = cells[(row - 1) * kCols + (col - 1)].ch;
-    if (is_blank(ch) || is_art(ch)) continue;
-    if (kRuleGlyphs.find(static_cast<char>(ch)) == std::string_view::npos) return false;
-    if (glyph != 0 && ch != glyph) return false;
-    glyph = ch;
-    ++count;
-  }
-  return count >= kMinRule;
-}
-
-// The length of the marker "<X>" (1 to 3 capitals or digits in angle brackets) at the front of
-// `s`, or 0.
-size_t marker_length(std::string_view s) {
-  if (s.empty() || s[0] != '<') return 0;
-  size_t n = 1;
-  while (n < s.size() && n <= 3 && (std::isupper(static_cast<unsigned char>(s[n])) ||
-                                    std::isdigit(static_cast<unsigned char>(s[n]))))
-    ++n;
-  return (n > 1 && n < s.size() && s[n] == '>') ? n + 1 : 0;
-}
-
-// True when a menu letter "<X>" starts at column `col` of `line`.
-bool marker_at(const Cell* line, int col) {
-  char marker[5] = {};
-  for (int i = 0; i < 5 && col - 1 + i < kCols; ++i)
-    marker[i] = static_cast<char>(line[col - 1 + i].ch);
-  return marker_length(std::string_view(marker, sizeof marker)) > 0;
-}
-
-// True when a dark grey menu entry starts at column `col` of `row`: the magazine greys the
-// entries of the menus below the one in use, and they cannot be chosen.
-bool dim_entry_at(const Grid& cells, int row, int col) {
-  const Cell* line = &cells[(row - 1) * kCols];
-  if (!is_dim(line[col - 1])) return false;
-  char marker[5] = {};
-  for (int i = 0; i < 5 && col - 1 + i < kCols; ++i) {
-    const Cell& c = line[col - 1 + i];
-    if (!is_dim(c)) break;
-    marker[i] = static_cast<char>(c.ch);
-  }
-  return marker_length(std::string_view(marker, sizeof marker)) > 0;
-}
-
-void trim_right(std::string& s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-}
-
-void trim_left(std::string& s) { s.erase(0, s.find_first_not_of(' ')); }
-
-// The text after the last line break of `s`.
-std::string_view current_line(std::string_view s) {
-  size_t nl = s.rfind('\n');
-  return nl == std::string_view::npos ? s : s.substr(nl + 1);
-}
-
-}  // namespace
-
-bool is_art(uint8_t ch) { return ch >= 0xB0 && ch <= 0xDF; }
-
-std::string_view glyph_text(uint8_t ch, bool ascii) {
-  if (is_blank(ch)) return " ";
-  return ascii ? ascii_table().text[ch] : cp437_utf8(ch);
-}
-
-RowText row_text(const Grid& cells, int row, int first, int last, bool ascii) {
-  RowText out;
-  if (is_rule(cells, row, first, last)) {
-    out.left_out = true;
-    return out;
-  }
-  const Cell* line = &cells[(row - 1) * kCols];
-  const bool framed = std::any_of(line + first - 1, line + last, [](const Cell& c) {
-    return is_art(c.ch);
-  });
-  bool gap = false;  // something was left out since the last glyph written
-  for (int col = first; col <= last; ++col) {
-    const Cell& c = line[col - 1];
-    if (framed && c.ch == '<' && (gap || (col > 1 && is_blank(line[col - 2].ch))) &&
-        marker_at(line, col) && !markers(current_line(out.text)).empty()) {
-      // Another menu entry beside the first, in a box of its own: a line of its own.
-      trim_right(out.text);
-      out.text += '\n';
-      gap = false;
-    }
-    if (dim_entry_at(cells, row, col)) {
-      while (col + 1 <= last && is_dim(cells[(row - 1) * kCols + col])) ++col;
-      gap = out.left_out = true;
-      continue;
-    }
-    std::string_view text = glyph_text(c.ch, ascii);
-    if (is_art(c.ch) || text.empty()) {
-      gap = out.left_out = true;
-      continue;
-    }
-    bool line_start = out.text.empty() || out.text.back() == '\n';
-    if (gap && text == " " && (line_start || out.text.back() == ' ')) continue;
-    if (gap && !line_start && out.text.back() != ' ' && text != " ") out.text += ' ';
-    gap = false;
-    out.text += text;
-  }
-  trim_right(out.text);
-  if (out.left_out || !markers(out.text).empty()) trim_left(out.text);
-  return out;
-}
-
-namespace {
-
-// Adds the lines of a row's text (entries split at '\n') to `lines`, each trimmed on the right
-// and, but for the first (`keep_indent`), on the left.
-void add_lines(std::string_view text, bool keep_indent, std::vector<std::string>& lines) {
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = std::min(text.find('\n', start), text.size());
-    std::string piece(text.substr(start, end - start));
-    trim_right(piece);
-    if (!keep_indent || start > 0) trim_left(piece);
-    if (!piece.empty()) lines.push_back(join_spaced_letters(piece));
-    start = end + 1;
-  }
-}
-
-}  // namespace
-
-std::vector<std::string> screen_lines(const Grid& cells, bool ascii) {
-  std::vector<std::string> lines;
-  for (int row = 1; row <= kRows; ++row) {
-    RowText r = row_text(cells, row, 1, kCols, ascii);
-    if (!r.text.empty()) {
-      add_lines(r.text, true, lines);
-    } else if (!r.left_out && !lines.empty() && !lines.back().empty()) {
-      lines.emplace_back();  // the first of a run of blank rows
-    }
-  }
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-std::vector<std::string> changed_lines(const Grid& before, const Grid& now, bool ascii) {
-  std::vector<std::string> lines;
-  for (int row = 1; row <= kRows; ++row) {
-    int first = 0, last = 0;
-    for (int col = 1; col <= kCols; ++col) {
-      size_t i = static_cast<size_t>((row - 1) * kCols + (col - 1));
-      if (before[i].ch == now[i].ch) continue;
-      if (first == 0) first = col;
-      last = col;
-    }
-    if (first == 0) continue;
-    // A change that begins or ends inside a word reads the whole word.
-    while (first > 1 && is_word(now, row, first, ascii) && is_word(now, row, first - 1, ascii))
-      --first;
-    while (last < kCols && is_word(now, row, last, ascii) && is_word(now, row, last + 1, ascii))
-      ++last;
-    add_lines(row_text(now, row, first, last, ascii).text, false, lines);
-  }
-  return lines;
-}
-
-std::string join_spaced_letters(std::string_view s) {
-  // A letter or digit standing alone between blanks.
-  auto single = [s](size_t p) {
-    return p < s.size() && std::isalnum(static_cast<unsigned char>(s[p])) &&
-           (p == 0 || s[p - 1] == ' ') && (p + 1 >= s.size() || s[p + 1] == ' ');
-  };
-  constexpr size_t kWordGap = 4;  // the widest gap between two letter-spaced words
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    if (single(i)) {
-      std::vector<size_t> letters{i};
-      int joins = 0;  // single blanks inside a word
-      for (;;) {
-        size_t next = letters.back() + 1;
-        while (next < s.size() && s[next] == ' ') ++next;
-        size_t gap = next - letters.back() - 1;
-        if (gap < 1 || gap > kWordGap || !single(next)) break;
-        joins += gap == 1;
-        letters.push_back(next);
-      }
-      if (joins >= 2) {
-        for (size_t k = 0; k < letters.size(); ++k) {
-          if (k > 0 && letters[k] - letters[k - 1] > 2) out += ' ';
-          out += s[letters[k]];
-        }
-        i = letters.back() + 1;
-        continue;
-      }
-    }
-    out += s[i++];
-  }
-  return out;
-}
-
-std::vector<std::string> markers(std::string_view text) {
-  std::vector<std::string> keys;
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t n = marker_length(text.substr(i));
-    if (n == 0) continue;
-    keys.emplace_back(text.substr(i + 1, n - 2));
-    i += n - 1;
-  }
-  return keys;
-}
-
-std::string keys_line(const std::vector<std::string>& lines) {
-  std::vector<std::string> keys;
-  for (const std::string& line : lines)
-    for (std::string& k : markers(line))
-      if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(std::move(k));
-  if (keys.empty()) return {};
-  std::string out = "Keys:";
-  for (const std::string& k : keys) out += " " + k;
-  return out;
-}
-
-
-}  // namespace plain
-
 namespace {
 
 // True when two frames read the same (colours aside).
@@ -312,9 +24,6 @@ std::string trimmed(std::string s) {
   s.erase(0, s.find_first_not_of(' '));
   return s;
 }
-
-// What a screen that waits for any key ends with.
-constexpr const char* kAnyKey = "Any key goes on.";
 
 class PlainOutput : public Output {
  public:
@@ -371,8 +80,10 @@ class PlainOutput : public Output {
   // The next screen's note: it is said with that screen.
   bool takes_notes() const override { return true; }
   void note(const ScreenNote& n) override { note_ = n; }
+  void window_note(const ScreenNote& n) override { window_note_ = n; }
+  void read_with(const Reading& reading) override { reading_ = reading; }
 
-  void aside(std::string_view line) override { asides_.push_back(text_of(line, options_.ascii)); }
+  void aside(std::string_view line) override { asides_.push_back(said(text_of(line, options_.ascii))); }
 
   // A screen never heard, and the echo line ended; the key source gives the terminal back.
   // Changes on a screen already heard (the scroll of a last line feed) are not worth repeating.
@@ -380,34 +91,64 @@ class PlainOutput : public Output {
     std::string out = is_new(model) || !asides_.empty() ? say(model, false) : std::string();
     if (line_open_) out += eol_;
     line_open_ = false;
+    if (!farewell_.empty()) out += (wrote_ ? eol_ : "") + text_of(farewell_, options_.ascii) + eol_;
     out += bells_;
     bells_.clear();
     if (!out.empty()) write_(out);
   }
 
+  void farewell(std::string_view line) override { farewell_ = line; }
+
  private:
   // The screen was cleared (or put back, or written over) since the last wait.
   bool is_new(const ScreenModel& model) const { return cleared_ || model.clears() != clears_heard_; }
 
+  // A line as it is said: in the magazine's spoken forms, ended as a sentence, columns set apart
+  // by `gap` blanks or more as sentences of their own.
+  std::string said(std::string_view line, size_t gap = kRowGap) const {
+    return plain::sentence(reading_.spoken ? reading_.spoken(line) : std::string(line), gap);
+  }
+
+  void add_said(std::vector<std::string>& lines, const std::vector<std::string>& more,
+                size_t gap = kRowGap) const {
+    for (const std::string& l : more) lines.push_back(said(l, gap));
+  }
+
+  // A page's rows keep two blanks inside a sentence (after a full stop, in a table's header); a
+  // pop-up's short lines set their parts apart with two ("Enter: search  ESC: close").
+  static constexpr size_t kRowGap = 3, kWindowGap = 2;
+
+  // Whether `line` is a row the note says not to say.
+  bool hidden(const std::string& line) const {
+    return std::any_of(note_.hidden.begin(), note_.hidden.end(), [&](const std::string& h) {
+      return trimmed(text_of(h, options_.ascii)) == trimmed(line);
+    });
+  }
+
   // A whole screen's lines: by its note where the magazine gave one, else as its rows show.
   std::vector<std::string> whole_screen(const Grid& now, bool with_keys) {
+    std::vector<std::string> lines;
     if (!note_.known) {
-      std::vector<std::string> lines = plain::screen_lines(now, options_.ascii);
-      std::string keys = plain::keys_line(lines);
-      bool listed = !lines.empty() && plain::keys_line({lines.back()}) == keys;
+      std::vector<std::string> rows = plain::screen_lines(now, options_.ascii, reading_);
+      std::string keys = plain::keys_line(rows, reading_);
+      bool listed = !rows.empty() && plain::keys_line({rows.back()}, reading_) == keys;
+      add_said(lines, rows);
       if (with_keys && !keys.empty() && !listed) lines.push_back(keys);
       return lines;
     }
-    std::vector<std::string> lines;
-    for (const std::string& w : note_.words) lines.push_back(text_of(w, options_.ascii));
+    for (const std::string& w : note_.words) lines.push_back(said(text_of(w, options_.ascii)));
     if (note_.rows) {
-      std::string hidden = trimmed(text_of(note_.hidden, options_.ascii));
-      for (std::string& line : plain::screen_lines(now, options_.ascii))
-        if (hidden.empty() || trimmed(line) != hidden) lines.push_back(std::move(line));
-      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      const bool laid_out = !note_.layout.empty();
+      std::vector<std::string> rows;
+      for (std::string& line : laid_out ? plain::laid_out_lines(now, options_.ascii, reading_, note_.layout, note_.goes_on)
+                                        : plain::screen_lines(now, options_.ascii, reading_))
+        if (!hidden(line)) rows.push_back(std::move(line));
+      while (!rows.empty() && rows.back().empty()) rows.pop_back();
+      while (!rows.empty() && rows.front().empty()) rows.erase(rows.begin());
+      add_said(lines, rows);
     }
     for (const ScreenNote::Entry& e : note_.entries)
-      lines.push_back(text_of(e.key, options_.ascii) + "  " + text_of(e.word, options_.ascii));
+      lines.push_back(said(text_of(e.key, options_.ascii) + ": " + text_of(e.word, options_.ascii)));
     if (with_keys) add_closing(lines);
     return lines;
   }
@@ -419,10 +160,9 @@ class PlainOutput : public Output {
     if (history_.size() > kHistory) history_.erase(history_.begin());
   }
 
-  // The keys that do something on the screen heard last, or that any key goes on.
+  // The keys that do something on the screen heard last.
   void add_closing(std::vector<std::string>& lines) const {
-    if (!note_.keys.empty()) lines.push_back(text_of(note_.keys, options_.ascii));
-    if (note_.any_key) lines.emplace_back(kAnyKey);
+    if (!note_.keys.empty()) lines.push_back(said(text_of(note_.keys, options_.ascii)));
   }
 
   // The text for `model` at a wait for a key; `with_keys` lets a whole screen end with its keys.
@@ -440,13 +180,20 @@ class PlainOutput : public Output {
       if (with_keys && note_.known) {
         add_closing(lines);
       } else if (with_keys) {
-        std::string keys = plain::keys_line(plain::screen_lines(now, options_.ascii));
+        std::string keys = plain::keys_line(plain::screen_lines(now, options_.ascii, reading_), reading_);
         if (!keys.empty()) lines.push_back(keys);
       }
+    } else if (window_note_.known) {
+      // A pop-up the magazine told of: its note, not its glyphs.
+      for (const std::string& w : window_note_.words) lines.push_back(said(text_of(w, options_.ascii)));
+      if (!window_note_.keys.empty()) lines.push_back(said(text_of(window_note_.keys, options_.ascii)));
     } else {
       echoed = echo(model, out);
-      if (!echoed) lines = plain::changed_lines(heard_, now, options_.ascii);
+      if (!echoed)
+        add_said(lines, plain::sentences_over_lines(plain::changed_lines(heard_, now, options_.ascii, reading_)),
+                 kWindowGap);
     }
+    window_note_ = {};
     if (!asides_.empty()) {
       std::vector<std::string> said = std::move(asides_);
       asides_.clear();
@@ -506,6 +253,8 @@ class PlainOutput : public Output {
   bool cleared_ = true;     // the screen is new since the last wait (it starts out new)
   unsigned clears_heard_ = 0;  // the model's count of clears at the last wait
   ScreenNote note_;            // the magazine's note on the screen shown last
+  ScreenNote window_note_;     // and on the pop-up written since the last wait
+  Reading reading_;            // how the magazine draws its screens
   struct Heard {
     Grid cells;
     ScreenNote note;
@@ -521,6 +270,7 @@ class PlainOutput : public Output {
   int field_row_ = 0, field_col_ = 0;  // where the cursor waited: a field's start
   std::vector<std::string> field_;     // the glyphs echoed from there
   std::string bells_;
+  std::string farewell_;  // the line the program ends with
 };
 
 }  // namespace

@@ -46,8 +46,15 @@ class StreamOutput : public Output {
 
   void finish(const ScreenModel& model) override {
     present(model);
+    if (!farewell_.empty()) {
+      // Below the last row: the screen moves up a line for it, and the cursor waits on a fresh
+      // bottom row for whatever the caller's terminal says next.
+      write_("\x1B[0m\x1B[25;1H\r\n" + farewell_ + "\r\n");
+    }
     platform::restore_modes(false);
   }
+
+  void farewell(std::string_view line) override { farewell_ = line; }
 
   // The remote side is put in a known state (blank, default colours, cursor home) and drawn
   // from there.
@@ -108,6 +115,7 @@ class StreamOutput : public Output {
   const ScreenModel* model_ = nullptr;
   bool pending_ = false;
   HomeAfterClear homes_;
+  std::string farewell_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "console/cell_output.h"
 #include "console/console.h"
 #include "console/key_source.h"
 #include "console/plain.h"
@@ -56,7 +57,9 @@ bool ending() { return platform::terminating() || platform::output_lost(); }
 bool output_stalled() { return platform::output_stalled(); }
 
 void open_host(const HostOptions& options) {
-  const OutputChoice choice = choose_output(output_inputs(options));
+  OutputInputs inputs = output_inputs(options);
+  inputs.out_cells = !options.remote && platform::is_cell_console(options.out_fd);
+  const OutputChoice choice = choose_output(inputs);
   if (!choice.notice.empty())
     std::fprintf(stderr, "%.*s\n", static_cast<int>(choice.notice.size()), choice.notice.data());
   platform::start_writes();
@@ -68,9 +71,10 @@ void open_host(const HostOptions& options) {
   // A remote caller's connection: writes that wait on the caller bounded, the protocol between
   // the bytes and the wire; and the session's clock, remote or not.
   Remote link{nullptr, writer, options.watch, options.remote};
-  if (options.remote) {
+  if (options.remote || options.bounded)
     platform::bound_writes(out_fd, static_cast<int>(options.stall_seconds * 1000),
                            options.write_end);
+  if (options.remote) {
     if (std::shared_ptr<Protocol> protocol = options.protocol) {
       Writer raw = writer;
       raw(protocol->greeting());
@@ -83,7 +87,7 @@ void open_host(const HostOptions& options) {
     }
   }
   std::unique_ptr<Output> out;
-  TerminalOutput* screen = nullptr;  // the host terminal, which the key source holds keys for
+  SizedOutput* screen = nullptr;  // a window of its own size, which the key source holds keys for
   switch (choice.path) {
     case OutputPath::plain:
       out = make_plain_output(writer, {choice.ascii, choice.crlf});
@@ -102,6 +106,13 @@ void open_host(const HostOptions& options) {
     case OutputPath::stream:
       out = make_stream_output(writer, choice.bells);
       break;
+    case OutputPath::cells: {
+      auto cells =
+          std::make_unique<CellOutput>(platform::open_cell_screen(out_fd, render::kCgaPalette));
+      screen = cells.get();
+      out = std::move(cells);
+      break;
+    }
   }
   install(std::move(out), make_fd_key_source(options.in_fd, choice.keys, choice.escape_ms, screen,
                                              std::move(link)));

@@ -32,6 +32,9 @@ struct HostOptions {
   int out_fd = 1;
   // A remote caller: always the byte stream, bells sent, writes that wait on the caller bounded.
   bool remote = false;
+  // Writes that wait on the reader bounded as a remote caller's are (an SSH login), whatever
+  // the output.
+  bool bounded = false;
   std::shared_ptr<Protocol> protocol;  // null: the bytes as they are
   std::shared_ptr<Watch> watch;        // null: no limits
   // A write that makes no progress this long ends the program as a hang-up does (remote only).

@@ -2,9 +2,9 @@
 // process never maps them: opening one with the reason it failed, and binding its functions.
 #pragma once
 
-#include <dlfcn.h>
-
 #include <string>
+
+#include "platform/library.h"
 
 namespace edition {
 
@@ -12,19 +12,18 @@ namespace edition {
 // "cannot load LIBRARY (Debian: PACKAGE): why".
 inline void* open_run_time_library(const char* library, const char* package,
                                    std::string& failure) {
-  void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = ::dlerror();
+  std::string why;
+  void* handle = platform::open_library(library, why);
+  if (!handle)
     failure = std::string("cannot load ") + library + " (Debian: " + package + ")" +
-              (why ? std::string(": ") + why : "");
-  }
+              (why.empty() ? "" : ": " + why);
   return handle;
 }
 
 // Points `fn` at the function `name` of the library `handle`; false when it has none.
 template <typename F>
 bool bind(void* handle, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(::dlsym(handle, name));
+  fn = reinterpret_cast<F>(platform::find_symbol(handle, name));
   return fn != nullptr;
 }
 

@@ -2,12 +2,14 @@
 // then renamed over its name, so a file of ours is either complete or not there at all.
 #pragma once
 
-#include <sys/types.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class Folder;
+}
 
 namespace saving {
 
@@ -16,13 +18,9 @@ struct SaveError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Makes `path` and every missing folder above it, new ones with `mode` (less the umask). Throws
-// SaveError.
-void make_folders(const std::string& path, mode_t mode = 0777);
-
 struct WriteOptions {
-  mode_t mode = 0666;  // the file's mode, less the umask
-  bool sync = false;   // on disk, the rename included, before returning
+  bool owner_only = false;  // readable by its owner only (else as the umask allows)
+  bool sync = false;        // on disk, the rename included, before returning
 };
 
 // Writes `bytes` as `path` (its folder must exist) through a temporary file beside it, renamed
@@ -44,9 +42,9 @@ class OutputDir {
   void write(const std::string& relative, std::string_view bytes) const;
 
  private:
-  OutputDir(std::string path, std::shared_ptr<const int> dir);
+  OutputDir(std::string path, std::shared_ptr<platform::Folder> dir);
   std::string root_;
-  std::shared_ptr<const int> dir_;  // root_, open
+  std::shared_ptr<platform::Folder> dir_;  // root_, open
 };
 
 // Removes the temporary file being written when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the

@@ -1,23 +1,15 @@
 // Where a save may go, and opening it without following links out of the save folder.
 #include "export/save_place.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <ctime>
+#include <memory>
 #include <string_view>
 
 #include "console/cp437.h"
 #include "export/saved_article.h"
+#include "platform/files.h"
 #include "session/record.h"
 
 namespace saving {
@@ -51,89 +43,63 @@ constexpr std::string_view kPartPrefix = ".quillpost-save-";
 
 // The folder's file count that the cap is held to: every file but the hidden ones, and the saves
 // being written (each will become a file). A part nobody writes any more is removed.
-int count_files(int dir) {
-  int copy = ::dup(dir);
-  if (copy < 0) return kMaxFilesPerCaller;
-  DIR* d = ::fdopendir(copy);
-  if (!d) {
-    ::close(copy);
-    return kMaxFilesPerCaller;
-  }
+int count_files(platform::Folder& dir) {
   int count = 0;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name.substr(0, kPartPrefix.size()) == kPartPrefix) {
-      int part = ::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (part < 0) continue;
-      if (::flock(part, LOCK_EX | LOCK_NB) == 0)
-        ::unlinkat(dir, e->d_name, 0);
-      else
-        ++count;
-      ::close(part);
+  for (const std::string& name : dir.names()) {
+    if (std::string_view(name).substr(0, kPartPrefix.size()) == kPartPrefix) {
+      if (dir.remove_unless_held(name) == platform::Folder::Claim::held) ++count;
     } else if (name[0] != '.') {
       ++count;
     }
   }
-  ::closedir(d);
   return count;
 }
 
 // A fresh name for a part: the prefix and 16 random hex digits.
 std::string part_name() {
-  uint64_t r = 0;
-  if (::getrandom(&r, sizeof r, 0) != sizeof r)
-    r = static_cast<uint64_t>(::getpid()) << 32 ^ static_cast<uint64_t>(::time(nullptr));
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(r));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(platform::random_u64()));
   return std::string(kPartPrefix) + hex;
 }
 
-// The folder `dir` locked against every other caller's save while the object lives.
+// The folder locked against every other caller's save while the object lives.
 class FolderLock {
  public:
-  explicit FolderLock(int dir) : dir_(dir) {
-    while (::flock(dir_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~FolderLock() { ::flock(dir_, LOCK_UN); }
+  explicit FolderLock(platform::Folder& dir) : dir_(dir) { dir_.lock(); }
+  ~FolderLock() { dir_.unlock(); }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  int dir_;
+  platform::Folder& dir_;
 };
 
 // Makes a fresh part in `dir` for a save, locked as one being written, with `mode` (less the
-// umask). Returns its descriptor and sets `part` to its name, or -1.
-int make_part(int dir, std::string& part, mode_t mode) {
-  int fd = -1;
-  for (int tries = 0; fd < 0 && tries < 8; ++tries) {
+// umask): its stream, and its name in `part`; null when none can be made.
+std::FILE* make_part(platform::Folder& dir, std::string& part, unsigned mode) {
+  std::FILE* file = nullptr;
+  bool taken = true;
+  for (int tries = 0; !file && taken && tries < 8; ++tries) {
     part = part_name();
-    fd = ::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) break;
+    file = dir.create_locked(part, taken, mode);
   }
-  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    ::unlinkat(dir, part.c_str(), 0);
-    fd = -1;
-  }
-  return fd;
+  return file;
 }
 
 // What closing a save written as `part` of `dir` does: a whole one is renamed over `name` and the
 // folder synced, so the new name lasts a crash; any other is removed. With the folder locked, so
-// that a count never reads the folder halfway through a rename. Closes `dir`.
-std::function<bool(bool)> finish_part(int dir, const std::string& part, const std::string& name) {
+// that a count never reads the folder halfway through a rename.
+std::function<bool(bool)> finish_part(std::shared_ptr<platform::Folder> dir, const std::string& part,
+                                      const std::string& name) {
   return [dir, part, name](bool whole) {
     bool placed;
     {
-      FolderLock lock(dir);
-      placed = whole && ::renameat(dir, part.c_str(), dir, name.c_str()) == 0;
-      if (!placed) ::unlinkat(dir, part.c_str(), 0);
+      FolderLock lock(*dir);
+      placed = whole && dir->rename(part, name);
+      if (!placed) dir->remove(part);
     }
     // The file is in place either way: a sync that fails cannot make the save a failed one.
-    if (placed) ::fsync(dir);
-    ::close(dir);
+    if (placed) dir->sync();
     return placed;
   };
 }
@@ -146,40 +112,27 @@ std::function<bool(bool)> finish_part(int dir, const std::string& part, const st
 // folder locked, so it holds however many callers save at once.
 Refusal open_confined(const std::string& root, const std::string& folder,
                       const std::string& name) {
-  int base = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (base < 0) return Refusal::cannot_open;
-  if (::mkdirat(base, folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    ::close(base);
-    return Refusal::cannot_open;
+  // The caller's folder ("name", or a session's own "guest/ID"): each step made if need be, and
+  // never through a link.
+  const size_t slash = folder.find('/');
+  auto dir = std::make_shared<platform::Folder>(root, folder.substr(0, slash));
+  if (dir->open() && slash != std::string::npos) {
+    std::string error;
+    dir = dir->sub(folder.substr(slash + 1), folder, error);
   }
-  int dir = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  ::close(base);
-  if (dir < 0) return Refusal::cannot_open;
+  if (!dir || !dir->open()) return Refusal::cannot_open;
   std::string part;
-  int fd = -1;
-  Refusal refused = Refusal::none;
+  std::FILE* file = nullptr;
   {
-    FolderLock lock(dir);
-    struct stat st{};
-    bool exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    FolderLock lock(*dir);
+    const platform::Folder::Entry there = dir->entry(name);
     // A link planted in the folder (symbolic or hard) is not the caller's file to replace.
-    if (exists && (!S_ISREG(st.st_mode) || st.st_nlink != 1)) {
-      refused = Refusal::cannot_open;
-    } else if (!exists && count_files(dir) >= kMaxFilesPerCaller) {
-      refused = Refusal::folder_full;
-    } else if ((fd = make_part(dir, part, 0644)) < 0) {
-      refused = Refusal::cannot_open;
-    }
+    if (there == platform::Folder::Entry::other) return Refusal::cannot_open;
+    if (there == platform::Folder::Entry::none && count_files(*dir) >= kMaxFilesPerCaller)
+      return Refusal::folder_full;
+    if (!(file = make_part(*dir, part, 0644))) return Refusal::cannot_open;
   }
-  if (refused != Refusal::none) {
-    ::close(dir);
-    return refused;
-  }
-  if (!save_file.open_fd(fd, finish_part(dir, part, name))) {
-    finish_part(dir, part, name)(false);
-    ::close(fd);
-    return Refusal::cannot_open;
-  }
+  save_file.open_stream(file, finish_part(dir, part, name));
   session::record().saved_path = root + "/" + folder + "/" + name;
   return Refusal::none;
 }
@@ -190,32 +143,27 @@ Refusal open_confined(const std::string& root, const std::string& folder,
 // else (a device, a file of several names, a folder this program cannot write in) is written in
 // place, as the name asks.
 bool open_local(const std::string& path) {
-  std::string target = path;
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return save_file.open(path);  // a link to nothing: opening makes what it names
-    target = real;
-    std::free(real);
+  const platform::SaveTarget t = platform::save_target(path);
+  if (t.refused) return false;
+  if (t.dangling || (t.exists && !t.replaceable)) return save_file.open(path);
+  if (t.exists && !t.writable) return false;  // as opening it would be
+  std::string folder = platform::parent(t.path);
+  size_t skip = folder.size() + 1;
+  if (folder.empty()) {  // beside the program, or at the root
+    const bool root = t.path.front() == '/';
+    folder = root ? "/" : ".";
+    skip = root ? 1 : 0;
   }
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && (!S_ISREG(st.st_mode) || st.st_nlink != 1)) return save_file.open(path);
-  if (exists && ::access(target.c_str(), W_OK) != 0) return false;  // as opening it would be
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-  int dir = name.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string name = t.path.substr(skip);
+  std::string error;
+  std::shared_ptr<platform::Folder> dir =
+      name.empty() ? nullptr : platform::Folder::at(folder, false, error);
   std::string part;
-  int fd = dir < 0 ? -1 : make_part(dir, part, exists ? st.st_mode & 07777 : 0666);
-  if (fd < 0) {
-    if (dir >= 0) ::close(dir);
-    return save_file.open(path);
-  }
-  if (exists) ::fchmod(fd, st.st_mode & 07777);  // the umask does not change a file's mode
-  if (save_file.open_fd(fd, finish_part(dir, part, name))) return true;
-  finish_part(dir, part, name)(false);
-  ::close(fd);
-  return false;
+  std::FILE* file = dir ? make_part(*dir, part, t.exists ? t.mode : 0666) : nullptr;
+  if (!file) return save_file.open(path);
+  if (t.exists) platform::set_mode(file, t.mode);  // the umask does not change a file's mode
+  save_file.open_stream(file, finish_part(dir, part, name));
+  return true;
 }
 
 // FNV-1a, 64 bits: a stable tag for a name that had to change, long enough that no two names
@@ -270,7 +218,8 @@ Refusal open_save(const std::string& typed_name) {
     return open_local(saved) ? Refusal::none : Refusal::cannot_open;
   }
   if (!plain_file_name(typed_name)) return Refusal::cannot_open;
-  return open_confined(p.save_dir, caller_folder(p.caller), typed_name);
+  return open_confined(p.save_dir, p.own_folder.empty() ? caller_folder(p.caller) : p.own_folder,
+                       typed_name);
 }
 
 const std::string& saved_path() { return session::record().saved_path; }

@@ -1,13 +1,10 @@
 // The saved article writer.
 #include "export/saved_article.h"
 
-#include <stdio.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "console/dos.h"
+#include "platform/files.h"
 
 namespace saving {
 
@@ -27,24 +24,30 @@ TextFile::~TextFile() {
 
 bool TextFile::open(const std::string& path) {
   if (file_) close();
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = platform::create_file(path);
   failed_ = false;
+  error_ = 0;
   return file_ != nullptr;
 }
 
-bool TextFile::open_fd(int fd, std::function<bool(bool)> finish) {
+void TextFile::open_stream(std::FILE* file, std::function<bool(bool)> finish) {
   if (file_) close();
-  file_ = ::fdopen(fd, "wb");
+  file_ = file;
   failed_ = false;
-  if (file_) finish_ = std::move(finish);
-  return file_ != nullptr;
+  error_ = 0;
+  finish_ = std::move(finish);
 }
 
 void TextFile::put(char c) {
   if (!file_) return;
   // Text mode: LF goes out as CR LF.
   const std::string_view out = c == '\n' ? console::dos::kLineEnd : std::string_view(&c, 1);
-  if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) failed_ = true;
+  if (!check(std::fwrite(out.data(), 1, out.size(), file_) == out.size())) failed_ = true;
+}
+
+bool TextFile::check(bool good) {
+  if (!good && error_ == 0) error_ = errno;
+  return good;
 }
 
 void TextFile::write(std::string_view bytes) {
@@ -53,15 +56,15 @@ void TextFile::write(std::string_view bytes) {
 
 bool TextFile::close() {
   if (!file_) return false;
-  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  bool ok = !failed_ && check(std::fflush(file_) == 0) && check(!std::ferror(file_));
   if (auto finish = std::exchange(finish_, {})) {
     // A file that replaces another must be on the disk before it does (a full disk may only tell
     // when the blocks are allocated), and is put in place while still open (and so still locked
     // as one being written).
-    ok = ok && ::fdatasync(::fileno(file_)) == 0;
-    ok = finish(ok);
+    ok = ok && check(platform::sync_stream(file_));
+    ok = check(finish(ok));
   }
-  ok = (std::fclose(file_) == 0) && ok;
+  ok = check(std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   failed_ = false;
   return ok;

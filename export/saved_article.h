@@ -22,20 +22,26 @@ class TextFile {
 
   // Creates or truncates `path` for writing. False when it cannot be opened.
   bool open(const std::string& path);
-  // Writes to the descriptor `fd`, which it owns from now on (closed when the file is). False
-  // when it cannot be used. `finish`, when given, runs as the file is closed, told whether every
-  // byte reached the disk; what it answers is what close answers (a file written aside and
-  // renamed into place is put there, or thrown away, by it).
-  bool open_fd(int fd, std::function<bool(bool)> finish = {});
+  // Writes to the open `file`, which it owns from now on (closed when the file is). `finish`,
+  // when given, runs as the file is closed, told whether every byte reached the disk; what it
+  // answers is what close answers (a file written aside and renamed into place is put there, or
+  // thrown away, by it).
+  void open_stream(std::FILE* file, std::function<bool(bool)> finish = {});
   bool is_open() const { return file_ != nullptr; }
   void put(char c);
   void write(std::string_view bytes);
   // Closes the file. True only when every byte was written and the close succeeded.
   bool close();
+  // Why the file last opened failed (its first error number), 0 while nothing has.
+  int error() const { return error_; }
 
  private:
+  // `good`, after keeping errno as the file's error when it is the first failure.
+  bool check(bool good);
+
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
   std::function<bool(bool)> finish_;
 };
 

@@ -7,6 +7,7 @@
 #include "console/dos.h"
 #include "export/save_place.h"
 #include "export/saved_article.h"
+#include "session/policy.h"
 #include "session/record.h"
 
 namespace popups {
@@ -84,6 +85,8 @@ int save_dialog() {
   }
   saving::Refusal refused = saving::open_save(typed_name());
   if (refused != saving::Refusal::none) {
+    if (const auto& failed = session::policy().failed)
+      failed(typed_name(), refused == saving::Refusal::folder_full ? "folder full" : "cannot open");
     console::window_printf("\n\r  Sorry, Quillpost Magazine\n\r  cannot open %s",
                            typed_name().c_str());
     if (refused == saving::Refusal::folder_full)

@@ -1,16 +1,12 @@
 // The reading position and its file.
 #include "reader/position.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <exception>
 
-#include "export/output_dir.h"
 #include "issue/keys.h"
+#include "platform/files.h"
 #include "session/record.h"
 
 namespace reader {
@@ -55,19 +51,7 @@ int page_of(std::string_view line) {
 
 // The text of the regular file at `path`, at most a little over kMaxFileBytes; "" when there is none.
 std::string file_text(const std::string& path) {
-  std::string text;
-  if (path.empty()) return text;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return text;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char buf[kMaxFileBytes + 1];
-    ssize_t n;
-    while (text.size() <= kMaxFileBytes && (n = ::read(fd, buf, sizeof buf)) > 0)
-      text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
+  return path.empty() ? "" : platform::read_small_file(path, kMaxFileBytes);
 }
 
 // A page turned to counts as shown: one that differs from where the reader was.
@@ -175,11 +159,8 @@ std::optional<Place> parse_position(std::string_view text) {
 }
 
 std::string position_path() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/quillpost/position";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/state/quillpost/position";
-  return "";
+  const std::string folder = platform::state_folder();
+  return folder.empty() ? "" : platform::join(folder, "position");
 }
 
 std::optional<Place> read_position(const std::string& path) { return parse_position(file_text(path)); }
@@ -189,16 +170,12 @@ std::string write_position(const std::string& path, const Place& place) {
   // A file that already says this is left alone: most runs end where they started, and a rewrite
   // costs two syncs.
   if (text.empty() || file_text(path) == text) return "";
-  size_t slash = path.find_last_of('/');
-  try {
-    // A state folder made here is private to the user, as state folders are.
-    if (slash != std::string::npos && slash > 0)
-      saving::make_folders(path.substr(0, slash), 0700);
-    saving::write_atomically(path, text, {.mode = 0600, .sync = true});
-  } catch (const saving::SaveError& e) {
-    return e.what();
-  }
-  return "";
+  // A state folder made here is private to the user, as state folders are.
+  const std::string folder = platform::parent(path);
+  std::string error = folder.empty() ? "" : platform::make_folders(folder, {.owner_only = true});
+  if (error.empty())
+    error = platform::replace_file(path, text, {.owner_only = true, .sync = true});
+  return error;
 }
 
 void load_kept_position() {

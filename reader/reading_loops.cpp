@@ -1,4 +1,7 @@
 // The reading loops for savable articles and for bulletins.
+#include <cstring>
+#include <string>
+
 #include "console/console.h"
 #include "console/cp437.h"
 #include "export/save_place.h"
@@ -57,6 +60,9 @@ int16_t save_article(const issue::Article& article, int16_t page) {
   if (opened != 0) return kLeave;
   for (int16_t i = 0; i < article.count; ++i) saving::export_page(article.pages[i]);
   if (!saving::save_file.close()) {
+    if (const auto& failed = session::policy().failed)
+      failed(saving::saved_path(), std::string("could not write: ") +
+                                       std::strerror(saving::save_file.error()));
     popups::save_failed();
     return kLeave;
   }

@@ -1,11 +1,6 @@
 // Start-up of the connection to a remote caller: its write limits and, over telnet, the wait for
 // the caller's terminal type and the window their client tells.
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "platform/connection.h"
 #include "remote/setup_steps.h"
 
 namespace remote {
@@ -26,13 +21,9 @@ void await_terminal(console::HostOptions& host, Telnet& codec, std::chrono::mill
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
-    pollfd p{host.in_fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
     char buf[512];
-    ssize_t n = ::read(host.in_fd, buf, sizeof buf);
-    if (n <= 0) break;  // gone: the key source sees the end
+    long n = platform::read_within(host.in_fd, buf, sizeof buf, static_cast<int>(left));
+    if (n <= 0) break;  // gone (the key source sees the end), or nothing in time
     std::string data, reply;
     codec.receive(std::string_view(buf, static_cast<size_t>(n)), data, reply);
     if (!reply.empty()) send_now(host.out_fd, reply);
@@ -42,17 +33,19 @@ void await_terminal(console::HostOptions& host, Telnet& codec, std::chrono::mill
 
 }  // namespace
 
-void send_now(int fd, std::string_view bytes) {
-  ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  if (n < 0 && errno == ENOTSOCK) n = ::write(fd, bytes.data(), bytes.size());
+void send_now(int fd, std::string_view bytes) { platform::send_once(fd, bytes, false); }
+
+void bound_writes(const Options& options, console::HostOptions& host, const Start& start) {
+  host.bounded = true;
+  host.stall_seconds = options.stall_seconds;
+  if (start.time_left >= 0)
+    host.write_end = std::chrono::steady_clock::now() + seconds(start.time_left + kLastWriteSeconds);
 }
 
 void connect_caller(const Options& options, console::HostOptions& host, Start& start,
                     std::chrono::milliseconds wait) {
   host.remote = true;
-  host.stall_seconds = options.stall_seconds;
-  if (start.time_left >= 0)
-    host.write_end = std::chrono::steady_clock::now() + seconds(start.time_left + kLastWriteSeconds);
+  bound_writes(options, host, start);
   start.codec = start.telnet ? std::make_shared<Telnet>() : nullptr;
   host.protocol = start.codec;
   host.caller_output = options.terminal;
@@ -61,11 +54,7 @@ void connect_caller(const Options& options, console::HostOptions& host, Start& s
   // plain lines.
   if (options.terminal == console::CallerOutput::by_name && !host.plain)
     await_terminal(host, *start.codec, wait);
-  host.window = [codec = start.codec] {
-    // Not told: the smallest window the magazine fits, the 80x24 of most terminals.
-    return codec->cols() > 0 ? console::TerminalSize{codec->cols(), codec->rows()}
-                             : console::TerminalSize{console::kCols, console::kRows - 1};
-  };
+  host.window = [codec = start.codec] { return codec->window(); };
 }
 
 }  // namespace remote

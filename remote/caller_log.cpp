@@ -1,18 +1,10 @@
 // The caller log.
 #include "remote/caller_log.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <syslog.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+
+#include "platform/connection.h"
 
 namespace remote {
 namespace {
@@ -28,15 +20,9 @@ std::string timestamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   char text[40] = "";
-  if (::localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
+  if (platform::local_time(now, local))
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
   return text;
-}
-
-// Writes `text` to `fd` in one call. A socket (standard error under inetd is the connection) is
-// written without SIGPIPE, whose handler may already be gone.
-void write_once(int fd, const std::string& text) {
-  ssize_t n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-  if (n < 0 && errno == ENOTSOCK) n = ::write(fd, text.data(), text.size());
 }
 
 }  // namespace
@@ -59,21 +45,11 @@ std::string log_escaped(std::string_view bytes, size_t most) {
 }
 
 std::string peer_address(int fd) {
-  sockaddr_storage addr{};
-  socklen_t len = sizeof addr;
-  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return "";
-  char host[INET6_ADDRSTRLEN] = "";
-  if (addr.ss_family == AF_INET) {
-    const auto* in = reinterpret_cast<const sockaddr_in*>(&addr);
-    ::inet_ntop(AF_INET, &in->sin_addr, host, sizeof host);
-    return std::string(host) + ":" + std::to_string(ntohs(in->sin_port));
-  }
-  if (addr.ss_family == AF_INET6) {
-    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&addr);
-    ::inet_ntop(AF_INET6, &in6->sin6_addr, host, sizeof host);
-    return "[" + std::string(host) + "]:" + std::to_string(ntohs(in6->sin6_port));
-  }
-  if (addr.ss_family != AF_UNIX) return "";
+  const platform::Peer peer = platform::peer_of(fd);
+  if (peer.kind == platform::Peer::Kind::inet) return peer.host + ":" + std::to_string(peer.port);
+  if (peer.kind == platform::Peer::Kind::inet6)
+    return "[" + peer.host + "]:" + std::to_string(peer.port);
+  if (peer.kind != platform::Peer::Kind::local) return "";
   // socat's EXEC hands its child a socket pair, and the caller's address in its environment.
   const char* socat_addr = std::getenv("SOCAT_PEERADDR");
   const char* socat_port = std::getenv("SOCAT_PEERPORT");
@@ -88,50 +64,50 @@ const char* call_end_name(CallEnd how) {
   return kNames[static_cast<int>(how)];
 }
 
-std::shared_ptr<CallerLog> CallerLog::open(const std::string& where, std::string& error) {
+std::shared_ptr<CallerLog> CallerLog::open(const std::string& where, std::string& error,
+                                           const std::string& syslog_socket) {
+  if (where == "syslog" && !platform::has_system_log()) {
+    error = "this build has no system log (name a file)";
+    return nullptr;
+  }
+  // Nobody listening there (a container, a system without a log daemon): the system log would
+  // drop every line without a word. Standard error says so once and takes the lines, unless it
+  // is a connection (under inetd, the caller's own).
+  if (where == "syslog" && !platform::system_log_reachable(syslog_socket) &&
+      platform::handle_kind(2) != platform::HandleKind::connection) {
+    platform::send_once(2, "quillpost: the system log cannot be reached at " + syslog_socket +
+                               ", so the caller log goes to standard error\n", true);
+    return std::shared_ptr<CallerLog>(new CallerLog(Sink::stderr_fd, 2));
+  }
   if (where == "syslog") {
-    ::openlog("quillpost", LOG_PID, LOG_DAEMON);
+    platform::open_system_log();
     return std::shared_ptr<CallerLog>(new CallerLog(Sink::syslog, -1));
   }
   if (where == "stderr") return std::shared_ptr<CallerLog>(new CallerLog(Sink::stderr_fd, 2));
-  // Appended to, never truncated; not through a symlink, and never a FIFO that would hold the
-  // session until someone reads it.
-  int fd = ::open(where.c_str(),
-                  O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                  0640);
-  struct stat st {};
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error = "not a regular file";
-    return nullptr;
-  }
+  int fd = platform::open_log_file(where, error);
+  if (fd < 0) return nullptr;
   return std::shared_ptr<CallerLog>(new CallerLog(Sink::file, fd));
 }
 
 CallerLog::CallerLog(Sink sink, int fd) : sink_(sink), fd_(fd) {}
 
 CallerLog::~CallerLog() {
-  if (sink_ == Sink::file) ::close(fd_);
-  if (sink_ == Sink::syslog) ::closelog();
+  if (sink_ == Sink::file) platform::close_handle(fd_);
+  if (sink_ == Sink::syslog) platform::close_system_log();
 }
 
 void CallerLog::line(const std::string& text) {
-  switch (sink_) {
-    case Sink::syslog:
-      ::syslog(LOG_INFO, "%s", text.c_str());
-      break;
-    case Sink::stderr_fd:
-      write_once(fd_, "quillpost[" + std::to_string(::getpid()) + "]: " + text + "\n");
-      break;
-    case Sink::file:
-      write_once(fd_, timestamp() + " quillpost[" + std::to_string(::getpid()) + "]: " + text +
-                          "\n");
-      break;
+  if (sink_ == Sink::syslog) {
+    platform::system_log(text);
+    return;
   }
+  // A socket (standard error under inetd is the connection) in one call, without SIGPIPE.
+  const std::string tagged =
+      "quillpost[" + std::to_string(platform::process_id()) + "]: " + text + "\n";
+  if (sink_ == Sink::file)
+    platform::append_whole(fd_, timestamp() + " " + tagged);
+  else
+    platform::send_once(fd_, tagged, true);
 }
 
 void CallerLog::connect(const CallFacts& f) {
@@ -143,10 +119,26 @@ void CallerLog::connect(const CallFacts& f) {
   line(text);
 }
 
+std::string log_path(std::string_view path, size_t most) {
+  const size_t slash = path.rfind('/');
+  const std::string_view folder = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
+  std::string text = log_escaped(path.substr(folder.size()), path.size());
+  // The folder's bytes from its end, escaped each on its own, while they fit.
+  std::string kept;
+  size_t from = folder.size();
+  while (from > 0) {
+    std::string one = log_escaped(folder.substr(from - 1, 1), 1);
+    if (text.size() + kept.size() + one.size() + (from > 1 ? 3 : 0) > most) break;
+    kept.insert(0, one);
+    --from;
+  }
+  return (from > 0 ? "..." : "") + kept + text;
+}
+
 void CallerLog::save(std::string_view what, std::string_view name, long long bytes,
                      std::string_view result) {
-  line(std::string(what) + " \"" + log_escaped(name) + "\" " + std::to_string(bytes) +
-       " bytes " + std::string(result));
+  line(std::string(what) + " \"" + log_path(name) + "\" " + std::to_string(bytes) + " bytes " +
+       std::string(result));
 }
 
 void CallerLog::end(CallEnd how, unsigned pages) {

@@ -23,16 +23,18 @@ struct CallFacts {
 
 class CallerLog {
  public:
-  // Where the lines go: "syslog", "stderr", or a file opened for appending (made if missing).
-  // Null, with `error` set, when a file cannot be opened.
-  static std::shared_ptr<CallerLog> open(const std::string& where, std::string& error);
+  // Where the lines go: "syslog" (standard error, said so once, when nothing listens at
+  // `syslog_socket`), "stderr", or a file opened for appending (made if missing), each line
+  // written whole or not at all. Null, with `error` set, when a file cannot be opened.
+  static std::shared_ptr<CallerLog> open(const std::string& where, std::string& error,
+                                         const std::string& syslog_socket = "/dev/log");
   ~CallerLog();
   CallerLog(const CallerLog&) = delete;
   CallerLog& operator=(const CallerLog&) = delete;
 
   void connect(const CallFacts& facts);
-  // A save written (or not): the file's name as the caller typed it, its size, and what became
-  // of it ("saved", "failed", or for a download "sent", "cancelled"...).
+  // A save written (or not): the file's path (the name the caller typed at its end), its size,
+  // and what became of it ("saved", "failed ...", or for a download "sent", "cancelled"...).
   void save(std::string_view what, std::string_view name, long long bytes,
             std::string_view result);
   // The end: how, how long since the log was opened, and how many pages the caller was shown.
@@ -53,6 +55,10 @@ class CallerLog {
 // `bytes` as a log may show them: printable ASCII but the backslash and the double quote as it
 // is, every other byte as \xNN; at most `most` bytes of `bytes` are shown, then "...".
 std::string log_escaped(std::string_view bytes, size_t most = 64);
+
+// A saved file's path as the log shows it, escaped as log_escaped does: the file's own name
+// always whole; of the folder, what fits in `most` bytes with the name, its start cut to "...".
+std::string log_path(std::string_view path, size_t most = 160);
 
 // The peer address of socket `fd` ("192.0.2.1:1234", "[2001:db8::1]:1234"; for a local socket the
 // caller socat says it accepted, else "local"), "" when it has none.

@@ -1,10 +1,9 @@
 // How a remote caller's save leaves the program: a line in the caller log, then, with --zmodem,
 // the file sent to the caller.
-#include <sys/stat.h>
-
 #include <functional>
 
 #include "console/console.h"
+#include "platform/connection.h"
 #include "remote/caller_log.h"
 #include "remote/setup_steps.h"
 #include "remote/zmodem.h"
@@ -12,18 +11,12 @@
 namespace remote {
 namespace {
 
-// The size of the file at `path`, or -1.
-long long size_of(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
-
 // Sends each save to the caller by ZMODEM through `connection`, logging how it went.
 std::function<void(const std::string&)> by_zmodem(const std::string& sz, const Connection& connection,
                            std::shared_ptr<CallerLog> log) {
   return [sz, connection, log](const std::string& path) {
     console::show_now();  // the "Saving" line, before sz speaks
-    const long long size = size_of(path);
+    const long long size = platform::file_size(path);
     const char* result = "time up";  // what ends the session in the middle of a transfer
     try {
       result = send_file(sz, connection, path);
@@ -48,9 +41,14 @@ void set_deliveries(const Options& options, const console::HostOptions& host, co
     policy.deliver = by_zmodem(start.sz, connection, call.log);
   }
   if (call.log && policy.saves_allowed) {
-    // Each save goes in the log before it is sent.
+    // Each save goes in the log before it is sent, and each that failed with why, as -1 bytes:
+    // nothing was saved, and the name of a refused one ("..", "../x") is the caller's words, not
+    // a file of the board's to look up.
+    policy.failed = [log = call.log](const std::string& file, const std::string& why) {
+      log->save("save", file, -1, "failed: " + why);
+    };
     policy.deliver = [log = call.log, send = std::move(policy.deliver)](const std::string& path) {
-      log->save("save", path, size_of(path), "saved");
+      log->save("save", path, platform::file_size(path), "saved");
       if (send) send(path);
     };
   }

@@ -1,33 +1,19 @@
 // Start-up from a BBS door's drop file: the caller, their time, and the connection it names.
-#include <sys/socket.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <optional>
 
+#include "platform/connection.h"
 #include "remote/dropfile.h"
 #include "remote/setup_steps.h"
 
 namespace remote {
 namespace {
 
-// The socket `fd` is a stream connected to a peer: not listening, not a datagram socket.
-bool connected_stream(int fd) {
-  int type = 0, listening = 0;
-  socklen_t size = sizeof type;
-  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) return false;
-  size = sizeof listening;
-  if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) return false;
-  sockaddr_storage peer{};
-  socklen_t peer_size = sizeof peer;
-  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) == 0;
-}
-
 // Takes the telnet connection the drop file names into `host`. Returns 0, or 2 after saying
 // what is wrong.
 int take_connection(const std::string& path, int handle, console::HostOptions& host) {
-  struct stat st {};
-  if (::fstat(handle, &st) == -1) {
+  const platform::HandleKind kind = platform::handle_kind(handle);
+  if (kind == platform::HandleKind::missing) {
     std::fprintf(stderr,
                  "quillpost: the drop file %s names connection %d, which this program was not "
                  "given\n",
@@ -37,7 +23,7 @@ int take_connection(const std::string& path, int handle, console::HostOptions& h
   // A telnet connection is a connected stream socket; anything else under that number (a log
   // the board left open, a terminal, its listening socket, a datagram socket) would get the
   // caller's screens and be read as their keys, or end the door at once.
-  if (!S_ISSOCK(st.st_mode) || !connected_stream(handle)) {
+  if (kind != platform::HandleKind::connection) {
     std::fprintf(stderr,
                  "quillpost: the drop file %s names connection %d, which is not a network "
                  "connection to a caller\n",
@@ -56,6 +42,13 @@ int take_drop_file(const std::string& path, console::HostOptions& host, Start& s
   if (!drop) {
     std::fprintf(stderr, "quillpost: cannot use the drop file %s: %s\n", path.c_str(),
                  error.c_str());
+    return 2;
+  }
+  if (drop->comm_type == 1 && !platform::serial_on_standard_io()) {
+    std::fprintf(stderr,
+                 "quillpost: the drop file %s names a serial port, which this build cannot "
+                 "drive (comm type 2, telnet, or 0, local, can)\n",
+                 path.c_str());
     return 2;
   }
   if (drop->telnet_socket()) {

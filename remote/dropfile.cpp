@@ -1,10 +1,6 @@
 // The drop file layouts: DOOR32.SYS, DOOR.SYS and DORINFOn.DEF.
 #include "remote/dropfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/connection.h"
 
 namespace remote {
 namespace {
@@ -238,38 +236,24 @@ std::optional<DropFile> read_drop_file(const std::string& path, std::string& err
   // Not blocking on a FIFO, not reading a device: a regular file of a sane size. A symbolic link
   // as the last part of the path is followed only to a file that bears a drop file's own name
   // (as boards link a node's drop file), never to any other file.
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-  int fd = ::open(path.c_str(), kFlags);
-  if (fd < 0 && errno == ELOOP) {
-    char* target = ::realpath(path.c_str(), nullptr);
-    const bool drop_named = target && kind_by_name(target);
-    if (drop_named) fd = ::open(target, kFlags);
-    std::free(target);
-    if (!drop_named) {
-      error = "a symbolic link to a file that is not named as a drop file";
-      return std::nullopt;
-    }
-  }
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat st{};
   std::string text;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-  } else if (static_cast<size_t>(st.st_size) > kMaxSize) {
-    error = "too large for a drop file";
-  } else {
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0 && text.size() <= kMaxSize)
-      text.append(buf, static_cast<size_t>(n));
-    if (n < 0) error = std::strerror(errno);
+  auto drop_named = [](const std::string& target) { return kind_by_name(target).has_value(); };
+  switch (platform::read_regular_file(path, kMaxSize, drop_named, text, error)) {
+    case platform::FileRead::ok:
+      return parse_drop_file(path, text, error);
+    case platform::FileRead::not_regular:
+      error = "not a regular file";
+      break;
+    case platform::FileRead::too_large:
+      error = "too large for a drop file";
+      break;
+    case platform::FileRead::link_refused:
+      error = "a symbolic link to a file that is not named as a drop file";
+      break;
+    case platform::FileRead::failed:
+      break;
   }
-  ::close(fd);
-  if (!error.empty()) return std::nullopt;
-  return parse_drop_file(path, text, error);
+  return std::nullopt;
 }
 
 }  // namespace remote

@@ -56,9 +56,10 @@ void Limits::act() {
   bool time_up = has_end_ && now >= end_;
   bool gone = idle_on && shown_ == Notice::idle && now >= last_key_ + 2 * idle_;
   if (time_up || gone) {
-    // One line to say why, in the last frame the output sends as the program ends.
+    // The last screen as it was, then one line below it to say why.
     ended_ = time_up ? Ended::time_up : Ended::idle;
-    show(time_up ? kTimeGoodbye : kIdleGoodbye);
+    put_back();
+    console::farewell(time_up ? kTimeGoodbye : kIdleGoodbye);
     console::program_exit(0);
   }
   if (has_end_ && !time_told_ && now >= end_ - kTimeWarning) {

@@ -15,7 +15,8 @@ namespace remote {
 // What a caller is told.
 inline constexpr const char* kIdleNotice = "Are you still there? Hit any key to continue reading.";
 inline constexpr const char* kTimeNotice = "One minute of your time online is left.";
-// What a caller is told as the session ends: gone idle, or out of time.
+// What a caller is told as the session ends, on a line of its own below the last screen: gone
+// idle, or out of time.
 inline constexpr const char* kIdleGoodbye =
     "Still no key, so this call ends. Thank you for reading Quillpost Magazine.";
 inline constexpr const char* kTimeGoodbye = "Time is up. Thank you for reading Quillpost Magazine.";

@@ -1,14 +1,14 @@
 // Start-up of a remote session: its steps in order, and the log's end line.
 #include "remote/session_setup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 
+#include "platform/child.h"
+#include "platform/connection.h"
 #include "remote/caller_log.h"
 #include "remote/limits.h"
+#include "remote/session_folder.h"
 #include "remote/setup_steps.h"
 #include "remote/zmodem.h"
 #include "session/policy.h"
@@ -30,15 +30,16 @@ int check_saves(const Options& options, bool remote, std::string& sz) {
     std::fputs("quillpost: --zmodem sends the caller's saves, so it needs --save-dir\n", stderr);
     return 2;
   }
+  if (options.zmodem && !platform::starts_children()) {
+    std::fputs("quillpost: --zmodem needs sz, which this build cannot start\n", stderr);
+    return 2;
+  }
   if (options.zmodem && (sz = find_sz()).empty()) {
     std::fputs("quillpost: --zmodem needs sz, which is not installed (Debian package lrzsz)\n",
                stderr);
     return 2;
   }
-  struct stat st{};
-  if (!options.save_dir.empty() &&
-      (::stat(options.save_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-       ::access(options.save_dir.c_str(), W_OK | X_OK) != 0)) {
+  if (!options.save_dir.empty() && !platform::writable_folder(options.save_dir)) {
     std::fprintf(stderr, "quillpost: --save-dir %s is not a folder this program can write in\n",
                  options.save_dir.c_str());
     return 2;
@@ -55,6 +56,8 @@ int open_log(const Options& options, bool remote, Call& call) {
     return 2;
   }
   if (!remote) return 0;
+  // Where the system keeps no log (Windows), a caller is logged only where --log says.
+  if (options.log.empty() && !platform::has_system_log()) return 0;
   std::string error;
   call.log = CallerLog::open(options.log.empty() ? "syslog" : options.log, error);
   if (call.log) return 0;
@@ -77,22 +80,31 @@ int cannot_start(const console::HostOptions& host, bool remote, const Call& call
 }
 
 // The session's time in seconds, from the drop file's `time_left` and the overall cap (negative:
-// none). A telnet call has two hours unless told otherwise (outside systemd nothing else ends one
+// none). A telnet call (and an SSH login, --ssh) has two hours unless told otherwise (outside systemd nothing else ends one
 // that a key every few minutes keeps); a door has its board's time, capped only when asked.
 double time_allowed(const Options& options, double time_left) {
   double cap = options.max_minutes > 0 ? options.max_minutes * 60
-               : options.telnet && options.door_file.empty() ? kDefaultMaxMinutes * 60
+               : (options.telnet || options.ssh) && options.door_file.empty() ? kDefaultMaxMinutes * 60
                                                               : -1;
   return cap > 0 && (time_left < 0 || cap < time_left) ? cap : time_left;
 }
 
+// A caller no drop file names (telnet, an SSH login) saves in a folder of their session's own.
+void give_own_folder(const Options& options, session::Policy& policy, Call& call) {
+  if (options.save_dir.empty() || !policy.caller.empty()) return;
+  policy.own_folder = new_session_folder();
+  call.folder = std::make_shared<SessionFolder>(options.save_dir, policy.own_folder,
+                                                !options.keep_guest_saves);
+}
+
 // A local reader's policy; one given a save folder (an SSH login, whose home is not theirs to
-// write in, shared by everyone who calls) saves only there and keeps no reading position, as a
-// guest caller.
-void set_local_policy(const Options& options) {
+// write in, shared by everyone who calls) saves only there, in a folder of the session's own,
+// and keeps no reading position, as a guest caller.
+void set_local_policy(const Options& options, Call& call) {
   session::Policy local;
   local.save_dir = options.save_dir;
   local.keep_position = options.save_dir.empty();
+  give_own_folder(options, local, call);
   session::set_policy(std::move(local));
 }
 
@@ -119,17 +131,21 @@ int prepare(const Options& options, console::HostOptions& host, Call& call) {
   if (int failed = check_saves(options, start.remote, start.sz))
     return cannot_start(host, start.remote, call, failed);
   // A remote caller who walks away is asked after five minutes; a local reader only when asked.
-  start.idle = options.idle_minutes > 0 ? options.idle_minutes * 60 : (start.remote ? kDefaultIdle : 0);
+  // An SSH login (--ssh) has a caller's limits.
+  const bool caller = start.remote || options.ssh;
+  start.idle = options.idle_minutes > 0 ? options.idle_minutes * 60 : (caller ? kDefaultIdle : 0);
   if (start.idle > 0 || start.time_left >= 0) {
     call.limits = std::make_shared<Limits>(start.idle, start.time_left);
     host.watch = call.limits;
   }
   if (!start.remote) {
-    set_local_policy(options);
+    if (options.ssh) bound_writes(options, host, start);
+    set_local_policy(options, call);
     return 0;
   }
   connect_caller(options, host, start, std::chrono::milliseconds(kTerminalTypeWaitMs));
   set_remote_policy(options, start.policy);
+  give_own_folder(options, start.policy, call);
   set_deliveries(options, host, call, start);
   if (call.log)
     call.log->connect({peer_address(host.in_fd), host.caller.type, host.caller.cols,

@@ -13,12 +13,14 @@ namespace remote {
 // The remote options as given on the command line (cli/ reads them).
 struct Options {
   bool telnet = false;
+  bool ssh = false;        // --ssh: a local reader who is an SSH login, with a caller's limits
   std::string door_file;   // --door FILE
   double idle_minutes = -1;  // --idle MINUTES (negative: the default)
   double stall_seconds = 60;  // --stall SECONDS
   double max_minutes = -1;   // --max-minutes MINUTES (negative: the default)
   std::string save_dir;    // --save-dir DIR
   bool zmodem = false;
+  bool keep_guest_saves = false;  // --guest-saves keep: an anonymous caller's folder outlives them
   std::string log;         // --log syslog|stderr|FILE ("": syslog for a remote caller)
   console::CallerOutput terminal = console::CallerOutput::by_name;  // --terminal
   bool terminal_given = false;
@@ -30,11 +32,13 @@ inline constexpr int kTerminalTypeWaitMs = 1000;
 
 class CallerLog;
 class Limits;
+class SessionFolder;
 
 // A remote call as the caller log follows it; empty for a local reader.
 struct Call {
   std::shared_ptr<CallerLog> log;
   std::shared_ptr<Limits> limits;
+  std::shared_ptr<SessionFolder> folder;  // an anonymous caller's, dealt with as the call ends
   // Writes the log's end line for a session that ended with `exit` (null: it could not start),
   // after the caller was shown `pages` pages.
   void ended(const console::ProgramExit* exit, unsigned pages = 0) const;

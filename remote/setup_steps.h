@@ -34,6 +34,10 @@ int take_drop_file(const std::string& path, console::HostOptions& host, Start& s
 // raises no SIGPIPE.
 void send_now(int fd, std::string_view bytes);
 
+// The write limits of a caller's session: a write that waits on them too long (the stall
+// limit, or past their time) ends it.
+void bound_writes(const Options& options, console::HostOptions& host, const Start& start);
+
 // The connection to a remote caller: the write limits, the telnet codec, the terminal type
 // waited for (at most `wait`) unless the options or the drop file already chose the output, and
 // the window the screens are drawn in.

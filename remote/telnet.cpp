@@ -52,6 +52,8 @@ std::string Telnet::greeting() {
   if (std::exchange(greeted_, true)) return wire;  // once: a refused option is not asked again
   ask(kWill, kEcho, wire);
   ask(kWill, kSga, wire);
+  ask(kWill, kBinary, wire);
+  ask(kDo, kBinary, wire);
   ask(kDo, kNaws, wire);
   ask(kDo, kTtype, wire);
   return wire;
@@ -132,7 +134,8 @@ void Telnet::receive(std::string_view bytes, std::string& data, std::string& rep
 
 // WILL, WONT, DO or DONT from the caller, answered as RFC 1143 asks: an agreement to what we
 // asked for needs no answer, a change on either side is answered once, an option we do not know
-// is refused once and never again.
+// is refused each time it is asked for. A refusal of what is off already is not answered, so two
+// programs cannot loop on it: each answer of ours is owed to one request of the caller's.
 void Telnet::command(unsigned char verb, unsigned char opt, std::string& reply) {
   Option& o = options_[opt];
   const bool about_him = verb == kWill || verb == kWont;
@@ -146,8 +149,7 @@ void Telnet::command(unsigned char verb, unsigned char opt, std::string& reply) 
       if (supported) {
         side = Q::yes;
         put_command(reply, agree, opt);
-      } else if (bool& refused = about_him ? o.refused_him : o.refused_us; !refused) {
-        refused = true;
+      } else {
         put_command(reply, refuse, opt);
       }
     } else if (side == Q::want_yes) {
@@ -205,16 +207,33 @@ void Telnet::take_data(std::string_view bytes, std::string& data) {
   }
 }
 
+console::TerminalSize Telnet::window() const {
+  return {cols_ > 0 ? cols_ : console::kCols, rows_ > 0 ? rows_ : console::kRows - 1};
+}
+
+bool Telnet::binary() const {
+  return options_[kBinary].us == Q::yes && options_[kBinary].him == Q::yes;
+}
+
 void Telnet::send(std::string_view bytes, std::string& wire) {
-  // Byte 255 goes out doubled; nothing else changes.
+  // Byte 255 goes out doubled. Outside BINARY, RFC 854 has a CR followed by LF (a line's end) or
+  // by NUL (the cursor to the line's start): a CR with no LF after it in this piece gets its NUL.
+  const bool nvt = options_[kBinary].us != Q::yes;
+  wire.reserve(wire.size() + bytes.size() + bytes.size() / 16);
   size_t from = 0;
   while (from < bytes.size()) {
-    const void* at = std::memchr(bytes.data() + from, kIac, bytes.size() - from);
-    size_t end = at ? static_cast<size_t>(static_cast<const char*>(at) - bytes.data()) + 1
-                    : bytes.size();
+    size_t end = from;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) != kIac &&
+           (!nvt || bytes[end] != '\r'))
+      ++end;
     wire.append(bytes.substr(from, end - from));
-    if (at) wire += static_cast<char>(kIac);
-    from = end;
+    if (end == bytes.size()) break;
+    wire += bytes[end];
+    if (bytes[end] != '\r')
+      wire += static_cast<char>(kIac);
+    else if (end + 1 == bytes.size() || bytes[end + 1] != '\n')
+      wire += '\0';
+    from = end + 1;
   }
 }
 

@@ -1,8 +1,9 @@
 // The telnet protocol on a remote caller's connection: a small codec of our own. It takes every
 // command and subnegotiation out of the caller's bytes wherever they fall, answers the options
 // the program knows (ECHO, SGA, BINARY, NAWS, TTYPE) as RFC 1143 asks and refuses every other one
-// once, turns Enter into one CR, and escapes the program's bytes on the way out. It keeps no more
-// than a few dozen bytes whatever arrives, and never makes more keys than the caller sent bytes.
+// each time it is asked, turns Enter into one CR, and escapes the program's bytes on the way out
+// (byte 255 doubled; outside BINARY a CR as CR NUL where no LF follows it). It keeps no more than
+// a few dozen bytes whatever arrives, and never makes more keys than the caller sent bytes.
 #pragma once
 
 #include <array>
@@ -23,8 +24,9 @@ class Telnet : public console::Protocol {
   static constexpr size_t kMaxTerminalType = 40;
   static constexpr size_t kMaxBody = 64;
 
-  // WILL ECHO and WILL SGA (the program echoes and needs no go-aheads), DO NAWS, DO TTYPE;
-  // once: later calls give nothing.
+  // WILL ECHO and WILL SGA (the program echoes and needs no go-aheads), WILL BINARY and DO
+  // BINARY (its screens are 8-bit, and so are a file transfer's bytes both ways), DO NAWS, DO
+  // TTYPE; once: later calls give nothing.
   std::string greeting() override;
   void receive(std::string_view bytes, std::string& data, std::string& reply) override;
   void send(std::string_view bytes, std::string& wire) override;
@@ -33,9 +35,14 @@ class Telnet : public console::Protocol {
   // transfer's, exactly (but for the NUL a caller not in BINARY sends after each CR).
   void fold_enter(bool on) { fold_enter_ = on; }
 
-  // The caller's window as NAWS last told it (0 while not told).
+  // The caller's window as NAWS last told it (0 while not told, or told as unknown).
   int cols() const { return cols_; }
   int rows() const { return rows_; }
+  // The window to draw in: NAWS's, with a dimension not told (or told as 0, "unknown") taken as
+  // the 80 or 24 of most terminals, the smallest the magazine fits.
+  console::TerminalSize window() const;
+  // BINARY is on in both directions (a file transfer's 8-bit bytes pass unchanged both ways).
+  bool binary() const;
   bool window_changed() override { return std::exchange(window_changed_, false); }
 
   // The caller's terminal type as its TTYPE IS answer named it (printable ASCII, at most
@@ -53,7 +60,6 @@ class Telnet : public console::Protocol {
   struct Option {
     Q us = Q::no;        // the program performs it (we said WILL)
     Q him = Q::no;       // the caller performs it (it said WILL)
-    bool refused_us = false, refused_him = false;  // an unknown option, refused once already
   };
 
   void command(unsigned char verb, unsigned char opt, std::string& reply);

@@ -29,12 +29,15 @@ struct Connection {
 };
 
 // Sends `path` to the caller with the sz at `sz`; returns when sz has ended (the transfer done,
-// failed or cancelled with Ctrl-X five times, by the idle bounds above, or because sz sent nothing
-// for 30 s), when the caller hangs up, or when the program is told to go. The caller is read only
-// as fast as sz takes their bytes. When the caller's time is up, sz is ended and so is the
-// session, as the instant quit ends it. No shell: sz gets its arguments as a vector; it is never left running.
+// failed or cancelled with Ctrl-X five times), when a bound ends it (the idle bounds above; the
+// file's size at a 2400 bps line and half a minute; half a minute in which the caller
+// acknowledges no more of the file; more requests to start again than a receiver makes), when
+// the caller hangs up, or when the program is told to go. The caller is read only as fast as sz
+// takes their bytes. When the caller's time is up, sz is ended and so is the session, as the
+// instant quit ends it. No shell: sz gets its arguments as a vector; it is never left running.
 // Returns what became of the file, as the caller log says it: "sent" (sz ended well), "failed"
-// (sz could not start, or ended otherwise), "cancelled" or "hang-up".
+// (sz could not start, or ended otherwise), "cancelled", "hang-up", or "no binary" (a telnet
+// caller whose client has not agreed to BINARY both ways: sz is not started).
 const char* send_file(const std::string& sz, const Connection& connection, const std::string& path);
 
 }  // namespace remote

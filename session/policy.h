@@ -19,8 +19,15 @@ struct Policy {
   std::string save_dir;
   // The caller's name for display and for their save folder ("" when unknown).
   std::string caller;
+  // An anonymous caller's own folder under save_dir, for this session alone ("guest/ID"); ""
+  // for a caller the drop file names, whose folder comes from the name.
+  std::string own_folder;
   // Hands a file just saved to the caller (a download); empty when saves stay where they are.
   std::function<void(const std::string& path)> deliver;
+  // Told of a save that could not be made: the file (the name typed, when none was opened) and
+  // why ("folder full", "cannot open", "could not write: No space left on device"); empty when
+  // nobody keeps count (the caller log does).
+  std::function<void(const std::string& file, const std::string& why)> failed;
 };
 
 // The policy in force (a local reader's until set_policy is called).

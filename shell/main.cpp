@@ -1,6 +1,4 @@
 // quillpost: one issue of Quillpost Magazine for the terminal.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "console/terminal.h"
 #include "reader/position.h"
 #include "edition/export.h"
+#include "platform/terminal.h"
 #include "remote/session_setup.h"
 #include "shell/shell.h"
 
@@ -29,7 +28,7 @@ int main(int argc, char** argv) {
     std::printf("quillpost %s (Quillpost Magazine, Vol.3 No.12)\n", QUILLPOST_VERSION);
     return 0;
   }
-  if (!line.export_args.empty()) return edition::export_command(line.export_args, ::isatty(2) == 1);
+  if (!line.export_args.empty()) return edition::export_command(line.export_args, platform::is_terminal(2));
   remote::Call call;
   if (int failed = remote::prepare(line.remote, line.host, call); failed != 0) return failed;
   int status = 0;

@@ -4,8 +4,12 @@
 #include <string>
 
 #include "issue/content.h"
+#include "issue/keys.h"
+#include "issue/page_layout.h"
 #include "issue/picture_text.h"
+#include "popups/help.h"
 #include "reader/reading.h"
+#include "session/policy.h"
 
 namespace shell {
 namespace {
@@ -25,13 +29,31 @@ std::vector<std::string> words_of(issue::Screen screen) {
   return lines;
 }
 
-// A screen held until any key: a picture says its words, a page of text its rows.
+// Whether a text already asks for a key ("Press any key to begin.").
+bool asks_for_a_key(std::string_view text) {
+  return text.find("any key") != std::string_view::npos || text.find("strike a key") != std::string_view::npos;
+}
+
+// A screen held until any key: a picture says its words, a page of text its rows, and then that
+// any key goes on, unless its own last words ask for a key already.
 ScreenNote any_key_screen(issue::Screen screen) {
   ScreenNote n;
-  n.known = n.any_key = true;
+  n.known = true;
   n.words = words_of(screen);
   n.rows = n.words.empty();
+  if (n.words.empty() || !asks_for_a_key(n.words.back())) n.keys = "Any key goes on.";
   return n;
+}
+
+// The function keys that work here, as a sentence: F1 help, F2 where it saves, F3 search, F4
+// where a kept place can be opened; none in quick mode, which switches them off.
+std::string function_keys(bool saves, bool goes_back) {
+  if (issue::quick_mode == 1) return {};
+  std::string keys = " F1 help";
+  if (saves && session::policy().saves_allowed) keys += ", F2 save the article";
+  keys += ", F3 search";
+  if (goes_back && session::policy().keep_position) keys += ", F4 back to where you stopped";
+  return keys + ".";
 }
 
 // The byline under an article's title on its first page ("by Della Harmon, Editor"), if any.
@@ -50,30 +72,59 @@ std::string byline(issue::Screen first_page) {
 
 // What the page prompt's keys do on this page: only the ones that move somewhere.
 const char* prompt_keys(int page, int count) {
-  if (count == 1) return "D or ESC leave";
-  if (page == 0) return "D next page, L last, ESC leave";
-  if (page == count - 1) return "U previous, B first, D or ESC leave";
-  return "D next page, U previous, B first, L last, ESC leave";
+  if (count == 1) return "Keys: D or Escape leave.";
+  if (page == 0) return "Keys: D next page, L last page, Escape leave.";
+  if (page == count - 1) return "Keys: U previous page, B first page, D or Escape leave.";
+  return "Keys: D next page, U previous page, B first page, L last page, Escape leave.";
 }
 
-// Page `page` of an article or a bulletin: where it stands, its rows, the prompt's keys.
-ScreenNote page_note(const issue::Article& a, int page) {
+// The content's marks of `page` a screen row each: a page of plain text has a mark a line of its
+// text, and a line of 80 glyphs or more takes a row more for every 80 (the screen wraps it; its
+// rows past the first go on with it); a drawn page has a mark a row already.
+std::string screen_marks(issue::Screen page) {
+  const char* marks = issue::page_layout(page);
+  if (!marks) return {};
+  std::string_view text = page;
+  constexpr std::string_view kClear = "\x1B[2J";
+  if (!text.starts_with(kClear) || text.find('\x1B', kClear.size()) != std::string_view::npos) return marks;
+  text.remove_prefix(kClear.size());
+  std::string rows;
+  for (std::string_view m = marks; !m.empty() && !text.empty(); m.remove_prefix(1)) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    rows += m.front();
+    rows.append(end / console::kCols, '+');
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return rows;
+}
+
+// Page `page` of an article or a bulletin (`saves`: F2 saves it): where it stands, its rows (on
+// the first page without the title and byline, said already), the prompt's keys.
+ScreenNote page_note(const issue::Article& a, int page, bool saves) {
   ScreenNote n;
   n.known = n.rows = true;
+  n.layout = screen_marks(a.pages[page]);
+  if (page + 1 < a.count)
+    if (const char* next = issue::page_layout(a.pages[page + 1])) n.goes_on = next[0] == 'p';
   std::string where = "Page " + std::to_string(page + 1) + " of " + std::to_string(a.count) + ", " + a.title;
-  if (page == 0)
-    if (std::string by = byline(a.pages[0]); !by.empty()) where += ", " + by;
-  n.words = {where};
-  n.hidden = std::string(reader::kPagePrompt.substr(1));
-  n.keys = prompt_keys(page, a.count);
+  n.hidden = {std::string(reader::kPagePrompt.substr(1))};
+  if (page == 0) {
+    n.hidden.emplace_back(a.title);
+    if (std::string by = byline(a.pages[0]); !by.empty()) {
+      where += ", " + by;
+      n.hidden.push_back(by);
+    }
+  }
+  n.words = {where + "."};
+  n.keys = prompt_keys(page, a.count) + function_keys(saves, false);
   return n;
 }
 
-// The keys line of a menu's entries.
-std::string keys_of(const std::vector<ScreenNote::Entry>& entries) {
+// The keys line of a menu's entries, each said as a letter, then the function keys.
+std::string keys_of(const std::vector<ScreenNote::Entry>& entries, bool page_one) {
   std::string keys = "Keys:";
-  for (const ScreenNote::Entry& e : entries) keys += " " + e.key;
-  return keys;
+  for (size_t i = 0; i < entries.size(); ++i) keys += (i ? ", " : " ") + entries[i].key;
+  return keys + "." + function_keys(false, page_one);
 }
 
 // A section's menu: its items as the menu box shows them, then the way back.
@@ -89,7 +140,7 @@ ScreenNote menu_note(const issue::Section& s, const issue::Section* parent) {
     n.entries.push_back({std::string(1, item.key), item.title});
   }
   n.entries.push_back({"R", std::string("Return to ") + (parent ? parent->name : "Page One")});
-  n.keys = keys_of(n.entries);
+  n.keys = keys_of(n.entries, false);
   return n;
 }
 
@@ -102,15 +153,37 @@ ScreenNote page_one_note() {
     n.entries.push_back({std::string(1, e.key), e.bulletin ? e.bulletin->title : e.section->name});
   }
   n.entries.push_back({"Q", "Quit"});
-  n.keys = keys_of(n.entries);
+  n.keys = keys_of(n.entries, true);
+  return n;
+}
+
+// The help window in words: what its keys do, said as a listener presses them.
+ScreenNote help_note(bool page_one) {
+  ScreenNote n;
+  n.known = true;
+  if (page_one) {
+    n.words = {"Help for Page One.",
+               "Press the letter of an entry to go to that part of the magazine. Each section has a "
+               "menu of its own, and F1 brings help there and in every article.",
+               "Q quits, with the closing screens. I quits at once.",
+               "F3 searches the whole issue. F4 goes back to where you stopped last time."};
+  } else {
+    n.words = {"Help for reading and for the menus.",
+               "In an article: D or Page Down, the next page. U or Page Up, the page before. "
+               "B or Home, the first page. L or End, the last page. Escape leaves the article.",
+               "F2, on any page of an article, saves the whole article to a text file.",
+               "In any menu: R goes back to Page One. Q or Escape quits. I quits at once.",
+               "F3 searches the whole issue."};
+  }
+  n.keys = "Any key closes the help.";
   return n;
 }
 
 // The note for `screen` if it is page of `a`.
-bool find_page(const issue::Article& a, const char* screen, ScreenNote& out) {
+bool find_page(const issue::Article& a, const char* screen, ScreenNote& out, bool saves = true) {
   for (int p = 0; p < a.count; ++p)
     if (a.pages[p] == screen) {
-      out = page_note(a, p);
+      out = page_note(a, p, saves);
       return true;
     }
   return false;
@@ -151,10 +224,11 @@ ScreenNote describe_screen(std::string_view screen) {
                           issue::closing_screen_2, issue::closing_screen_3})
     if (s == at) return any_key_screen(s);
   if (at == issue::page_one) return page_one_note();
+  if (at == popups::help_page_1 || at == popups::help_page_2) return help_note(at == popups::help_page_1);
   ScreenNote out;
   for (int i = 0; i < issue::page_one_entry_count; ++i) {
     const issue::PageOneEntry& e = issue::page_one_entries[i];
-    if (e.bulletin ? find_page(*e.bulletin, at, out) : find_in_section(*e.section, nullptr, at, out))
+    if (e.bulletin ? find_page(*e.bulletin, at, out, false) : find_in_section(*e.section, nullptr, at, out))
       return out;
   }
   return {};

@@ -10,6 +10,7 @@
 #include "reader/reading.h"
 #include "reader/search.h"
 #include "shell/screen_notes.h"
+#include "shell/screen_reading.h"
 
 namespace shell {
 
@@ -52,7 +53,7 @@ bool open_place(const reader::Place& place) {
 
 void start(std::span<const std::string_view> args, bool resume) {
   issue::quick_mode = (!args.empty() && args[0] == "/0") ? 1 : 0;
-  console::set_describe(describe_screen);  // for a reader who hears the screens
+  console::set_describe(describe_screen, screen_reading());  // for a reader who hears the screens
   reader::load_kept_position();
   if (resume && reader::kept_position().kind != reader::PlaceKind::none) {
     reader::Here at_page_one({reader::PlaceKind::page_one});  // where the kept place returns to

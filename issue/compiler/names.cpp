@@ -120,19 +120,6 @@ std::string listed(const NameEntry& e) {
   return out.empty() ? "no piece" : out;
 }
 
-// Whether two words of the same length, or of lengths one apart, differ by a single letter
-// changed, added or dropped.
-bool one_letter_apart(const std::string& a, const std::string& b) {
-  const std::string& s = a.size() <= b.size() ? a : b;
-  const std::string& l = a.size() <= b.size() ? b : a;
-  if (l.size() - s.size() > 1) return false;
-  size_t i = 0;
-  while (i < s.size() && s[i] == l[i]) ++i;
-  if (i == s.size()) return l.size() != s.size();
-  size_t skip = s.size() == l.size() ? 1 : 0;  // changed, or added in the longer word
-  return s.compare(i + skip, std::string::npos, l, i + 1, std::string::npos) == 0;
-}
-
 bool common_word(const NameRegister& reg, const std::string& w) {
   return std::find(reg.common.begin(), reg.common.end(), w) != reg.common.end();
 }
@@ -161,57 +148,6 @@ std::string run_together(const NameEntry& e) {
 }
 
 }  // namespace
-
-Likeness likeness(const std::string& x, const std::string& y) {
-  if (x == y) return Likeness::same;
-  if (x.size() < 4 || y.size() < 4) return Likeness::none;
-  const std::string& s = x.size() <= y.size() ? x : y;
-  const std::string& l = x.size() <= y.size() ? y : x;
-  const size_t apart = l.size() - s.size();
-  auto ends_alike = [&](size_t n) { return l.compare(l.size() - n, n, s, s.size() - n, n) == 0; };
-  bool twins = l.compare(0, s.size(), s) == 0 ||                                // Pell, Pelletier
-               (s.size() >= 7 && x.compare(0, 5, y, 0, 5) == 0) ||              // Thorngrim, Thornwick
-               (x[0] == y[0] && one_letter_apart(x, y)) ||                       // Arne, Arnie
-               (s.size() >= 5 && x.compare(0, 2, y, 0, 2) == 0 && ends_alike(2) &&
-                apart <= 1) ||                                                   // Pratt, Pruitt
-               (s.size() >= 7 && (x.compare(x.size() - 4, 4, y, 0, 4) == 0 ||
-                                  y.compare(y.size() - 4, 4, x, 0, 4) == 0));  // Grimwald, Thorngrim
-  return twins ? Likeness::twins : Likeness::none;
-}
-
-Likeness person_or_place_likeness(const std::string& x, const std::string& y) {
-  if (Likeness l = likeness(x, y); l != Likeness::none) return l;
-  const size_t apart = x.size() > y.size() ? x.size() - y.size() : y.size() - x.size();
-  bool alike = x.size() >= 5 && y.size() >= 5 && x.compare(0, 3, y, 0, 3) == 0 && apart <= 1;
-  return alike ? Likeness::twins : Likeness::none;  // Dunmore, Dunbar
-}
-
-Likeness surname_likeness(const std::string& x, const std::string& y) {
-  if (Likeness l = person_or_place_likeness(x, y); l != Likeness::none) return l;
-  bool patronymic = x.size() >= 7 && y.size() >= 7 &&
-                    x.compare(x.size() - 3, 3, y, y.size() - 3, 3) == 0;  // Sorensen, Pettersen
-  return patronymic ? Likeness::twins : Likeness::none;
-}
-
-Likeness first_name_likeness(const std::string& x, const std::string& y) {
-  // Short forms a reader takes for the same woman or man.
-  static const std::vector<std::pair<std::string_view, std::string_view>> kShortForms = {
-      {"tess", "theresa"}, {"terry", "theresa"}, {"bess", "elizabeth"}, {"beth", "elizabeth"},
-      {"liz", "elizabeth"}, {"peg", "margaret"},  {"peggy", "margaret"}, {"meg", "margaret"},
-      {"bill", "william"},  {"will", "william"},  {"bob", "robert"},     {"rob", "robert"},
-      {"dick", "richard"},  {"rick", "richard"},  {"jim", "james"},      {"jack", "john"},
-      {"kate", "katherine"}, {"kathy", "kathleen"}, {"sandy", "sandra"}, {"al", "albert"},
-  };
-  if (Likeness l = person_or_place_likeness(x, y); l != Likeness::none) return l;
-  const std::string& s = x.size() <= y.size() ? x : y;
-  const std::string& l = x.size() <= y.size() ? y : x;
-  if (s.size() >= 2 && l.compare(0, s.size(), s) == 0) return Likeness::twins;  // Ed, Eddie
-  if (s.size() >= 4 && x.compare(0, 2, y, 0, 2) == 0 && l.size() - s.size() <= 1)
-    return Likeness::twins;  // Edna, Edith; Hattie, Hannah
-  for (auto [short_form, full] : kShortForms)
-    if ((x == short_form && y == full) || (x == full && y == short_form)) return Likeness::twins;
-  return Likeness::none;
-}
 
 NameRegister parse_name_register(std::string_view where, std::string_view text,
                                  Diagnostics& diags) {
@@ -266,82 +202,72 @@ std::vector<std::string> name_words(const NameEntry& e, const NameRegister& reg)
   return out;
 }
 
-void check_name_register(std::string_view where, const NameRegister& reg,
-                         const std::vector<Piece>& pieces, Diagnostics& diags) {
-  std::set<std::string> names;
-  for (const Piece& p : pieces) names.insert(piece_name(p.file));
-  const auto& all = reg.entries;
-  std::vector<std::vector<std::string>> words;
-  std::vector<std::string> firsts, joined;
-  for (const NameEntry& e : all) {
-    words.push_back(name_words(e, reg));
-    firsts.push_back(first_name(e, reg));
-    joined.push_back(run_together(e));
+namespace {
+
+// What an entry is compared by: the words of its name, a person's first name, its name run
+// together.
+struct Known {
+  const NameEntry* entry;
+  std::vector<std::string> words;
+  std::string first, joined;
+  // A first name that is not also the one word it is compared by as a surname.
+  bool own_first() const { return !first.empty() && words != std::vector<std::string>{first}; }
+};
+
+enum class Compared { name, person_or_place, surname, first_name };
+
+Likeness compare(Compared how, const std::string& x, const std::string& y) {
+  switch (how) {
+    case Compared::first_name: return first_name_likeness(x, y);
+    case Compared::surname: return surname_likeness(x, y);
+    case Compared::person_or_place: return person_or_place_likeness(x, y);
+    case Compared::name: break;
   }
-  // One finding for a pair of words that read as one; `what` says which words they are.
-  auto clash = [&](const NameEntry& b, const NameEntry& a, const std::string& earlier,
-                   const std::string& y, const std::string& x, const std::string& what) {
-    Likeness l = what == "first name"       ? first_name_likeness(x, y)
-                 : what == "surname"          ? surname_likeness(x, y)
-                 : what == "name of a person or place" ? person_or_place_likeness(x, y)
-                                              : likeness(x, y);
+  return likeness(x, y);
+}
+
+// Reports every way the later entry `b` reads as the earlier `a`.
+void check_pair(std::string_view where, const Known& a, const Known& b, Diagnostics& diags) {
+  const NameEntry& ea = *a.entry;
+  const NameEntry& eb = *b.entry;
+  const std::string pair = described(eb) + " and " + described(ea) + " (line " +
+                           std::to_string(ea.line) + ")";
+  const std::string remedy = "; rename one, or give both the same family";
+  auto clash = [&](const std::string& y, const std::string& x, Compared how) {
+    Likeness l = compare(how, x, y);
     if (l == Likeness::none) return;
-    diags.error(where, b.line,
-                described(b) + " and " + described(a) + earlier +
-                    (l == Likeness::same ? " share the " + std::string(what == "first name" ? what : "name") + " \"" + y + "\""
-                                         : " are near-twins (\"" + y + "\", \"" + x + "\")") +
-                    "; rename one, or give both the same family");
+    std::string said = how == Compared::first_name ? "first name" : "name";
+    diags.error(where, eb.line,
+                pair + (l == Likeness::same ? " share the " + said + " \"" + y + "\""
+                                            : " are near-twins (\"" + y + "\", \"" + x + "\")") +
+                    remedy);
   };
-  for (size_t i = 0; i < all.size(); ++i) {
-    const NameEntry& b = all[i];
-    for (const std::string& p : b.pieces)
-      if (!names.count(p)) diags.error(where, b.line, "no piece is called \"" + p + "\"");
-    for (size_t j = 0; j < i; ++j) {
-      const NameEntry& a = all[j];
-      std::string earlier = " (line " + std::to_string(a.line) + ")";
-      if (lower(a.name) == lower(b.name)) {
-        diags.error(where, b.line,
-                    described(b) + " is already registered as " + described(a) + earlier);
-        continue;
-      }
-      if (!a.family.empty() && a.family == b.family) continue;
-      bool people = a.kind == "person" && b.kind == "person";
-      auto lives = [](const NameEntry& e) { return e.kind == "person" || e.kind == "place"; };
-      std::string what = people                 ? "surname"
-                         : lives(a) || lives(b) ? "name of a person or place"
-                                                : "name";
-      for (const std::string& x : words[j])
-        for (const std::string& y : words[i]) clash(b, a, earlier, y, x, what);
-      // A first name that is not also the surname it was compared as above.
-      bool own_a = !firsts[j].empty() && words[j] != std::vector<std::string>{firsts[j]};
-      bool own_b = !firsts[i].empty() && words[i] != std::vector<std::string>{firsts[i]};
-      if (!firsts[i].empty() && !firsts[j].empty() && (own_a || own_b))
-        clash(b, a, earlier, firsts[i], firsts[j], "first name");
-      // Two people whose first names and surnames both begin alike: Rudy Haines, Russ Haskins.
-      if (own_a && own_b && !words[i].empty() && !words[j].empty() &&
-          firsts[i].compare(0, 2, firsts[j], 0, 2) == 0 &&
-          words[i][0].compare(0, 2, words[j][0], 0, 2) == 0)
-        diags.error(where, b.line,
-                    described(b) + " and " + described(a) + earlier +
-                        " begin alike in both names; rename one, or give both the same family");
-      // A name run together is the other's word: North Shore, the Northshore Nexus.
-      for (const std::string& w : words[i])
-        if (w.size() >= 6 && w == joined[j] && words[j] != std::vector<std::string>{w})
-          diags.error(where, b.line,
-                      described(b) + " and " + described(a) + earlier + " read as one (\"" + w +
-                          "\"); rename one, or give both the same family");
-      for (const std::string& w : words[j])
-        if (w.size() >= 6 && w == joined[i] && words[i] != std::vector<std::string>{w})
-          diags.error(where, b.line,
-                      described(b) + " and " + described(a) + earlier + " read as one (\"" + w +
-                          "\"); rename one, or give both the same family");
-    }
-  }
-  // A piece listed for a name that never uses it: the register has gone stale.
+  auto lives = [](const NameEntry& e) { return e.kind == "person" || e.kind == "place"; };
+  Compared how = ea.kind == "person" && eb.kind == "person" ? Compared::surname
+                 : lives(ea) || lives(eb)                   ? Compared::person_or_place
+                                                            : Compared::name;
+  for (const std::string& x : a.words)
+    for (const std::string& y : b.words) clash(y, x, how);
+  if (!a.first.empty() && !b.first.empty() && (a.own_first() || b.own_first()))
+    clash(b.first, a.first, Compared::first_name);
+  // Two people whose first names and surnames both begin alike: Rudy Haines, Russ Haskins.
+  if (a.own_first() && b.own_first() && !a.words.empty() && !b.words.empty() &&
+      a.first.compare(0, 2, b.first, 0, 2) == 0 && a.words[0].compare(0, 2, b.words[0], 0, 2) == 0)
+    diags.error(where, eb.line, pair + " begin alike in both names" + remedy);
+  // A name run together is the other's word: North Shore, the Northshore Nexus.
+  for (auto [one, other] : {std::pair{&a, &b}, std::pair{&b, &a}})
+    for (const std::string& w : other->words)
+      if (w.size() >= 6 && w == one->joined && one->words != std::vector<std::string>{w})
+        diags.error(where, eb.line, pair + " read as one (\"" + w + "\")" + remedy);
+}
+
+// A piece listed for a name that never uses it: the register has gone stale.
+void check_listed_uses(std::string_view where, const NameRegister& reg,
+                       const std::vector<Piece>& pieces, Diagnostics& diags) {
   std::map<std::string, std::string> flat;  // piece name -> its words on one line
   for (const Piece& p : pieces)
     if (!p.missing) flat[piece_name(p.file)] = flatten(p.text).text;
-  for (const NameEntry& e : all) {
+  for (const NameEntry& e : reg.entries) {
     std::string what = needle(e), caps = shouted(e);
     for (const std::string& name : e.pieces) {
       auto it = flat.find(name);
@@ -350,6 +276,34 @@ void check_name_register(std::string_view where, const NameRegister& reg,
                       "\"" + e.name + "\" is listed for " + name + ", which never names it");
     }
   }
+}
+
+}  // namespace
+
+void check_name_register(std::string_view where, const NameRegister& reg,
+                         const std::vector<Piece>& pieces, Diagnostics& diags) {
+  std::set<std::string> names;
+  for (const Piece& p : pieces) names.insert(piece_name(p.file));
+  std::vector<Known> known;
+  for (const NameEntry& e : reg.entries)
+    known.push_back({&e, name_words(e, reg), first_name(e, reg), run_together(e)});
+  for (size_t i = 0; i < known.size(); ++i) {
+    const NameEntry& b = *known[i].entry;
+    for (const std::string& p : b.pieces)
+      if (!names.count(p)) diags.error(where, b.line, "no piece is called \"" + p + "\"");
+    for (size_t j = 0; j < i; ++j) {
+      const NameEntry& a = *known[j].entry;
+      if (lower(a.name) == lower(b.name)) {
+        diags.error(where, b.line,
+                    described(b) + " is already registered as " + described(a) + " (line " +
+                        std::to_string(a.line) + ")");
+        continue;
+      }
+      if (!a.family.empty() && a.family == b.family) continue;
+      check_pair(where, known[j], known[i], diags);
+    }
+  }
+  check_listed_uses(where, reg, pieces, diags);
 }
 
 void check_names(const NameRegister& reg, const std::vector<Piece>& pieces, Diagnostics& diags) {

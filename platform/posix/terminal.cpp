@@ -93,13 +93,6 @@ void give_back_if_room(int fd, std::string_view bytes) {
     [[maybe_unused]] ssize_t n = ::write(fd, bytes.data(), bytes.size());
 }
 
-void restore_at_exit() { restore_modes(true); }
-
-[[noreturn]] void restore_and_terminate() {
-  restore_modes(true);
-  std::abort();
-}
-
 }  // namespace
 
 bool is_terminal(int fd) { return ::isatty(fd); }
@@ -242,14 +235,6 @@ void resume_terminal() {
   if (t.raw) set_modes(t.in_fd, t.raw_modes);
 }
 
-void arm_exit_hooks() {
-  static bool armed = false;
-  if (armed) return;
-  armed = true;
-  std::atexit(restore_at_exit);
-  std::set_terminate(restore_and_terminate);
-}
-
 Ready wait(int fd, Listen listen, int timeout_ms) {
   pollfd fds[2] = {{fd, POLLIN | POLLRDHUP, 0}, {g_signal_pipe[0], POLLIN, 0}};
   if (listen == Listen::hang_up) fds[0].events = POLLRDHUP;
@@ -275,5 +260,13 @@ long read_input(int fd, char* buf, std::size_t most) {
   if (n >= 0) return n;
   return errno == EINTR || errno == EAGAIN ? -1 : 0;
 }
+
+// A POSIX terminal gives bytes: its keys are decoded from them.
+bool gives_key_records(int) { return false; }
+long read_key_records(int, KeyRecord*, std::size_t) { return 0; }
+
+// ... and is drawn with the bytes written to it.
+bool is_cell_console(int) { return false; }
+std::unique_ptr<CellScreen> open_cell_screen(int, const uint32_t (&)[16]) { return nullptr; }
 
 }  // namespace platform

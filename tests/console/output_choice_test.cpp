@@ -68,7 +68,18 @@ OutputInputs with(OutputInputs in, void (*change)(OutputInputs&)) {
   return in;
 }
 
+// The Windows console: a terminal drawn cell by cell, no TERM.
+OutputInputs windows_console() { return {.in_tty = true, .out_tty = true, .out_cells = true}; }
+
 const std::vector<Case> kCases = {
+    {"windows_console", windows_console(),
+     {.path = OutputPath::cells, .keys = KeyInput::dos, .escape_ms = 25}},
+    {"windows_console_plain", with(windows_console(), [](OutputInputs& in) { in.plain = true; }),
+     lines(false, false, KeyInput::utf8, 25)},
+    {"windows_console_cp437", with(windows_console(), [](OutputInputs& in) {
+       in.force_cp437 = true;
+     }),
+     stream(25)},
     {"terminal", at_terminal(), host(Palette::fixed256)},
     {"terminal_keys_from_a_pipe", with(at_terminal(), [](OutputInputs& in) { in.in_tty = false; }),
      host(Palette::fixed256, 300)},

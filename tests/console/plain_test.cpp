@@ -1,5 +1,4 @@
-// The plain-lines output path: frames of the screen model as lines of text, and what it writes at
-// each wait for a key.
+// Plain lines: frames of the screen model as lines of text, paragraphs and sentences.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,37 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp437.h"
 #include "console/plain.h"
-#include "console/screen_model.h"
+#include "plain_fixture.h"
 
 namespace {
 
-using console::ScreenModel;
-using Lines = std::vector<std::string>;
+using namespace plain_fixture;
 namespace plain = console::plain;
-
-// `utf8` in CP437, every LF as CR LF (as the program sends text).
-std::string cp437(std::string_view utf8) {
-  std::string out;
-  while (!utf8.empty()) {
-    auto c = console::utf8_decode(utf8);
-    if (!c) std::abort();
-    utf8.remove_prefix(c->length);
-    if (c->cp == '\n') out += '\r';
-    auto b = console::unicode_to_cp437(c->cp);
-    if (!b) std::abort();
-    out += static_cast<char>(*b);
-  }
-  return out;
-}
-
-// The screen after a clear and `utf8` (with ANSI sequences in it, if any).
-ScreenModel screen(std::string_view utf8) {
-  ScreenModel m;
-  m.feed("\x1B[2J" + cp437(utf8));
-  return m;
-}
 
 // ---------------------------------------------------------------------------------------------
 // A whole screen as lines
@@ -50,25 +25,33 @@ struct ScreenCase {
   Lines lines;
 };
 
-// Dark grey (a menu entry that cannot be chosen here), and back to light grey.
+// Dark grey, and back to light grey.
 #define DIM "\x1B[1;30m"
 #define NORMAL "\x1B[0;37m"
 
 const ScreenCase kScreenCases[] = {
-    {"menu_in_a_frame",
+    {"entries_in_a_frame_read_flush_left",
      "┌────────────────────┐\n"
-     "│<A>nnouncements     │\n"
+     "│[A]nnouncements     │\n"
      "├────────────────────┤\n"
-     "│<Q>uit              │\n"
+     "│[Q]uit              │\n"
      "└────────────────────┘\n",
      false,
-     {"<A>nnouncements", "<Q>uit"}},
-    {"article_page_keeps_its_indentation_and_one_blank_line_per_run",
-     "\n\n        The Title\n\n\n\nFirst line of the page.\n  An indented line.   \n\n\n"
-     "Last line.\n\n\n   <D>Pgdown  <ESC>Quit",
+     {"[A]nnouncements", "[Q]uit"}},
+    {"a_page_keeps_its_indentation_and_one_blank_line_per_run",
+     "\n\nThe Title\n\n\n\nFirst line of the page.\n  An indented line.   \n\n\n"
+     "Last line.\n\n\n   [D]own  [E]nd",
      false,
-     {"        The Title", "", "First line of the page.", "  An indented line.", "",
-      "Last line.", "", "<D>Pgdown  <ESC>Quit"}},
+     {"The Title", "", "First line of the page.", "  An indented line.", "", "Last line.", "",
+      "[D]own  [E]nd"}},
+    {"rows_set_in_the_middle_or_to_the_right_lose_their_blanks",
+     "                            From the Editor's Desk\n"
+     "                           by Della Harmon, Editor\n"
+     "    A table row, indented, with more to its right than to its left\n"
+     "                                           Della Harmon, Editor\n",
+     false,
+     {"From the Editor's Desk", "by Della Harmon, Editor",
+      "    A table row, indented, with more to its right than to its left", "Della Harmon, Editor"}},
     {"rows_of_frame_become_nothing_not_blank_lines",
      "Above\n╔═══════╗\n║       ║\n░░▒▒▓▓██\n╚═══════╝\nBelow",
      false,
@@ -78,30 +61,23 @@ const ScreenCase kScreenCases[] = {
      "left ║ right\n",
      false,
      {"PageOne Quillpost Magazine Vol.3", "left right"}},
-    {"a_rule_alone_on_its_row_is_art_leaders_in_text_stay",
-     "Title\n==============================\n"
-     "  · · · · · · · ·  ║\n"
-     "Editor .......... Della Harmon\n"
-     "Wait..... what?\n"
-     "--- Section ---\n"
-     "-----\n----\n",
+    {"the_readings_rule_is_nothing_other_rows_stay",
+     "Title\n~~~~~~~~~~\n  ~ ~ ~  \n=====\n",
      false,
-     {"Title", "Editor .......... Della Harmon", "Wait..... what?", "--- Section ---",
-      "----"}},
-    {"a_dark_grey_menu_entry_is_left_out",
-     "│" DIM "<F>illers " NORMAL "<A> From the Desk\n"
-     "│" DIM "<N>ewsStand News    " NORMAL "│\n"
-     "│<R>eturn\n"
-     DIM "dark grey text that is no menu entry stays\n",
+     {"Title", "====="}},
+    {"what_the_reading_leaves_unsaid_is_left_out",
+     "│" DIM "[F]illers " NORMAL "[A] From the Desk\n"
+     "│" DIM "greyed out " NORMAL "│\n"
+     "│[R]eturn\n",
      false,
-     {"<A> From the Desk", "<R>eturn", "dark grey text that is no menu entry stays"}},
-    {"menu_entries_side_by_side_in_boxes_read_one_a_line",
-     "│<R>eturn      │  <K> Harrow Falls\n"
-     "│<D> Letters fro <B> A Weekend\n"
-     "  Press <Q> to quit, <I> at once\n",
+     {"[A] From the Desk", "[R]eturn"}},
+    {"entries_side_by_side_in_boxes_read_one_a_line",
+     "│[R]eturn      │  [K] Harrow Falls\n"
+     "│[D] Letters fro [B] A Weekend\n"
+     "  Press [Q] to quit, [I] at once\n",
      false,
-     {"<R>eturn", "<K> Harrow Falls", "<D> Letters fro", "<B> A Weekend",
-      "Press <Q> to quit, <I> at once"}},
+     {"[R]eturn", "[K] Harrow Falls", "[D] Letters fro", "[B] A Weekend",
+      "Press [Q] to quit, [I] at once"}},
     {"utf8_keeps_letters_and_symbols",
      "Café · naïve » ½ ■ point\n",
      false,
@@ -121,11 +97,17 @@ class PlainScreen : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(PlainScreen, ReadsAsItsLines) {
   const ScreenCase& c = GetParam();
-  EXPECT_EQ(plain::screen_lines(screen(c.frame).cells(), c.ascii), c.lines);
+  EXPECT_EQ(plain::screen_lines(screen(c.frame).cells(), c.ascii, kReading), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PlainScreen, testing::ValuesIn(kScreenCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PlainScreen, WithoutAReadingNothingIsAKeyAGreyEntryOrARule) {
+  ScreenModel m = screen("│[R]eturn  │  [K] Falls\n~~~~~~~\n" DIM "grey\n");
+  EXPECT_EQ(plain::screen_lines(m.cells(), false, kNone), (Lines{"[R]eturn  [K] Falls", "~~~~~~~", "grey"}));
+  EXPECT_EQ(plain::keys_line({"[R]eturn"}, kNone), "");
+}
 
 TEST(PlainGlyphs, AsciiIsSevenBitPrintableForEveryByte) {
   for (int b = 0; b < 256; ++b) {
@@ -164,11 +146,66 @@ TEST(PlainText, LetterSpacedWordsAreJoinedOtherTextIsNot) {
     EXPECT_EQ(plain::join_spaced_letters(c.in), c.out) << c.in;
 }
 
-TEST(PlainKeys, TheKeysLineListsEachMarkerOnceInScreenOrder) {
-  EXPECT_EQ(plain::keys_line({"<A>nnouncements", "<B>BS and <A>gain", "<ESC>Quit", "<Q>uit"}),
-            "Keys: A B ESC Q");
-  EXPECT_EQ(plain::keys_line({"no <markers> here, <g> nor <>", "a < b > c"}), "");
-  EXPECT_EQ(plain::markers("   <D>Pgdown  <U>PgUp  <ESC>Quit"), (Lines{"D", "U", "ESC"}));
+TEST(PlainKeys, TheKeysLineListsEachMarkerOnceInScreenOrderAsASentence) {
+  EXPECT_EQ(plain::keys_line({"[A]nnouncements", "[B]BS and [A]gain", "[Q]uit"}, kReading),
+            "Keys: A, B, Q.");
+  EXPECT_EQ(plain::keys_line({"no [markers] here, [g] nor []", "a [ b ] c"}, kReading), "");
+  EXPECT_EQ(plain::markers("   [D]own  [U]p  [E]nd", kReading), (Lines{"D", "U", "E"}));
+}
+
+TEST(PlainSentences, EveryLineEndsAsASentenceAndColumnsAreSentencesOfTheirOwn) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  for (Case c : {Case{"Announcements", "Announcements."}, Case{"Roundabout!", "Roundabout!"},
+                 Case{"Save this article as :", "Save this article as :"},
+                 Case{"Find:", "Find:"}, Case{"the fast ones,", "the fast ones,"},
+                 Case{"which means \"lighthouse.\"", "which means \"lighthouse.\""},
+                 Case{"(see page 2)", "(see page 2)."}, Case{"Done.  ", "Done."},
+                 Case{"Enter: search    Backspace: rub out    ESC: close",
+                      "Enter: search. Backspace: rub out. ESC: close."},
+                 Case{"   Page 2   deadlines", "   Page 2. deadlines."},
+                 Case{"two  blanks stay", "two  blanks stay."}, Case{"", ""}, Case{"   ", ""}})
+    EXPECT_EQ(plain::sentence(c.line), c.said) << c.line;
+}
+
+TEST(PlainSentences, APageReadsAsTheContentLaysItOut) {
+  // Marks a row: a centred title, a rule, a paragraph over two rows and one over three with a
+  // row of 81 that the screen wraps, a kept table, verse, a heading, a paragraph going on.
+  ScreenModel m = screen(
+      "                 The Title\n"
+      "=====\n"
+      "\n"
+      "   The lake froze over on the thirtieth of November, a week ahead of\n"
+      "   what the old-timers had bet.\n"
+      "Ten, eleven, twelve, thirteen, fourteen, fifteen, sixteen, seventeen, eighteen, nineteen\n"
+      "and on.\n"
+      "    Calls answered ........ 41,806\n"
+      "    Files uploaded ......... 3,147\n"
+      "   I hear it through the wall: the same two notes\n"
+      "   over and over, a door that will not open.\n"
+      "A Heading\n"
+      "It has been a strange and busy year out there on the wires, and\n"
+      "half the callers\n");
+  const std::string marks = "CR PpP+pFFLLHPp";  // the row of 88 takes two
+  const Lines said = {"The Title",
+                      "",
+                      "The lake froze over on the thirtieth of November, a week ahead of what the "
+                      "old-timers had bet.",
+                      "Ten, eleven, twelve, thirteen, fourteen, fifteen, sixteen, seventeen, eighteen, "
+                      "nineteen and on.",
+                      "    Calls answered ........ 41,806",
+                      "    Files uploaded ......... 3,147",
+                      "I hear it through the wall: the same two notes,",
+                      "over and over, a door that will not open.",
+                      "A Heading",
+                      "It has been a strange and busy year out there on the wires, and half the callers..."};
+  EXPECT_EQ(plain::laid_out_lines(m.cells(), false, kReading, marks, true), said);
+  // Not going on overleaf: no ellipsis; rows past the marks read as rows.
+  Lines plainly = said;
+  plainly.back().resize(plainly.back().size() - 3);
+  EXPECT_EQ(plain::laid_out_lines(m.cells(), false, kReading, marks, false), plainly);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,14 +221,14 @@ TEST(PlainChanges, APopUpOverAPageReadsAsItsOwnText) {
   help.set_window(17, 1, 41, 4);  // a row more: the last glyph wraps
   help.window_write(cp437(" ╔═══ Quillpost Help! ═╗ ") + cp437(" ║ PgUp, [U] = Page Up ║ ") +
                     cp437(" ╚═════════════════════╝ "));
-  EXPECT_EQ(plain::changed_lines(page.cells(), help.cells(), false),
+  EXPECT_EQ(plain::changed_lines(page.cells(), help.cells(), false, kReading),
             (Lines{"Quillpost Help!", "PgUp, [U] = Page Up"}));
 }
 
 TEST(PlainChanges, AChangeInsideAWordReadsTheWholeWord) {
-  ScreenModel before = screen("PageOne  Quillpost\n<F>illers & Travel\n");
-  ScreenModel after = screen("Pageone  Quillpost\n<F>illers & Trivia\n");
-  EXPECT_EQ(plain::changed_lines(before.cells(), after.cells(), false),
+  ScreenModel before = screen("PageOne  Quillpost\n[F]illers & Travel\n");
+  ScreenModel after = screen("Pageone  Quillpost\n[F]illers & Trivia\n");
+  EXPECT_EQ(plain::changed_lines(before.cells(), after.cells(), false, kReading),
             (Lines{"Pageone", "Trivia"}));
 }
 
@@ -201,199 +238,7 @@ TEST(PlainChanges, NothingChangedReadsAsNothing) {
   b.set_text_background(3);
   b.set_window(1, 5, 80, 6);
   b.clear_window();  // colours only
-  EXPECT_TRUE(plain::changed_lines(a.cells(), b.cells(), false).empty());
-}
-
-// ---------------------------------------------------------------------------------------------
-// The output path at each wait
-// ---------------------------------------------------------------------------------------------
-
-// A plain output path with its model; every write is kept.
-struct Session {
-  explicit Session(console::PlainOptions options = {})
-      : out(console::make_plain_output([this](std::string_view b) { writes.emplace_back(b); },
-                                       options)) {}
-  // The program writes `bytes` (CP437 from UTF-8) to the stream.
-  void show(std::string_view utf8) {
-    std::string bytes = cp437(utf8);
-    model.feed(bytes);
-    out->stream(bytes);
-  }
-  // The program waits for a key; what was written for it ("" when nothing).
-  std::string wait() {
-    size_t before = writes.size();
-    out->present(model);
-    EXPECT_LE(writes.size(), before + 1) << "one write a wait";
-    return writes.size() > before ? writes.back() : std::string();
-  }
-  ScreenModel model;
-  std::vector<std::string> writes;
-  std::unique_ptr<console::Output> out;
-};
-
-TEST(PlainOutput, EachNewScreenOnceThenItsKeys) {
-  Session s;
-  s.show("\x1B[2J┌──────┐\n│<A>nnouncements\n│<Q>uit\n└──────┘\n");
-  EXPECT_EQ(s.wait(), "<A>nnouncements\n<Q>uit\nKeys: A Q\n");
-  EXPECT_EQ(s.wait(), "");  // an ignored key: nothing new to say
-  s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
-  // The prompt already lists the keys: no keys line.
-  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");
-  s.show("\x1B[2JFirst page\n\n\n   <D>Pgdown  <ESC>Quit");
-  EXPECT_EQ(s.wait(), "\nFirst page\n\n<D>Pgdown  <ESC>Quit\n");  // shown again: said again
-}
-
-TEST(PlainOutput, TheNoteOfAScreenIsSaidInsteadOfWhatItDraws) {
-  Session s;
-  console::ScreenNote menu;
-  menu.known = true;
-  menu.words = {"The menu of Caf\x82 Row."};
-  menu.entries = {{"A", "About"}, {"Q", "Quit"}};
-  menu.keys = "Keys: A Q";
-  s.out->note(menu);
-  s.show("\x1B[2J┌──────┐\n│<A>bout\n│<Q>uit\n└──────┘\n");
-  EXPECT_EQ(s.wait(), "The menu of Café Row.\nA  About\nQ  Quit\nKeys: A Q\n");
-
-  console::ScreenNote page;
-  page.known = page.rows = true;
-  page.words = {"Page 2 of 3, A Title"};
-  page.hidden = "<D>Pgdown  <ESC>Quit";
-  page.keys = "D next page, ESC leave";
-  s.out->note(page);
-  s.out->aside("Saved to x.txt.");
-  s.show("\x1B[2JFirst line\n\n\n   <D>Pgdown  <ESC>Quit");
-  EXPECT_EQ(s.wait(), "\nSaved to x.txt.\n\nPage 2 of 3, A Title\nFirst line\nD next page, ESC leave\n");
-
-  console::ScreenNote picture;
-  picture.known = picture.any_key = true;
-  picture.words = {"A castle.", "Call us."};
-  s.out->note(picture);
-  s.show("\x1B[2J▓▓▓ C A S T L E ▓▓▓\n");
-  EXPECT_EQ(s.wait(), "\nA castle.\nCall us.\nAny key goes on.\n");
-}
-
-TEST(PlainOutput, AOneLineNoticeReadsAsItsLineAndPuttingItBackSaysTheKeysAgain) {
-  // As a remote session's idle and time notices are drawn: one row of a window over the page.
-  Session s;
-  console::ScreenNote page;
-  page.known = page.rows = true;
-  page.words = {"Page 1 of 2, A Title"};
-  page.keys = "D next page, L last, ESC leave";
-  s.out->note(page);
-  s.show("\x1B[2JThe page's own line\n");
-  s.wait();
-  uint8_t covered[2 * 60];
-  s.model.save_region(10, 12, 69, 12, covered);
-  s.model.set_window(10, 12, 69, 12);
-  s.model.clear_window();
-  s.model.window_write(" Are you still there? Hit any key to continue reading.");
-  EXPECT_EQ(s.wait(), "\nAre you still there? Hit any key to continue reading.\n");
-  s.model.restore_region(10, 12, 69, 12, covered);
-  EXPECT_EQ(s.wait(), "\nD next page, L last, ESC leave\n");
-}
-
-TEST(PlainOutput, ANewScreenIsToldByTheModelsClearsNotByTheBytes) {
-  Session s;
-  s.show("\x1B[2JOne\n");
-  s.wait();
-  s.model.feed("\x1B[2JTwo\n");  // the clear reaches the model only, as by a window copy
-  EXPECT_EQ(s.wait(), "\nTwo\n");
-  s.out->stream("\x1B[2J");  // and bytes alone say nothing
-  EXPECT_EQ(s.wait(), "");
-}
-
-TEST(PlainOutput, APopUpReadsAsItsTextAndClosingItRepeatsTheKeys) {
-  Session s;
-  s.show("\x1B[2JPage text that stays under the window\n\n   <D>Pgdown  <ESC>Quit");
-  s.wait();
-  console::Grid under = s.model.cells();
-  uint8_t saved[2 * 30 * 3];
-  s.model.save_region(5, 1, 34, 3, saved);
-  s.model.set_window(5, 1, 34, 3);
-  s.model.clear_window();
-  s.model.window_write(cp437("\n\r  Hit any key to continue."));
-  EXPECT_EQ(s.wait(), "\nHit any key to continue.\n");
-  s.model.restore_region(5, 1, 34, 3, saved);
-  ASSERT_EQ(s.model.cells(), under);
-  EXPECT_EQ(s.wait(), "\nKeys: D ESC\n");
-}
-
-TEST(PlainOutput, KeysTypedIntoAFieldEchoOnOneLine) {
-  Session s;
-  s.show("\x1B[2JA page\n");
-  s.wait();
-  s.model.set_window(10, 5, 50, 9);
-  s.model.clear_window();
-  s.model.window_write(cp437("\n\r  Save this article as :\n\r  "));
-  EXPECT_EQ(s.wait(), "\nSave this article as :\n");
-  for (char c : std::string("ab")) s.model.window_put(static_cast<uint8_t>(c));
-  EXPECT_EQ(s.wait(), "ab");  // typed ahead: both at once
-  s.model.window_put('c');
-  EXPECT_EQ(s.wait(), "c");
-  s.model.window_put('\b');
-  s.model.window_write(" \b");  // what the dialog does for BS
-  EXPECT_EQ(s.wait(), "\b \b");
-  s.model.window_put(' ');
-  EXPECT_EQ(s.wait(), " ");
-  s.model.window_put(0x82);
-  EXPECT_EQ(s.wait(), "é");
-  s.show("\x1B[2JNext screen\n");
-  EXPECT_EQ(s.wait(), "\n\nNext screen\n");  // the echo line ends first
-}
-
-TEST(PlainOutput, CallersGetCrLfAndAsciiAndNeverAnEscape) {
-  Session s({.ascii = true, .crlf = true});
-  s.show("\x1B[2J\x1B[1;33;44m╔══╗\n║<A>bout║\n║Café <Q>uit║\n╚══╝\n");
-  s.model.window_write("\a");
-  s.out->bell();
-  std::string out = s.wait();
-  EXPECT_EQ(out, "<A>bout\r\nCafe <Q>uit\r\nKeys: A Q\r\n\a");
-  s.show("\x1B[2J\x1B[5;31mBlinking red text\x1B[0m\n");
-  out = s.wait();
-  EXPECT_EQ(out, "\r\nBlinking red text\r\n");
-  for (const std::string& w : s.writes) EXPECT_EQ(w.find('\x1B'), std::string::npos);
-}
-
-TEST(PlainOutput, AScreenPutBackReadsInFullUnlessItIsTheOneUnderAPopUp) {
-  Session s;
-  s.show("\x1B[2JThe menu\n<A>bout\n<Q>uit");
-  s.wait();
-  ScreenModel menu = s.model;
-  // A window over the menu, given back: only the keys again.
-  s.model.set_window(1, 5, 80, 6);
-  s.model.window_write(cp437("Find: lighthouse"));
-  s.wait();
-  s.model = menu;
-  s.out->screen_restored(s.model);
-  EXPECT_EQ(s.wait(), "\nKeys: A Q\n");
-  // A page read from the window, then the menu put back over it: the menu in full.
-  s.show("\x1B[2JA page of the article\n   <D>Pgdown  <ESC>Quit");
-  s.wait();
-  s.model = menu;
-  s.out->screen_restored(s.model);
-  EXPECT_EQ(s.wait(), "\nThe menu\n<A>bout\n<Q>uit\nKeys: A Q\n");
-}
-
-TEST(PlainOutput, AfterAnotherProgramWroteToTheScreenItIsSaidAgainInFull) {
-  Session s;
-  s.show("\x1B[2JA page\n   <D>Pgdown  <ESC>Quit");
-  s.wait();
-  s.out->forget();  // a file transfer went over the line
-  EXPECT_EQ(s.wait(), "\nA page\n<D>Pgdown  <ESC>Quit\n");
-}
-
-TEST(PlainOutput, FinishSaysOnlyAScreenNotYetHeard) {
-  Session s;
-  s.show("\x1B[2JLast screen\n");
-  s.wait();
-  s.show("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");  // scrolled off on the way out
-  s.out->finish(s.model);
-  EXPECT_EQ(s.writes.size(), 1u);
-  Session t;
-  t.show("\x1B[2JNever waited on\n");
-  t.out->finish(t.model);
-  ASSERT_EQ(t.writes.size(), 1u);
-  EXPECT_EQ(t.writes[0], "Never waited on\n");
+  EXPECT_TRUE(plain::changed_lines(a.cells(), b.cells(), false, kReading).empty());
 }
 
 }  // namespace

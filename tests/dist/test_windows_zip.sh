@@ -3,11 +3,12 @@
 # its top, the texts with CR LF line ends, FILE_ID.DIZ as a BBS file area shows it (at most 10
 # lines of at most 45 characters), quillpost.exe needing no DLL but the system's. Unpacked, its
 # quillpost.exe runs under wine: --version, and a walk of keys on a pipe giving the very bytes the
-# Linux build gives for the same keys.
-# Usage: bash test_windows_zip.sh WINDOWS-BUILD-DIR VERSION [LINUX-QUILLPOST]
+# Linux build gives for the same keys. The pipes are Windows's own (pipe_host.exe makes them):
+# wine's own standard handles are the host's pipes, which cannot be peeked at as Windows's can.
+# Usage: bash test_windows_zip.sh WINDOWS-BUILD-DIR VERSION [LINUX-QUILLPOST PIPE-HOST]
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=$1 version=$2 linux=${3:-}
+build=$1 version=$2 linux=${3:-} pipe_host=${4:-}
 for tool in cpack unzip wine x86_64-w64-mingw32-objdump; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -69,8 +70,8 @@ walk() {
     'wait:Quit this article' 'send:\e' "wait:From the Editor's Desk" 'send:\e' \
     'wait:nnouncements' 'send:q' -- "${@:2}"
 }
-if [ -n "$linux" ] && [ -x "$linux" ] && command -v python3 >/dev/null; then
-  walk "$tmp/windows.out" wine ./quillpost.exe 2>"$tmp/windows.err"
+if [ -n "$linux" ] && [ -x "$linux" ] && [ -f "$pipe_host" ] && command -v python3 >/dev/null; then
+  walk "$tmp/windows.out" wine "$pipe_host" ./quillpost.exe 2>"$tmp/windows.err"
   win_status=$?
   (cd "$tmp" && XDG_STATE_HOME=$tmp/state walk "$tmp/linux.out" "$linux" 2>"$tmp/linux.err")
   lin_status=$?
@@ -79,7 +80,7 @@ if [ -n "$linux" ] && [ -x "$linux" ] && command -v python3 >/dev/null; then
   cmp "$tmp/linux.out" "$tmp/windows.out" ||
     fail "the pipe's bytes differ from the Linux build's ($(wc -c <"$tmp/windows.out") against $(wc -c <"$tmp/linux.out"))"
 else
-  echo "(no Linux build or no python3: the pipe's bytes are not compared)"
+  echo "(no Linux build, pipe host or python3: the pipe's bytes are not compared)"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }

@@ -105,8 +105,11 @@ start_lasting_pane idle 80 25 telnet 127.0.0.1 "$SERVE_PORT"
 if wait_for idle 'Are you still there'; then
   wait_for idle '^ended=0' && wait_for idle 'Thank you for reading Quillpost Magazine' &&
     wait_for idle 'closed by foreign host'
-  screen_of idle | grep -q 'Still no key, so this call ends' ||
-    fail "idle: the goodbye line is not on the screen at the close"
+  screen_of idle | grep -q '^Still no key, so this call ends' ||
+    fail "idle: the goodbye is not on a line of its own at the close: $(screen_of idle | tail -4)"
+  # telnet's own last words come below it, at the start of a line, never over the masthead.
+  screen_of idle | sed -n '/^Still no key/,$p' | grep -q '^Connection closed by foreign host' ||
+    fail "idle: telnet's close is not on a line below the goodbye: $(screen_of idle | tail -4)"
 fi
 
 # The log: one connect and one end line for each call, the terminal named as the client sent it.

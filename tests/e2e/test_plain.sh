@@ -12,9 +12,14 @@ e2e_binary "$@"
 e2e_init plain
 e2e_scratch dir
 
+# The pane's lines, each whole however the pane wrapped it (a paragraph is one line).
+lines_of() {
+  tmx capture-pane -p -J -t "$1" | sed -e 's/[[:space:]]*$//'
+}
+
 # The pane's last line that is not blank.
 last_line() {
-  screen_of "$1" | sed -e 's/[[:space:]]*$//' | grep -v '^$' | tail -n 1
+  lines_of "$1" | grep -v '^$' | tail -n 1
 }
 
 # Waits until the pane's last non-blank line is exactly TEXT.
@@ -39,55 +44,56 @@ expect_plain() {
 
 start_shell plain 80 25 || e2e_finish
 type_line plain "clear; '$bin' --plain; echo status=\$?"
-wait_last plain 'Any key goes on.' || e2e_finish
+wait_last plain 'Press any key to begin.' || e2e_finish
 screen_of plain | grep -q '^Quillpost Magazine, in large letters\.$' || fail "title: its words are not said"
 send_and_wait plain x
 wait_for plain '^Quillpost Magazine is free\. No charge may be made for a copy\.$' || e2e_finish
 send_and_wait plain x
 
 # Page One: its list flush left, then its keys. Keys are read raw meanwhile, as on the screen.
-wait_last plain 'Keys: A N B E F H R S V W Q' || e2e_finish
+wait_last plain 'Keys: A, N, B, E, F, H, R, S, V, W, Q. F1 help, F3 search, F4 back to where you stopped.' || e2e_finish
 pane_tty=$(tmx display-message -p -t plain '#{pane_tty}')
 modes=$(stty -F "$pane_tty" -a 2>/dev/null)
 if [ -n "$modes" ]; then
   grep -Eq '(^| )-echo( |;|$)' <<<"$modes" || fail "--plain: echo is on while the magazine runs"
   grep -Eq '(^| )-icanon( |;|$)' <<<"$modes" || fail "--plain: canonical mode on while it runs"
 fi
-screen_of plain | grep -q '^A  Announcements$' || fail "Page One: no 'A  Announcements' line"
-screen_of plain | grep -q '^Q  Quit$' || fail "Page One: no 'Q  Quit' line"
+screen_of plain | grep -q '^A: Announcements\.$' || fail "Page One: no 'A: Announcements.' line"
+screen_of plain | grep -q '^Q: Quit\.$' || fail "Page One: no 'Q: Quit.' line"
 expect_plain plain "Page One"
 
 # A section menu: its own entries.
 send_and_wait plain e
-wait_last plain 'Keys: A B R' || e2e_finish
-screen_of plain | grep -q "^A  From the Editor's Desk$" || fail "menu: no entry A line"
+wait_last plain 'Keys: A, B, R. F1 help, F3 search.' || e2e_finish
+screen_of plain | grep -q "^A: From the Editor's Desk\.$" || fail "menu: no entry A line"
 expect_plain plain "the section menu"
 
-# An article page: its lines, then the prompt.
+# An article page: its paragraphs, then the prompt's keys and the function keys.
+page_keys='Keys: D next page, L last page, Escape leave. F1 help, F2 save the article, F3 search.'
 send_and_wait plain a
-wait_last plain 'D next page, L last, ESC leave' || e2e_finish
-screen_of plain | grep -Eq "^Page 1 of [0-9]+, From the Editor's Desk, by Della Harmon, Editor$" ||
+wait_last plain "$page_keys" || e2e_finish
+lines_of plain | grep -Eq "^Page 1 of [0-9]+, From the Editor's Desk, by Della Harmon, Editor\.$" ||
   fail "article: the page does not say where it stands"
-screen_of plain | grep -q '^the biggest we have ever put together, and I think it is the best\. *$' ||
-  fail "article: the page's last line is not a line of the pane"
+lines_of plain | grep -q 'It is the biggest we have ever put together, and I think it is the best\.$' ||
+  fail "article: the page's last paragraph is not a line of the pane"
 expect_plain plain "the article page"
 
-# F1: the help as its text; any key closes it and the keys are said again.
+# F1: the help in words; any key closes it and the keys are said again.
 send_and_wait plain F1
-wait_last plain '[I] = Instant Quit' || e2e_finish
-screen_of plain | grep -q '^Quillpost Help! *$' || fail "help: no title line"
-screen_of plain | grep -q '^PgDn, \[D\] = Page Down *$' || fail "help: no PgDn line"
+wait_last plain 'Any key closes the help.' || e2e_finish
+lines_of plain | grep -q '^Help for reading and for the menus\.$' || fail "help: no title line"
+lines_of plain | grep -q '^In an article: D or Page Down, the next page\.' || fail "help: no keys in words"
 expect_plain plain "the help"
 send_and_wait plain x
-wait_last plain 'D next page, L last, ESC leave'
+wait_last plain "$page_keys"
 
 # The next page, then out: ESC, Page One, quit through the closing screens.
 send_and_wait plain NPage
-wait_for plain '^--- The Year on the Boards ---'
+wait_for plain '^The Year on the Boards\.$'
 send_and_wait plain Escape
-wait_last plain 'Keys: A B R'
+wait_last plain 'Keys: A, B, R. F1 help, F3 search.'
 send_and_wait plain r
-wait_last plain 'Keys: A N B E F H R S V W Q'
+wait_last plain 'Keys: A, N, B, E, F, H, R, S, V, W, Q. F1 help, F3 search, F4 back to where you stopped.'
 send_and_wait plain q
 send_and_wait plain x
 send_and_wait plain x
@@ -105,8 +111,9 @@ if wait_for plain 'icanon'; then
 fi
 
 # Ctrl-C under --plain also gives the terminal back.
+# In quick mode the function keys are off, and the keys line names none of them.
 type_line plain "clear; '$bin' --plain /0; echo status=\$?"
-if wait_last plain 'Keys: A N B E F H R S V W Q'; then
+if wait_last plain 'Keys: A, N, B, E, F, H, R, S, V, W, Q.'; then
   tmx send-keys -t plain C-c
   wait_for plain 'status=0'
   type_line plain "clear; stty -a"
@@ -122,7 +129,7 @@ fi
 type_line plain "clear; '$bin' --plain >'$dir/spoken.out'; echo status=\$?"
 wait_in_file "$dir/spoken.out" 'Press any key to begin' && tmx send-keys -t plain x
 wait_in_file "$dir/spoken.out" 'No charge may be made' && tmx send-keys -t plain x
-if wait_in_file "$dir/spoken.out" 'Keys: A N B E F H R S V W Q'; then
+if wait_in_file "$dir/spoken.out" '^Keys: A, N, B, E, F, H, R, S, V, W, Q\.'; then
   tmx send-keys -t plain F3
   wait_in_file "$dir/spoken.out" 'Search Quillpost Magazine'
   tmx send-keys -t plain -l 'café'

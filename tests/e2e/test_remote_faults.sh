@@ -179,7 +179,7 @@ for stream in random random-noquit random-saves; do
   call_close
   expect_clean_end "100 KB of random bytes ($stream)" 15 \
     || { KEEP=1; echo "the bytes are kept in $work/$stream.bin" >&2; }
-  odd=$(cd "$dir/saves" && find . ! -type d | grep -vE '^\./guest/[A-Za-z0-9_-][A-Za-z0-9._-]*$')
+  odd=$(cd "$dir/saves" && find . ! -type d | grep -vE '^\./guest/[0-9]{8}-[0-9]{6}-[0-9a-f]{8}/[A-Za-z0-9_][A-Za-z0-9._-]*$')
   [ -z "$odd" ] || fail "$stream: saved under a name a caller may not use: $odd"
   echo "   $stream: $(find "$dir/saves" -type f | wc -l) files in the save folder so far"
 done

@@ -110,6 +110,10 @@ tmx send-keys -t caller -l 'ssh.txt'
 wait_for caller 'ssh\.txt'
 send_and_wait caller Enter
 wait_for caller 'by Della Harmon'
+# The save is in the login's own folder under the guests' one.
+saved=$(find "$saves/guest" -mindepth 2 -maxdepth 2 -name ssh.txt 2>/dev/null | head -1)
+[ -n "$saved" ] || fail "the save is not in a folder of the login's own: $(find "$saves" -mindepth 1)"
+grep -aq "From the Editor's Desk" "${saved:-/dev/null}" || fail "the saved file does not hold the article"
 send_and_wait caller F2
 wait_for caller 'Save this article as :' || e2e_finish
 tmx send-keys -t caller -l '../outside.txt'
@@ -121,8 +125,8 @@ wait_for caller "From the Editor's Desk"
 tmx send-keys -t caller i
 wait_for caller '^ssh-ended=0'
 
-[ -f "$saves/guest/ssh.txt" ] || fail "the save is not in $saves/guest: $(cd "$work" && find . -newer host_key -type f)"
-grep -aq "From the Editor's Desk" "$saves/guest/ssh.txt" 2>/dev/null || fail "the saved file does not hold the article"
+# The login's own folder went with it (the default).
+[ -z "$(find "$saves/guest" -mindepth 1 2>/dev/null)" ] || fail "the login's folder outlived it: $(find "$saves" -mindepth 1)"
 stray=$(find "$work" "$dir" -name 'outside.txt')
 [ -z "$stray" ] || fail "a save outside the save folder: $stray"
 expect_no_leftovers "$bin --save-dir $saves" "after the caller quit"
@@ -141,5 +145,21 @@ if [ -n "$ssh_pid" ]; then
 else
   fail "no ssh client process to cut"
 fi
+
+# --- an idle login: the manual's recipe has a caller's limits -----------------------------------
+# The same Match block with a short idle limit put in its line: the notice, the goodbye, and ssh
+# ends by itself.
+kill "$SSHD_PID" 2>/dev/null
+wait "$SSHD_PID" 2>/dev/null
+block=$(sed "s|ForceCommand .*|& --idle 0.05|" <<<"$block")
+start_sshd
+ssh_line="ssh -t -p $port -i $work/caller_key -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes -o LogLevel=ERROR $user@127.0.0.1 ignored-command"
+type_line caller "clear; $ssh_line; echo ssh-ended=\$?"
+wait_for caller 'Press any key' || e2e_finish
+if wait_for caller 'Are you still there'; then
+  wait_for caller '^Still no key, so this call ends' &&
+    wait_for caller '^ssh-ended=0'
+fi
+expect_no_leftovers "$bin --ssh" "after the idle login ended"
 
 e2e_finish

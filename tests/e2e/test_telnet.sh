@@ -18,7 +18,7 @@ stop() {
   [ -n "$SERVE_PID" ] && kill "$SERVE_PID" 2>/dev/null && wait "$SERVE_PID" 2>/dev/null
   SERVE_PID=""
 }
-SERVE_FORK=1 serve "EXEC:$bin --telnet --save-dir $dir/saves" || e2e_finish
+SERVE_FORK=1 serve "EXEC:$bin --telnet --save-dir $dir/saves --guest-saves keep" || e2e_finish
 
 start_shell caller 80 25 || e2e_finish
 type_line caller "clear; telnet 127.0.0.1 $SERVE_PORT; echo telnet-ended"
@@ -64,7 +64,9 @@ wait_for caller "From the Editor's Desk"
 tmx send-keys -t caller i
 wait_for caller 'Connection closed by foreign host' && wait_for caller '^telnet-ended'
 
-saved="$dir/saves/guest/letter.txt"
+# The session's own folder under the guests' folder, kept as asked.
+saved=$(find "$dir/saves/guest" -mindepth 2 -maxdepth 2 -name letter.txt | head -1)
+saved=${saved:-$dir/saves/guest/ID/letter.txt}
 if [ -f "$saved" ]; then
   grep -aq 'This article is Copyrighted (c) Quillpost Magazine' "$saved" \
     || fail "the saved file has no copyright line"
@@ -74,7 +76,7 @@ if [ -f "$saved" ]; then
 else
   fail "F2 did not write $saved; the save folder holds: $(cd "$dir/saves" && find . -type f)"
 fi
-others=$(cd "$dir/saves" && find . -type f ! -path ./guest/letter.txt)
+others=$(cd "$dir/saves" && find . -type f ! -path "./guest/*/letter.txt")
 [ -z "$others" ] || fail "the save folder holds more than the one save: $others"
 expect_only_saves "$dir" "$dir/saves" "after the call"
 [ -z "$(ls -A "$dir/run")" ] || fail "the call wrote into the directory it was started in: $(ls -A "$dir/run")"

@@ -17,7 +17,7 @@ command -v rz >/dev/null && command -v sz >/dev/null || { echo "SKIP: lrzsz is n
 remote_scratch
 mkdir "$work/inbox"
 
-serve "EXEC:$bin --telnet --save-dir $dir/saves --zmodem" || e2e_finish
+serve "EXEC:$bin --telnet --save-dir $dir/saves --guest-saves keep --zmodem" || e2e_finish
 program=$SERVE_PID
 
 # The caller's side: keys after each screen has come, then rz on the connection.
@@ -62,7 +62,8 @@ HELPER_PID=""
 rz_status=$(cat "$work/screens.log.status" 2>/dev/null)
 [ "$rz_status" = 0 ] \
   || fail "rz ended with status ${rz_status:-none}: $(cat "$work/socat.err" "$work/screens.log.rz" 2>/dev/null | tail -5)"
-saved="$dir/saves/guest/letter.txt"
+saved=$(find "$dir/saves/guest" -mindepth 2 -maxdepth 2 -name letter.txt | head -1)
+saved=${saved:-$dir/saves/guest/ID/letter.txt}
 got="$work/inbox/letter.txt"
 if [ ! -f "$saved" ]; then
   fail "the save did not write $saved"

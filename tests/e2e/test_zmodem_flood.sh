@@ -56,6 +56,8 @@ def send(data):
     a.sendall(data)
     a.setblocking(False)
 
+# A client that takes 8-bit data: DO BINARY, WILL BINARY (a transfer needs BINARY both ways).
+send(b"\xff\xfd\x00\xff\xfb\x00")
 # The opening screens take a key to finish drawing and the next to go on.
 for _ in range(40):
     send(b"x")

@@ -39,11 +39,12 @@ ended_after_hang_up() {
 }
 
 # SAVED: the one file under SAVES, letter.txt in a folder of the caller's own ("" when not so).
+# On Windows a caller's folder is locked through a file of its own, which stays.
 SAVED=""
 saved_file() {
   local saves=$1 who=$2 found
   SAVED=""
-  mapfile -t found < <(cd "$saves" && find . -type f)
+  mapfile -t found < <(cd "$saves" && find . -type f ! -name .quillpost-lock)
   case "${#found[@]}:${found[0]:-}" in
     1:./guest/*) fail "$who: the save went to the guests' folder: ${found[0]}" ;;
     1:./*/letter.txt) SAVED="$saves/${found[0]#./}" ;;

@@ -18,15 +18,31 @@ wine_binaries() {
   export WINEDEBUG=${WINEDEBUG:--all}
 }
 
-# Waits until panes A and B show the same text (at most E2E_DEADLINE_SECONDS: wine's console may
-# still be drawing); on timeout fails with the lines that differ, saying WHAT was compared.
+# Panes A and B show the same text in the same colours (pane_colours.py); with a third
+# argument, the cells that differ are said.
+same_colours() {
+  local a=$1 b=$2 tmp
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-panes-XXXXXX")
+  tmx capture-pane -e -p -t "$a" >"$tmp/a"
+  tmx capture-pane -e -p -t "$b" >"$tmp/b"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/pane_colours.py" 80 25 "$tmp/a" "$tmp/b" >"$tmp/said"
+  local status=$?
+  [ -n "${3:-}" ] && cat "$tmp/said" >&2
+  rm -rf "$tmp"
+  return $status
+}
+
+# Waits until panes A and B show the same text in the same colours (at most
+# E2E_DEADLINE_SECONDS: wine's console may still be drawing); on timeout fails with what differs,
+# saying WHAT was compared.
 same_screens() {
   local a=$1 b=$2 what=$3 end=$((SECONDS + E2E_DEADLINE_SECONDS))
   while [ $SECONDS -lt $end ]; do
-    [ "$(screen_of "$a")" = "$(screen_of "$b")" ] && return 0
+    same_colours "$a" "$b" && return 0
     sleep 0.05
   done
   echo "--- $what: $a against $b" >&2
   diff <(screen_of "$a") <(screen_of "$b") >&2
+  same_colours "$a" "$b" say
   fail "$what: the screens of $a and $b differ"
 }

@@ -1,5 +1,5 @@
-// Random byte streams and window operations through the plain-lines output path, with a wait for
-// a key at points the input picks. Whatever the screen holds, no ESC byte may leave, and the
+// Random byte streams and window operations through the plain-lines output path, read as the
+// magazine reads its screens, with notes and a wait for a key at points the input picks. Whatever the screen holds, no ESC byte may leave, and the
 // ASCII path may write nothing but printable 7-bit text and CR, LF, BS and BEL.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "console/plain.h"
 #include "console/screen_model.h"
 #include "fuzz_input.h"
+#include "shell/screen_reading.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string* sink = &written[i];
     out[i] = console::make_plain_output([sink](std::string_view b) { sink->append(b); },
                                         {.ascii = i == 1, .crlf = i == 1});
+    out[i]->read_with(shell::screen_reading());  // the magazine's markers, greys, rules, forms
   }
   size_t at = 0;
   auto byte = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
@@ -57,8 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (auto& o : out) o->windows_changed(model);
     } else if (op < 0xF0) {
       model.window_put(byte());
-    } else {
+    } else if (op < 0xF8) {
       for (auto& o : out) o->present(model);
+    } else {
+      // The next screen is a page of text with a note (its layout, hidden rows), or a pop-up
+      // the magazine told of.
+      console::ScreenNote note;
+      note.known = true;
+      note.rows = (op & 1) != 0;
+      note.layout = "CR PpP+pFFLLHPp";
+      note.goes_on = (op & 4) != 0;
+      note.words = {"Page 1 of 2, <A> Vol.3 No.12"};
+      note.hidden = {"<D>Pgdown"};
+      note.keys = "Keys: D next page";
+      for (auto& o : out) (op & 2) ? o->window_note(note) : o->note(note);
     }
   }
   for (auto& o : out) o->finish(model);

@@ -1,10 +1,11 @@
 // Random screens into the host terminal renderer: random terminal sizes (24 rows, exactly 80x25,
-// larger), palettes and erase modes, and random stream bytes and cell writes between frames. It
-// must never crash, write at most once a frame, and send no control byte but ESC, CR, LF, BS
-// and BEL.
+// larger), palettes, erase modes and glyphs (UTF-8, or 7-bit with the DEC line set), and random
+// stream bytes and cell writes between frames. It must never crash, write at most once a frame,
+// and send no control byte but ESC, CR, LF, BS and BEL; with the DEC set, no byte past ASCII and
+// every frame back in ASCII at its end.
 //
-// Input: the first byte picks the size, the second the palette and whether the terminal erases
-// in the pen's colour. Then steps: a byte whose low 2 bits say what follows (stream bytes, a
+// Input: the first byte picks the size, the second the palette, whether the terminal erases
+// in the pen's colour and its glyphs. Then steps: a byte whose low 2 bits say what follows (stream bytes, a
 // region of cells, a bell, a resize) and how much, and a present after every step.
 #include <algorithm>
 #include <cstddef>
@@ -35,15 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console::TerminalSize term = kSizes[in.byte() % std::size(kSizes)];
   const uint8_t mode = in.byte();
   int writes = 0;
+  const bool dec = (mode & 8) != 0;
   console::TerminalOutput out(
       [&](std::string_view bytes) {
         ++writes;
         for (char c : bytes) {
           auto b = static_cast<uint8_t>(c);
           check(b >= 0x20 || b == 0x1B || b == '\r' || b == '\n' || b == '\b' || b == '\a');
+          if (dec) check(b < 0x80);
         }
+        if (dec) check(bytes.rfind("\x1B(0") == std::string_view::npos ||
+                       bytes.rfind("\x1B(B") > bytes.rfind("\x1B(0"));
       },
-      [&] { return term; }, kPalettes[mode % 4], (mode & 4) == 0);
+      [&] { return term; }, kPalettes[mode % 4], (mode & 4) == 0,
+      dec ? console::render::Glyphs::dec : console::render::Glyphs::utf8);
   console::ScreenModel model;
   for (int step = 0; step < 200 && !in.done(); ++step) {
     const uint8_t op = in.byte();

@@ -2,7 +2,8 @@
 // must never crash; no more bytes may reach the keys than came in (nothing a caller sends is ever
 // inflated); the answers stay within what came in plus the one terminal type request; all three
 // feeds end with the same keys, answers, window size and terminal type; and whatever the program
-// sends, a telnet peer reads back exactly (byte 255 escaped and nothing else changed).
+// sends, a telnet peer reads back exactly (byte 255 escaped, a CR outside BINARY followed by NUL
+// or LF, and nothing else changed).
 //
 // Input: the first byte's low 5 bits are the chunk length less one, bit 5 set reads the bytes as
 // a file transfer's (Enter not folded); the rest is the caller's bytes, cut into chunks of that
@@ -51,15 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::check(feed(bytes, chunk, fold) == whole);
   fuzz::check(feed(bytes, 1, fold) == whole);
 
-  // The way out: a peer that takes the protocol out gets the very bytes sent.
-  remote::Telnet program, peer;
-  std::string wire;
-  program.send(bytes, wire);
-  std::string got, reply;
-  peer.fold_enter(false);
-  const char binary[] = {'\xff', '\xfb', '\x00'};  // IAC WILL BINARY: every byte its own
-  peer.receive(std::string_view(binary, 3), got, reply);
-  peer.receive(wire, got, reply);
-  fuzz::check(got == bytes);
+  // The way out: a peer that takes the protocol out gets the very bytes sent, in BINARY (every
+  // byte its own) and outside it (a CR's NUL is the protocol's), the output cut in pieces anywhere.
+  for (const bool binary : {true, false}) {
+    remote::Telnet program, peer;
+    std::string wire, got, reply;
+    program.greeting();
+    peer.fold_enter(false);
+    if (binary) {
+      const char will[] = {'\xff', '\xfb', '\x00'}, agree[] = {'\xff', '\xfd', '\x00'};
+      peer.receive(std::string_view(will, 3), got, reply);  // IAC WILL BINARY
+      program.receive(std::string_view(agree, 3), got, reply);  // IAC DO BINARY
+      reply.clear();
+    }
+    for (size_t i = 0; i < bytes.size(); i += chunk) program.send(bytes.substr(i, chunk), wire);
+    peer.receive(wire, got, reply);
+    fuzz::check(got == bytes);
+  }
   return 0;
 }

@@ -1,8 +1,6 @@
 // The scripted console behind the whole-program tests.
 #include "harness.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "../support/temp_folder.h"
 #include "console/backend.h"
 #include "shell/shell.h"
 
@@ -65,7 +64,10 @@ class TeeOutput : public console::Output {
   }
   bool takes_notes() const override { return second_->takes_notes(); }
   void note(const console::ScreenNote& n) override { second_->note(n); }
+  void window_note(const console::ScreenNote& n) override { second_->window_note(n); }
+  void read_with(const console::Reading& r) override { second_->read_with(r); }
   void aside(std::string_view line) override { second_->aside(line); }
+  void farewell(std::string_view line) override { second_->farewell(line); }
   void finish(const console::ScreenModel& model) override {
     first_->finish(model);
     second_->finish(model);
@@ -106,8 +108,23 @@ class ScriptedKeys : public console::KeySource {
 
 constexpr const char* kNoState = "/nonexistent/quillpost-test-state";
 
+// Where the reading position is kept: under XDG_STATE_HOME on POSIX systems, LOCALAPPDATA on
+// Windows. Both are set, so the tests say nothing of which system they run on.
+void keep_state_in(const char* folder) {
+  for (const char* name : {"XDG_STATE_HOME", "LOCALAPPDATA"}) {
+#ifdef _WIN32
+    if (::_putenv_s(name, folder) != 0) std::abort();
+#else
+    if (::setenv(name, folder, 1) != 0) std::abort();
+#endif
+  }
+}
+
 // Before any test runs: nothing is kept.
-const bool g_no_state = [] { return ::setenv("XDG_STATE_HOME", kNoState, 1) == 0; }();
+const bool g_no_state = [] {
+  keep_state_in(kNoState);
+  return true;
+}();
 
 // Runs `body` with the recording, or with the recording and the plain-lines path.
 Run run_on(const std::function<void()>& body, std::vector<std::string> batches,
@@ -180,29 +197,24 @@ std::string as_sent(std::string_view text) {
 }
 
 ScratchDir::ScratchDir() {
-  std::error_code ec;
-  home_ = std::filesystem::current_path(ec).string();
-  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "quillpost-test-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data()) || ::chdir(tmpl.c_str()) != 0) std::abort();
-  path_ = tmpl;
+  home_ = std::filesystem::current_path().string();
+  path_ = new_temporary_folder("quillpost-test-");
+  std::filesystem::current_path(path_);
 }
 
 ScratchDir::~ScratchDir() {
-  if (::chdir(home_.c_str()) != 0) std::abort();
+  std::filesystem::current_path(home_);
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }
 
 StateDir::StateDir() {
-  std::error_code ec;
-  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "quillpost-state-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) std::abort();
-  path_ = tmpl;
-  ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
+  path_ = new_temporary_folder("quillpost-state-");
+  keep_state_in(path_.c_str());
 }
 
 StateDir::~StateDir() {
-  ::setenv("XDG_STATE_HOME", kNoState, 1);
+  keep_state_in(kNoState);
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

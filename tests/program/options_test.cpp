@@ -15,9 +15,9 @@ std::string summary(const cli::CommandLine& l) {
   std::ostringstream out;
   out << l.host.force_cp437 << l.host.plain << l.host.ascii << static_cast<int>(l.host.colors)
       << " baud " << l.baud << " resume " << l.resume << " help " << l.help << l.version
-      << " telnet " << l.remote.telnet << " door " << l.remote.door_file << " idle "
+      << " telnet " << l.remote.telnet << " ssh " << l.remote.ssh << " door " << l.remote.door_file << " idle "
       << l.remote.idle_minutes << " stall " << l.remote.stall_seconds << " max "
-      << l.remote.max_minutes << " saves " << l.remote.save_dir << l.remote.zmodem << " log "
+      << l.remote.max_minutes << " saves " << l.remote.save_dir << l.remote.zmodem << " keep " << l.remote.keep_guest_saves << " log "
       << l.remote.log << " terminal " << static_cast<int>(l.remote.terminal)
       << l.remote.terminal_given << " export";
   for (std::string_view a : l.export_args) out << " " << a;
@@ -75,6 +75,32 @@ TEST(Options, EveryValueMeansTheSameAfterABlankAndAfterAnEqualsSign) {
       EXPECT_NE(parse(alone, empty), "");
     }
   }
+}
+
+TEST(Options, AnOptionWhoseValueIsForgottenNeverTakesTheNextOptionForIt) {
+  // "--log --telnet" under a telnet server: the log's value forgotten must not make a local
+  // session with a log file named "--telnet"; nor "--export html --plain" a folder "--plain".
+  for (const cli::Option& o : cli::options()) {
+    const std::vector<std::string> example = words_of(o.example);
+    for (size_t given = 0; given < example.size(); ++given) {
+      std::vector<std::string> args = context_of(o.name);
+      args.push_back(std::string(o.name));
+      args.insert(args.end(), example.begin(), example.begin() + static_cast<long>(given));
+      args.push_back("--plain");
+      SCOPED_TRACE(testing::PrintToString(args));
+      cli::CommandLine line;
+      const std::string wrong = parse(args, line);
+      EXPECT_EQ(summary(line).find("--plain"), std::string::npos);
+      if (o.name != "--export" && o.name != "--scale") {
+        EXPECT_NE(wrong, "");  // says what it needs
+      }
+    }
+  }
+  // After '=' a value may begin so.
+  cli::CommandLine odd;
+  ASSERT_EQ(parse({"--save-dir=--odd", "--telnet"}, odd), "");
+  EXPECT_EQ(odd.remote.save_dir, "--odd");
+  EXPECT_TRUE(odd.remote.telnet);
 }
 
 TEST(Options, AnOnOffOptionGivenAValueIsAnErrorWithTheUsage) {

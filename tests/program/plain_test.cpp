@@ -34,36 +34,57 @@ PlainRun from_page_one(std::vector<std::string> keys, console::PlainOptions opti
   return {harness::run_plain({}, std::move(keys), options)};
 }
 
+const std::string kPageOneKeys =
+    "Keys: A, N, B, E, F, H, R, S, V, W, Q. F1 help, F3 search, F4 back to where you stopped.\n";
+
 const std::string kPageOne =
     "\n"
-    "Page One of Quillpost Magazine, Vol.3 No.12.\n"
-    "A  Announcements\n"
-    "N  NewsStand News\n"
-    "B  BBS NewsStand Ads\n"
-    "E  Editor's Corner\n"
-    "F  Fillers & Travel\n"
-    "H  Humor and Fun\n"
-    "R  Roundabout!\n"
-    "S  Some Reviews\n"
-    "V  Views and News\n"
-    "W  Writer's Block\n"
-    "Q  Quit\n"
-    "Keys: A N B E F H R S V W Q\n";
+    "Page One of Quillpost Magazine, Volume 3, Number 12.\n"
+    "A: Announcements.\n"
+    "N: NewsStand News.\n"
+    "B: BBS NewsStand Ads.\n"
+    "E: Editor's Corner.\n"
+    "F: Fillers & Travel.\n"
+    "H: Humor and Fun.\n"
+    "R: Roundabout!\n"
+    "S: Some Reviews.\n"
+    "V: Views and News.\n"
+    "W: Writer's Block.\n"
+    "Q: Quit.\n" +
+    kPageOneKeys;
 
 const std::string kEditorsCorner =
     "\n"
-    "Editor's Corner, on Page One of Quillpost Magazine, Vol.3 No.12.\n"
-    "A  From the Editor's Desk\n"
-    "B  The Long Night of the Nodes\n"
-    "R  Return to Page One\n"
-    "Keys: A B R\n";
+    "Editor's Corner, on Page One of Quillpost Magazine, Volume 3, Number 12.\n"
+    "A: From the Editor's Desk.\n"
+    "B: The Long Night of the Nodes.\n"
+    "R: Return to Page One.\n"
+    "Keys: A, B, R. F1 help, F3 search.\n";
 
-// What the page prompt's keys do on page `p` of `count`: only those that move somewhere.
-std::string prompt_keys(int p, int count) {
-  if (count == 1) return "D or ESC leave";
-  if (p == 0) return "D next page, L last, ESC leave";
-  if (p == count - 1) return "U previous, B first, D or ESC leave";
-  return "D next page, U previous, B first, L last, ESC leave";
+// From the Editor's Desk: its page count.
+const int kDeskPages = issue::find_item(issue::editors_corner, 'A')->article->count;
+
+// What the page prompt's keys do on page `p` of `count` (only those that move somewhere), then
+// the function keys; F2 only where it saves.
+std::string prompt_keys(int p, int count, bool saves = true) {
+  std::string keys = count == 1       ? "Keys: D or Escape leave."
+                     : p == 0         ? "Keys: D next page, L last page, Escape leave."
+                     : p == count - 1 ? "Keys: U previous page, B first page, D or Escape leave."
+                                      : "Keys: D next page, U previous page, B first page, L last page, Escape leave.";
+  return keys + (saves ? " F1 help, F2 save the article, F3 search." : " F1 help, F3 search.");
+}
+
+// `text` with every run of blanks and line ends as one blank.
+std::string one_line(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // The lines of an article page as text: UTF-8, no clear, trailing blanks dropped.
@@ -105,22 +126,24 @@ TEST_P(PlainMenu, ListsItsEntriesAndNoneOfTheGreyedPageOne) {
   const MenuCase& c = GetParam();
   auto r = from_page_one({c.key, "i"});
   std::string said = r.said(1);
-  EXPECT_TRUE(said.ends_with("\nR  Return to Page One\n" + std::string(c.keys_line) + "\n"))
+  EXPECT_TRUE(said.ends_with("\nR: Return to Page One.\n" + std::string(c.keys_line) +
+                              " F1 help, F3 search.\n"))
       << said;
-  EXPECT_NE(said.find(", on Page One of Quillpost Magazine, Vol.3 No.12.\n"), std::string::npos) << said;
+  EXPECT_NE(said.find(", on Page One of Quillpost Magazine, Volume 3, Number 12.\n"), std::string::npos) << said;
   EXPECT_EQ(said.find('<'), std::string::npos) << "entries read key, then word:\n" << said;
   // One line for each key, the key and then the whole word.
   std::string keys = std::string(c.keys_line).substr(6);
-  for (size_t i = 0; i < keys.size(); i += 2)
-    EXPECT_NE(said.find("\n" + keys.substr(i, 1) + "  "), std::string::npos) << keys[i] << said;
+  for (size_t i = 0; i < keys.size(); i += 3)
+    EXPECT_NE(said.find("\n" + keys.substr(i, 1) + ": "), std::string::npos) << keys[i] << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, PlainMenu,
-    testing::Values(MenuCase{"b", "Keys: A B C D E F G H J K R"}, MenuCase{"e", "Keys: A B R"},
-                    MenuCase{"f", "Keys: A B C D E R"}, MenuCase{"h", "Keys: A B C R"},
-                    MenuCase{"r", "Keys: A B C R"}, MenuCase{"s", "Keys: A B C R"},
-                    MenuCase{"v", "Keys: A B C R"}, MenuCase{"w", "Keys: A B C R"}),
+    testing::Values(MenuCase{"b", "Keys: A, B, C, D, E, F, G, H, J, K, R."},
+                    MenuCase{"e", "Keys: A, B, R."}, MenuCase{"f", "Keys: A, B, C, D, E, R."},
+                    MenuCase{"h", "Keys: A, B, C, R."}, MenuCase{"r", "Keys: A, B, C, R."},
+                    MenuCase{"s", "Keys: A, B, C, R."}, MenuCase{"v", "Keys: A, B, C, R."},
+                    MenuCase{"w", "Keys: A, B, C, R."}),
     [](const auto& p) { return std::string(p.param.key); });
 
 // Each kind of screen by what it starts and ends with: the keys from the program's start, and
@@ -148,13 +171,18 @@ TEST_P(PlainKind, ReadsAsItsWordsAndKeys) {
   EXPECT_TRUE(said.ends_with(c.ends)) << said;
 }
 
+// The Long Night of the Nodes: its page count.
+const int kNightPages = issue::editors_corner.items[1].article->count;
+const std::string kNight = std::to_string(kNightPages);
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, PlainKind,
     testing::Values(
+        // The title asks for a key itself: no second any-key line.
         KindCase{"title", {}, 0,
                  "Quillpost Magazine, in large letters.\n"
                  "The Inkwell BBS presents Volume 3, Number 12, December 1993.\n",
-                 "Press any key to begin.\nAny key goes on.\n"},
+                 "Harrow Falls.\nPress any key to begin.\n"},
         KindCase{"masthead", {"x"}, 1,
                  "\nQuillpost Magazine. Volume 3, Number 12, December 1993.\n"
                  "The staff: Editor, Della Harmon. Assistant Editor, Sam Kettering. ",
@@ -164,38 +192,47 @@ INSTANTIATE_TEST_SUITE_P(
                  "just don't hang up on your opponent.\nAny key goes on.\n"},
         KindCase{"text_screen", {"x", "x", "f", "a", "b"}, 5,
                  "\nNot this month!\n", "\n.ed.\nAny key goes on.\n"},
+        // A bulletin saves nothing: its keys name no F2.
         KindCase{"bulletin_first", {"x", "x", "a"}, 3,
-                 "\nPage 1 of 5, Announcements\n  ■ ANNOUNCEMENTS ",
-                 "\nD next page, L last, ESC leave\n"},
+                 "\nPage 1 of 5, Announcements.\n  ■ ANNOUNCEMENTS. Quillpost",
+                 "\nDella Harmon, Editor.\n" + prompt_keys(0, 5, false) + "\n"},
         KindCase{"bulletin_last", {"x", "x", "n", "l"}, 4,
-                 "\nPage 4 of 4, NewsStand News\n", "\nU previous, B first, D or ESC leave\n"},
+                 "\nPage 4 of 4, NewsStand News.\n", "\n" + prompt_keys(3, 4, false) + "\n"},
         KindCase{"article_middle", {"x", "x", "e", "b", "d"}, 5,
-                 "\nPage 2 of " + std::to_string(issue::editors_corner.items[1].article->count) +
-                     ", The Long Night of the Nodes\n",
-                 "\nD next page, U previous, B first, L last, ESC leave\n"},
+                 "\nPage 2 of " + kNight + ", The Long Night of the Nodes.\n",
+                 "knows where...\n" + prompt_keys(1, kNightPages) + "\n"},
         KindCase{"article_last", {"x", "x", "e", "b", "l"}, 5,
-                 "\nPage " + std::to_string(issue::editors_corner.items[1].article->count) + " of " +
-                     std::to_string(issue::editors_corner.items[1].article->count) +
-                     ", The Long Night of the Nodes\n",
-                 "\nU previous, B first, D or ESC leave\n"},
+                 "\nPage " + kNight + " of " + kNight + ", The Long Night of the Nodes.\n",
+                 "he still reads the replies.\n" + prompt_keys(kNightPages - 1, kNightPages) + "\n"},
         KindCase{"submenu", {"x", "x", "f", "a"}, 4,
-                 "\nFillers & Travel: Coming Soon, under Fillers & Travel.\nA  Ice Roads",
-                 "\nR  Return to Fillers & Travel\nKeys: A B C D E R\n"},
+                 "\nFillers & Travel: Coming Soon, under Fillers & Travel.\nA: Ice Roads",
+                 "\nR: Return to Fillers & Travel.\nKeys: A, B, C, D, E, R. F1 help, F3 search.\n"},
         KindCase{"closing", {"x", "x", "q", "x", "x"}, 5,
-                 "\nThank you for reading Quillpost Magazine, Vol.3 No.12, December 1993.\n",
-                 "\nPlease strike a key to return to DOS.\nAny key goes on.\n"}),
+                 "\nThank you for reading Quillpost Magazine, Volume 3, Number 12, December 1993.\n",
+                 "\nPlease strike a key to return to DOS.\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Plain, EntriesSideBySideInASubmenuReadOneALine) {
   auto r = from_page_one({"f", "a", "i"});
   std::string said = r.said(2);
   for (const char* line : {"\nFillers & Travel: Coming Soon, under Fillers & Travel.\n",
-                           "\nA  Ice Roads of the North Shore\n", "\nR  Return to Fillers & Travel\n",
-                           "\nE  Filler: Handles We Have Known\nR"})
+                           "\nA: Ice Roads of the North Shore.\n", "\nR: Return to Fillers & Travel.\n",
+                           "\nE: Filler: Handles We Have Known.\nR"})
     EXPECT_NE(said.find(line), std::string::npos) << line << " in\n" << said;
 }
 
-TEST(Plain, EveryPageOfAnArticleReadsWhereItStandsItsLinesThenThePromptsKeys) {
+// Whether every line of `said` but the empty ones ends as a sentence (or a line of verse).
+::testing::AssertionResult all_sentences(const std::string& said) {
+  for (size_t at = 0, nl; (nl = said.find('\n', at)) != std::string::npos; at = nl + 1) {
+    std::string line = said.substr(at, nl - at);
+    while (!line.empty() && (line.back() == '"' || line.back() == ')' || line.back() == '\'')) line.pop_back();
+    if (!line.empty() && std::string_view(".!?:;,").find(line.back()) == std::string_view::npos)
+      return ::testing::AssertionFailure() << "no end: " << said.substr(at, nl - at);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Plain, EveryPageOfAnArticleReadsWhereItStandsItsTextAsSentencesThenThePromptsKeys) {
   const issue::Article& a = *issue::find_item(issue::editors_corner, 'A')->article;
   std::vector<std::string> keys = {"e", "a"};
   for (int p = 1; p < a.count; ++p) keys.push_back("d");
@@ -205,53 +242,71 @@ TEST(Plain, EveryPageOfAnArticleReadsWhereItStandsItsLinesThenThePromptsKeys) {
   for (int p = 0; p < a.count; ++p) {
     std::string said = r.said(static_cast<size_t>(p) + 2);
     std::string where = "\nPage " + std::to_string(p + 1) + " of " + std::to_string(a.count) +
-                        ", From the Editor's Desk" + (p == 0 ? ", by Della Harmon, Editor" : "") + "\n";
+                        ", From the Editor's Desk" + (p == 0 ? ", by Della Harmon, Editor" : "") + ".\n";
     EXPECT_TRUE(said.starts_with(where)) << said;
-    // The page's lines in order, each on a line of its own; the rule under the title is art.
+    EXPECT_TRUE(all_sentences(said)) << "page " << p;
+    // The page's words in order, a paragraph on a line; the title and byline only in the first
+    // line, the rule under them not at all, the issue's number in words.
+    const std::string text = one_line(said.substr(where.size()));
     size_t at = 0;
     for (const std::string& line : page_lines(a.pages[p])) {
-      if (line.empty() || line.find_first_not_of('=') == std::string::npos) continue;
-      size_t found = said.find("\n" + line + "\n", at);
-      ASSERT_NE(found, std::string::npos) << "page " << p << ": " << line;
-      at = found + line.size() + 1;
+      std::string row = one_line(line);
+      if (row.empty() || row == " " || line.find_first_not_of('=') == std::string::npos) continue;
+      if (row.find("Vol.3 No.12") != std::string::npos) row = "Quillpost Magazine -- Volume 3, Number 12";
+      if (row.front() == ' ') row.erase(0, 1);
+      if (row.starts_with("--- ") && row.ends_with(" ---")) row = row.substr(4, row.size() - 8);
+      if (p == 0 && (row == "From the Editor's Desk" || row == "by Della Harmon, Editor")) {
+        EXPECT_EQ(text.find(row), std::string::npos) << "said twice: " << row;
+        continue;
+      }
+      size_t found = text.find(row, at);
+      ASSERT_NE(found, std::string::npos) << "page " << p << ": " << row << "\nin " << text;
+      at = found + row.size();
     }
     EXPECT_TRUE(said.ends_with("\n" + prompt_keys(p, a.count) + "\n")) << "page " << p;
-    EXPECT_EQ(said.find("Keys:"), std::string::npos) << "the prompt says the keys already";
     EXPECT_EQ(said.find('<'), std::string::npos) << "the prompt as drawn is not read";
     EXPECT_EQ(said.find("\n\n\n"), std::string::npos) << "blank runs are one empty line";
+    if (p == 0) {
+      EXPECT_EQ(said.find("\n "), std::string::npos) << "a centred row is said without its blanks";
+    }
   }
 }
 
-TEST(Plain, TheHelpWindowReadsAsItsTextAndClosingItRepeatsTheKeys) {
+TEST(Plain, TheHelpWindowSaysItsKeysInWordsAndClosingItRepeatsTheScreensKeys) {
   auto r = from_page_one({"e", "a", kF1, "x", kF1, "x", "i"});
   std::string help = r.said(3);
-  EXPECT_TRUE(help.starts_with("\nQuillpost Help!\nWhile reading an article;\n"
-                               "PgUp, [U] = Page Up\nPgDn, [D] = Page Down\n"))
+  EXPECT_TRUE(help.starts_with("\nHelp for reading and for the menus.\n"
+                               "In an article: D or Page Down, the next page. U or Page Up, the page "
+                               "before."))
       << help;
-  EXPECT_TRUE(help.ends_with("\nESC, [Q] = Quit\n[I] = Instant Quit\n")) << help;
+  EXPECT_NE(help.find("\nF2, on any page of an article, saves the whole article to a text file.\n"),
+            std::string::npos) << help;
+  EXPECT_TRUE(help.ends_with("\nF3 searches the whole issue.\nAny key closes the help.\n")) << help;
+  EXPECT_EQ(help.find('['), std::string::npos) << "the window's drawn keys are not read";
   EXPECT_EQ(help.find("The lake"), std::string::npos) << "the page beside the window is not read";
-  EXPECT_EQ(r.said(4), "\nD next page, L last, ESC leave\n");
+  EXPECT_TRUE(all_sentences(help));
+  EXPECT_EQ(r.said(4), "\n" + prompt_keys(0, kDeskPages) + "\n");
   EXPECT_EQ(r.said(5), help);
-  EXPECT_EQ(r.said(6), "\nD next page, L last, ESC leave\n");
+  EXPECT_EQ(r.said(6), "\n" + prompt_keys(0, kDeskPages) + "\n");
 
   auto p = from_page_one({kF1, "x", "i"});
-  EXPECT_TRUE(p.said(1).starts_with("\nWelcome To Quillpost Magazine\n")) << p.said(1);
-  EXPECT_NE(p.said(1).find("\n[I] for INSTANT QUIT\n"), std::string::npos);
-  EXPECT_EQ(p.said(2), "\nKeys: A N B E F H R S V W Q\n");
+  EXPECT_TRUE(p.said(1).starts_with("\nHelp for Page One.\nPress the letter of an entry")) << p.said(1);
+  EXPECT_NE(p.said(1).find("\nQ quits, with the closing screens. I quits at once.\n"), std::string::npos);
+  EXPECT_EQ(p.said(2), "\n" + kPageOneKeys);
 }
 
 TEST(Plain, TheSaveDialogEchoesTheNameAsTyped) {
   harness::ScratchDir dir;
   auto r = from_page_one({"e", "a", kF2, "l", "e", "tx", "\b", "ter.txt", "\r", "i"});
-  EXPECT_EQ(r.said(3), "\nSave this article as :\n( ESC to abort )\n");
+  EXPECT_EQ(r.said(3), "\nSave this article as :\n( Escape to abort ).\n");
   std::string typed;
   for (size_t i = 4; i <= 8; ++i) typed += r.said(i);
   EXPECT_EQ(typed, "letx\b \bter.txt");
   // Saved, said so, and back on the first page, the echo line ended first.
   const int count = issue::find_item(issue::editors_corner, 'A')->article->count;
   EXPECT_TRUE(r.said(9).starts_with("\n\nSaved to letter.txt.\n\nPage 1 of " + std::to_string(count) +
-                                    ", From the Editor's Desk, by Della Harmon, Editor\n"
-                                    "                            From the Editor's Desk\n"))
+                                    ", From the Editor's Desk, by Della Harmon, Editor.\n"
+                                    "Quillpost Magazine -- Volume 3, Number 12 -- December 1993.\n"))
       << r.said(9);
   bool exists = false;
   harness::read_file(dir.path() + "/letter.txt", &exists);
@@ -261,10 +316,10 @@ TEST(Plain, TheSaveDialogEchoesTheNameAsTyped) {
 TEST(Plain, AFailedSaveAndTheBulletinNoticeReadAsTheirText) {
   harness::ScratchDir dir;
   auto r = from_page_one({"e", "a", kF2, "no/such/dir/x", "\r", "x", "i"});
-  EXPECT_EQ(r.said(5), "\n\nSorry, Quillpost Magazine\ncannot open no/such/dir/x\n");
+  EXPECT_EQ(r.said(5), "\n\nSorry, Quillpost Magazine cannot open no/such/dir/x.\n");
   auto b = from_page_one({"n", kF2, "x", "i"});
   EXPECT_EQ(b.said(2),
-            "\nSorry.\nAnnouncement and\nNewsStand Information cannot\nbe saved to a file.\n"
+            "\nSorry.\nAnnouncement and NewsStand Information cannot be saved to a file.\n"
             "Hit any key to continue. . .\n");
 }
 
@@ -272,24 +327,32 @@ TEST(Plain, APageTheSearchOpenedSaysItsHitFirstAndLeavingItReadsTheHitsAgain) {
   auto m = from_page_one({"e", harness::kF3, "lighthouse", "\r", "a", kEsc, kEsc, "i"});
   std::string hits = m.said(4), page = m.said(5), again = m.said(6);
   EXPECT_NE(hits.find(" pages hold the words.\n"), std::string::npos) << hits;
+  // Each hit's key said as a letter, the range of them too.
+  EXPECT_NE(hits.find("\nA: "), std::string::npos) << hits;
+  EXPECT_NE(hits.find("\nA-to-"), std::string::npos) << hits;
+  EXPECT_EQ(hits.find('<'), std::string::npos) << hits;
+  EXPECT_TRUE(all_sentences(hits));
   // The page: the line with the hit first, then the page as ever.
   EXPECT_TRUE(page.starts_with("\nFound: ")) << page;
   EXPECT_LT(page.find("lighthouse"), page.find("\n\nPage "));
   EXPECT_NE(page.find("\n\nPage "), std::string::npos) << page;
   // ESC: the hits as they stood, read as the window over the menu; ESC again: the menu's keys.
-  EXPECT_TRUE(again.starts_with("\nSearch Quillpost Magazine\nFind: lighthouse\n")) << again;
-  for (size_t at = hits.find("\n<A> "); at != std::string::npos; at = hits.find("\n<", at + 1)) {
+  EXPECT_TRUE(again.starts_with("\nSearch Quillpost Magazine.\nFind: lighthouse.\n")) << again;
+  for (size_t at = hits.find("\nA: "); at != std::string::npos; at = hits.find("\n", at + 1)) {
     std::string line = hits.substr(at, hits.find('\n', at + 1) - at + 1);
-    EXPECT_NE(again.find(line), std::string::npos) << line;
+    if (line.size() > 1) {
+      EXPECT_NE(again.find(line), std::string::npos) << line;
+    }
   }
   EXPECT_EQ(again.find("From the Editor's Desk"), std::string::npos) << "the menu is not read again";
-  EXPECT_EQ(m.said(7), "\nKeys: A B R\n");
+  const std::string menu_keys = "\nKeys: A, B, R. F1 help, F3 search.\n";
+  EXPECT_EQ(m.said(7), menu_keys);
   // From a page: back on it, its keys again.
   auto p = from_page_one({"e", "a", harness::kF3, "lighthouse", "\r", "a", kEsc, kEsc, "i"});
-  EXPECT_EQ(p.said(8), "\nD next page, L last, ESC leave\n");
+  EXPECT_EQ(p.said(8), "\n" + prompt_keys(0, kDeskPages) + "\n");
   // Closed with ESC, the window only gives the screen back: its keys again, as after the help.
   auto e = from_page_one({"e", harness::kF3, "x", kEsc, "i"});
-  EXPECT_EQ(e.said(4), "\n\nKeys: A B R\n");  // the echo line ended first
+  EXPECT_EQ(e.said(4), "\n" + menu_keys);  // the echo line ended first
 }
 
 TEST(Plain, NothingNewIsNothingSaid) {

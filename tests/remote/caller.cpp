@@ -40,8 +40,8 @@ void Peer::feed(std::string_view wire) {
         if (c == kIac) {
           state_ = State::iac;
           command_ = ch;
-        } else {
-          data += ch;
+        } else if (ch != '\0' || data.empty() || data.back() != '\r') {
+          data += ch;  // a NUL after CR is the protocol's (RFC 854), not the screen's
         }
         break;
       case State::iac:
@@ -244,6 +244,14 @@ std::vector<std::string> TempDir::tree() const {
     out.push_back(std::filesystem::relative(e.path(), path_).string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+std::string own_folder(const std::string& saves) {
+  std::error_code ec;
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(saves + "/guest", ec))
+    found.push_back(saves + "/guest/" + e.path().filename().string());
+  return found.size() == 1 ? found[0] : "";
 }
 
 bool exists(const std::string& path) {

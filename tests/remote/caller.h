@@ -56,6 +56,10 @@ class TempDir {
 using support::read_file;
 bool exists(const std::string& path);
 
+// The one folder under `saves`/guest (an anonymous caller's session's), as `saves`/guest/ID;
+// "" when there is none or more than one.
+std::string own_folder(const std::string& saves);
+
 // The screen a fresh console shows after show_screen(text).
 using support::screen_of;
 
@@ -74,8 +78,8 @@ inline Ttype named(std::string name) { return {Ttype::Answer::name, std::move(na
 
 class Caller {
  public:
-  // Starts the magazine with the program arguments `args` (remote options among them, as on the
-  // command line) on one end of a socket pair. `telnet_peer`: the caller speaks telnet, and
+  // Starts the magazine with the program arguments `args` (remote options, --plain and --ascii
+  // among them, as on the command line) on one end of a socket pair. `telnet_peer`: the caller speaks telnet, and
   // answers DO TTYPE as `ttype` says. `send_buffer`: the program's socket buffer, small so that
   // a caller who stops reading is felt at once (0: the system's).
   explicit Caller(std::vector<std::string> args, bool telnet_peer = true, int send_buffer = 0,
@@ -88,6 +92,8 @@ class Caller {
   Caller& operator=(const Caller&) = delete;
 
   void send(std::string_view bytes);
+  // Agrees to BINARY both ways, as a client that takes 8-bit data does (DO BINARY, WILL BINARY).
+  void agree_binary() { send(iac({255, 253, 0, 255, 251, 0})); }
   // Reads whatever has arrived, without waiting.
   void drain();
   // Reads for up to `ms` milliseconds; returns the data bytes that came (they also reach the

@@ -162,7 +162,8 @@ TEST(CallerLog, EachSaveIsALineWithItsNameAndSize) {
   TempDir dir;
   const std::string log = dir.path() + "/calls.log";
   std::filesystem::create_directory(dir.path() + "/saves");
-  Caller call({"--telnet", "--save-dir", dir.path() + "/saves", "--log", log});
+  Caller call({"--telnet", "--save-dir", dir.path() + "/saves", "--guest-saves", "keep", "--log",
+               log});
   ASSERT_TRUE(call.to_page_one());  // not with /0, which has no F2
   ASSERT_TRUE(call.open_editors_desk());
   ASSERT_TRUE(call.save_as("desk.txt", "\r\n"));
@@ -171,7 +172,7 @@ TEST(CallerLog, EachSaveIsALineWithItsNameAndSize) {
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("i");
   EXPECT_EQ(call.result().status, 0);
-  const std::string saved = dir.path() + "/saves/guest/desk.txt";
+  const std::string saved = caller::own_folder(dir.path() + "/saves") + "/desk.txt";
   struct stat st {};
   ASSERT_EQ(::stat(saved.c_str(), &st), 0);
   std::vector<std::string> got = events(log);

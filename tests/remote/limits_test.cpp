@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "caller.h"
 #include "issue/content.h"
@@ -122,6 +123,83 @@ TEST(MaxMinutes, ACallerWhoReadsSlowlyEndsAtTheCapToo) {
   }
   EXPECT_TRUE(closed) << "still going after 30 s";
   EXPECT_TRUE(call.end_unread(1));
+}
+
+// The goodbye in every output a caller can have: after the last screen, on a line of its own,
+// and a line end after it, so whatever the caller's terminal says next ("Connection closed by
+// foreign host.") starts a fresh bottom row.
+struct GoodbyeCase {
+  const char* name;
+  std::vector<std::string> args;
+  caller::Ttype ttype;
+  const char* goodbye;
+  const char* before;  // what comes just before the goodbye's line
+};
+
+class Goodbye : public testing::TestWithParam<GoodbyeCase> {};
+
+TEST_P(Goodbye, ALineOfItsOwnAtTheBottomBeforeTheClose) {
+  const GoodbyeCase& c = GetParam();
+  caller::TempDir dir;
+  // A DORINFO1.DEF with graphics 0: an ASCII-only terminal.
+  const std::string drop = dir.write("DORINFO1.DEF",
+                                     "THE INKWELL\r\nWALT\r\nBRENNAN\r\nCOM0\r\n0 BAUD,N,8,1\r\n"
+                                     "0\r\nJUNE\r\nOSTROWSKI\r\nHARROW FALLS\r\n0\r\n50\r\n"
+                                     "30\r\n-1\r\n");
+  std::vector<std::string> args;
+  for (const std::string& a : c.args) args.push_back(a == "DROP" ? drop : a);
+  caller::Caller call(args, true, 0, c.ttype);
+  ASSERT_TRUE(call.wait_end(30)) << "still going after 30 s";
+  const std::string line = std::string(c.before) + c.goodbye + "\r\n";
+  const std::string& data = call.peer.data;
+  ASSERT_GE(data.size(), line.size());
+  EXPECT_EQ(data.substr(data.size() - line.size()), line)
+      << testing::PrintToString(data.substr(data.size() - std::min<size_t>(data.size(), 200)));
+  EXPECT_EQ(data.find(c.goodbye), data.size() - line.size() + std::strlen(c.before));
+  EXPECT_EQ(call.result().status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Goodbye,
+    testing::Values(
+        // The byte stream: below row 25, the screen moved up a line for it.
+        GoodbyeCase{"cp437_idle", {"--telnet", "--idle", "0.01", "/0"}, {}, remote::kIdleGoodbye,
+                    "\x1B[25;1H\r\n"},
+        GoodbyeCase{"cp437_time", {"--telnet", "--max-minutes", "0.01", "/0"}, {},
+                    remote::kTimeGoodbye, "\x1B[25;1H\r\n"},
+        // UTF-8 screens: below the last row the screen fills in the caller's window.
+        GoodbyeCase{"utf8_idle", {"--telnet", "--idle", "0.01", "/0"}, caller::named("xterm"),
+                    remote::kIdleGoodbye, "\x1B[24;1H\r\n"},
+        // Plain lines and ASCII lines (a door's ASCII terminal): one empty line before it.
+        GoodbyeCase{"plain_idle", {"--telnet", "--plain", "--idle", "0.01", "/0"}, {},
+                    remote::kIdleGoodbye, "\r\n\r\n"},
+        GoodbyeCase{"plain_time", {"--telnet", "--plain", "--max-minutes", "0.01", "/0"}, {},
+                    remote::kTimeGoodbye, "\r\n\r\n"},
+        GoodbyeCase{"ascii_door_idle", {"--door", "DROP", "--idle", "0.01", "/0"}, {},
+                    remote::kIdleGoodbye, "\r\n\r\n"},
+        GoodbyeCase{"ascii_time", {"--telnet", "--ascii", "--max-minutes", "0.01", "/0"}, {},
+                    remote::kTimeGoodbye, "\r\n\r\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The byte stream's goodbye as the caller's screen shows it: the last screen two rows up (a line
+// end below it, the goodbye, a line end), the goodbye on row 24, the cursor at the start of the
+// empty bottom row.
+TEST(Goodbye, TheStreamsLastScreenMovesUpForIt) {
+  caller::Caller call({"--telnet", "--idle", "0.01", "/0"});
+  ASSERT_TRUE(call.wait_end(30));
+  const std::string text = call.screen().dump_text();
+  const std::string page = caller::screen_of(issue::page_one).dump_text();
+  auto row = [](const std::string& t, int n) {
+    size_t at = 0;
+    for (int i = 1; i < n; ++i) at = t.find('\n', at) + 1;
+    return t.substr(at, t.find('\n', at) - at);
+  };
+  EXPECT_EQ(row(text, 1), row(page, 3));
+  EXPECT_EQ(row(text, 24).substr(0, std::strlen(remote::kIdleGoodbye)), remote::kIdleGoodbye);
+  EXPECT_EQ(row(text, 23), row(page, 25));
+  EXPECT_EQ(row(text, 25), std::string(80, ' '));
+  EXPECT_EQ(call.screen().cursor_row(), 25);
+  EXPECT_EQ(call.screen().cursor_col(), 1);
 }
 
 TEST(Idle, OffForALocalReaderUnlessAskedFor) {

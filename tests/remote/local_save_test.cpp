@@ -15,7 +15,7 @@ TEST(LocalSaveDir, ConfinesTheSavesOfALocalReader) {
   caller::TempDir dir;
   const std::string saves = dir.path() + "/saves";
   std::filesystem::create_directory(saves);
-  Caller call({"--save-dir", saves}, false);
+  Caller call({"--save-dir", saves, "--guest-saves", "keep"}, false);
   ASSERT_TRUE(call.to_page_one());
   ASSERT_TRUE(call.open_editors_desk());
   ASSERT_TRUE(call.save_as("desk.txt"));
@@ -28,7 +28,7 @@ TEST(LocalSaveDir, ConfinesTheSavesOfALocalReader) {
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("i");
   EXPECT_EQ(call.result().status, 0);
-  EXPECT_TRUE(caller::exists(saves + "/guest/desk.txt"));
+  EXPECT_TRUE(caller::exists(caller::own_folder(saves) + "/desk.txt"));
   EXPECT_FALSE(caller::exists(dir.path() + "/out.txt"));
   EXPECT_FALSE(caller::exists(saves + "/out.txt"));
   EXPECT_FALSE(session::policy().keep_position);  // one login shared by all: no position kept

@@ -82,9 +82,11 @@ TEST_P(SaveName, OnlyAPlainFileNameIsWrittenAndOnlyInTheCallersFolder) {
   ASSERT_TRUE(call.save_as(c.typed));
   if (c.accepted) {
     ASSERT_TRUE(call.wait_gone("Save this article as :"));
-    EXPECT_EQ(cwd.dir.tree(), (std::vector<std::string>{"saves", "saves/guest",
-                                                        "saves/guest/" + c.typed}));
-    std::string file = caller::read_file("saves/guest/" + c.typed);
+    const std::string own = caller::own_folder("saves");
+    ASSERT_NE(own, "");
+    EXPECT_EQ(cwd.dir.tree(), (std::vector<std::string>{"saves", "saves/guest", own,
+                                                        own + "/" + c.typed}));
+    std::string file = caller::read_file(own + "/" + c.typed);
     EXPECT_EQ(file.substr(0, kHeader.size()), kHeader);
     EXPECT_NE(file.find("From the Editor's Desk"), std::string::npos);
   } else {
@@ -94,7 +96,8 @@ TEST_P(SaveName, OnlyAPlainFileNameIsWrittenAndOnlyInTheCallersFolder) {
   call.send("x");
   call.send("i");
   call.hang_up();
-  EXPECT_EQ(cwd.dir.tree().size(), c.accepted ? 3u : 1u);
+  // The session's folder goes with it.
+  EXPECT_EQ(cwd.dir.tree().size(), c.accepted ? 2u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +133,7 @@ TEST_P(SaveEnter, EveryFormOfEnterEndsTheNameAndNothingOfItStays) {
   open_article(call);
   ASSERT_TRUE(call.save_as("desk.txt", GetParam().enter));
   ASSERT_TRUE(call.wait_gone("Save this article as :"));
-  EXPECT_TRUE(caller::exists("saves/guest/desk.txt"));
+  EXPECT_TRUE(caller::exists(caller::own_folder("saves") + "/desk.txt"));
   // Back on the first page, waiting: the tail of Enter was not taken as a key.
   call.send("d");
   EXPECT_TRUE(call.wait_for("--- The Year on the Boards ---"));
@@ -138,7 +141,7 @@ TEST_P(SaveEnter, EveryFormOfEnterEndsTheNameAndNothingOfItStays) {
   ASSERT_TRUE(call.wait_for("eturn to PageOne"));
   call.send("i");
   EXPECT_EQ(call.result().status, 0);
-  EXPECT_EQ(cwd.dir.tree().size(), 3u);
+  EXPECT_EQ(cwd.dir.tree().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SaveEnter,
@@ -146,13 +149,20 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveEnter,
                                          EnterCase{"cr_lf", "\r\n"}, EnterCase{"cr", "\r"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A door caller's drop file (DOOR32.SYS) naming the caller `alias`, whose folder is saves/ALIAS.
+std::vector<std::string> door_of(caller::TempDir& dir, const std::string& alias) {
+  dir.write("DOOR32.SYS",
+            std::string("0\r\n0\r\n0\r\nx\r\n1\r\nW B\r\n") + alias + "\r\n10\r\n30\r\n1\r\n");
+  return {"--telnet", "--save-dir", "saves", "--door", "DOOR32.SYS"};
+}
+
 TEST(RemoteSave, AFullFolderTakesNoNewFileAndSaysSo) {
   InTempDir cwd;
-  std::filesystem::create_directories("saves/guest");
+  std::filesystem::create_directories("saves/june");
   for (int i = 0; i < saving::kMaxFilesPerCaller; ++i)
-    cwd.dir.write("saves/guest/f" + std::to_string(i) + ".txt", "old");
+    cwd.dir.write("saves/june/f" + std::to_string(i) + ".txt", "old");
   {
-    Caller call({"--telnet", "--save-dir", "saves"});
+    Caller call(door_of(cwd.dir, "June"));
     open_article(call);
     ASSERT_TRUE(call.save_as("new.txt"));
     ASSERT_TRUE(call.wait_for("Your folder is full (100 files).")) << call.screen().dump_text();
@@ -168,31 +178,24 @@ TEST(RemoteSave, AFullFolderTakesNoNewFileAndSaysSo) {
     call.send("i");
     call.result();
   }
-  EXPECT_FALSE(caller::exists("saves/guest/new.txt"));
-  EXPECT_EQ(caller::read_file("saves/guest/f7.txt").substr(0, kHeader.size()), kHeader);
+  EXPECT_FALSE(caller::exists("saves/june/new.txt"));
+  EXPECT_EQ(caller::read_file("saves/june/f7.txt").substr(0, kHeader.size()), kHeader);
 }
 
 TEST(RemoteSave, ALinkInTheSaveFolderLeadsNowhere) {
   InTempDir cwd;
-  std::filesystem::create_directories("saves/guest");
+  std::filesystem::create_directories("saves/june");
   std::filesystem::create_directory("outside");
   cwd.dir.write("outside/target.txt", "keep me");
-  std::filesystem::create_symlink(cwd.dir.path() + "/outside/target.txt", "saves/guest/link.txt");
+  std::filesystem::create_symlink(cwd.dir.path() + "/outside/target.txt", "saves/june/link.txt");
   cwd.dir.write("outside/hard.txt", "keep me too");
-  std::filesystem::create_hard_link("outside/hard.txt", "saves/guest/hard.txt");
+  std::filesystem::create_hard_link("outside/hard.txt", "saves/june/hard.txt");
   // Another caller's folder that is a link to somewhere else.
   std::filesystem::create_directory_symlink(cwd.dir.path() + "/outside", "saves/walt");
-  for (auto [drop_alias, name] : {std::pair<const char*, const char*>{nullptr, "link.txt"},
-                                  std::pair<const char*, const char*>{nullptr, "hard.txt"},
+  for (auto [drop_alias, name] : {std::pair<const char*, const char*>{"June", "link.txt"},
+                                  std::pair<const char*, const char*>{"June", "hard.txt"},
                                   std::pair<const char*, const char*>{"Walt", "new.txt"}}) {
-    std::vector<std::string> args = {"--telnet", "--save-dir", "saves"};
-    if (drop_alias) {
-      cwd.dir.write("DOOR32.SYS", std::string("0\r\n0\r\n0\r\nx\r\n1\r\nW B\r\n") + drop_alias +
-                                      "\r\n10\r\n30\r\n1\r\n");
-      args.push_back("--door");
-      args.push_back("DOOR32.SYS");
-    }
-    Caller call(args);
+    Caller call(door_of(cwd.dir, drop_alias));
     open_article(call);
     ASSERT_TRUE(call.save_as(name));
     ASSERT_TRUE(call.wait_for("cannot open")) << name << "\n" << call.screen().dump_text();

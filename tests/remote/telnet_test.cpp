@@ -57,20 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a" + iac({IAC, SB, NAWS, 0, 132, 0, 43, IAC, SE}) + "b"}, "ab", ""},
         ReceiveCase{"window_size_with_255",
                     {iac({IAC, SB, NAWS, 0, 255, 255, 0, 25, IAC, SE}) + "b"}, "b", ""},
+        // The program offered BINARY both ways: the caller's agreement needs no answer.
         ReceiveCase{"binary_both_ways",
-                    {iac({IAC, DO, BINARY, IAC, WILL, BINARY})},
-                    "", iac({IAC, WILL, BINARY, IAC, DO, BINARY})},
+                    {iac({IAC, DO, BINARY, IAC, WILL, BINARY})}, "", ""},
+        ReceiveCase{"binary_refused_then_asked_for",
+                    {iac({IAC, DONT, BINARY, IAC, WONT, BINARY, IAC, DO, BINARY})}, "",
+                    iac({IAC, WILL, BINARY})},
         ReceiveCase{"unknown_options_refused",
                     {iac({IAC, DO, NEW_ENVIRON, IAC, WILL, NEW_ENVIRON})},
                     "", iac({IAC, WONT, NEW_ENVIRON, IAC, DONT, NEW_ENVIRON})},
-        // Refused once: a caller that asks again (or answers our refusal) is not answered, so no
-        // two programs can loop on it.
-        ReceiveCase{"unknown_options_refused_once",
+        // Refused each time it is asked for (RFC 1143); a caller's answer to the refusal (or a
+        // refusal of what is off) is not answered, so no two programs can loop on it.
+        ReceiveCase{"unknown_options_refused_each_time",
                     {iac({IAC, WILL, NEW_ENVIRON, IAC, WILL, NEW_ENVIRON, IAC, DO, 200}),
                      iac({IAC, DO, 200, IAC, WONT, NEW_ENVIRON, IAC, DONT, 200})},
-                    "", iac({IAC, DONT, NEW_ENVIRON, IAC, WONT, 200})},
+                    "", iac({IAC, DONT, NEW_ENVIRON, IAC, DONT, NEW_ENVIRON, IAC, WONT, 200,
+                             IAC, WONT, 200})},
         ReceiveCase{"we_never_send_our_terminal_type", {iac({IAC, DO, TTYPE, IAC, DO, TTYPE})},
-                    "", iac({IAC, WONT, TTYPE})},
+                    "", iac({IAC, WONT, TTYPE, IAC, WONT, TTYPE})},
         // RFC 1143: an agreement said twice is answered by nothing, a change once.
         ReceiveCase{"agreement_twice", {iac({IAC, WILL, NAWS, IAC, WILL, NAWS, IAC, DO, SGA,
                                              IAC, DO, SGA})},
@@ -136,9 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(TelnetCodec, GreetingOffersEchoAndSgaAndAsksForTheWindowSizeAndTerminalType) {
+const std::string kGreeting = iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO,
+                                   BINARY, IAC, DO, NAWS, IAC, DO, TTYPE});
+
+TEST(TelnetCodec, GreetingOffersEchoSgaAndBinaryAndAsksForBinaryTheWindowSizeAndTerminalType) {
   remote::Telnet t;
-  EXPECT_EQ(t.greeting(), iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS, IAC, DO, TTYPE}));
+  EXPECT_EQ(t.greeting(), kGreeting);
+  EXPECT_EQ(t.greeting(), "");
 }
 
 // What the caller's terminal type answer hands up: reads after the greeting, and the name (none:
@@ -208,25 +216,6 @@ TEST(TelnetCodec, TheFuzzCorpusKeepsEveryProperty) {
   EXPECT_GE(files, 3u);
 }
 
-TEST(TelnetCodec, Byte255GoesOutDoubledAndNothingElseChanges) {
-  remote::Telnet t;
-  t.greeting();
-  std::string all;
-  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  std::string wire;
-  t.send(all, wire);
-  EXPECT_EQ(wire, all + "\xff");
-}
-
-TEST(TelnetCodec, WindowSizeIsKept) {
-  remote::Telnet t;
-  t.greeting();
-  std::string data, reply;
-  t.receive(iac({IAC, SB, NAWS, 0, 132, 0, 43, IAC, SE}), data, reply);
-  EXPECT_EQ(t.cols(), 132);
-  EXPECT_EQ(t.rows(), 43);
-}
-
 TEST(TelnetCodec, EnterIsNotFoldedWhileATransfersBytesPass) {
   const std::string bytes("\r\n\r\0\r\r\0\0", 8);
   // In BINARY the transfer's bytes come exactly.
@@ -265,18 +254,13 @@ TEST_P(TelnetOpening, ATerminalsNegotiationNeverEndsTheMagazine) {
   caller::Caller call({"--telnet", "/0"}, true, 0, {caller::Ttype::Answer::silent, ""});
   ASSERT_TRUE(call.wait_for("ditor"));
   // The greeting came first.
-  ASSERT_GE(call.peer.commands.size(), 4u);
-  EXPECT_EQ(call.peer.commands[0], iac({IAC, WILL, ECHO}));
-  EXPECT_EQ(call.peer.commands[1], iac({IAC, WILL, SGA}));
-  EXPECT_EQ(call.peer.commands[2], iac({IAC, DO, NAWS}));
-  EXPECT_EQ(call.peer.commands[3], iac({IAC, DO, TTYPE}));
-  EXPECT_EQ(call.wire.substr(0, 12),
-            iac({IAC, WILL, ECHO, IAC, WILL, SGA, IAC, DO, NAWS, IAC, DO, TTYPE}));
+  ASSERT_GE(call.peer.commands.size(), 6u);
+  EXPECT_EQ(call.wire.substr(0, kGreeting.size()), kGreeting);
   call.send(c.bytes);
   call.send("e");  // Editor's Corner
   ASSERT_TRUE(call.wait_for("eturn to PageOne")) << call.screen().dump_text();
   std::string answers;
-  for (size_t i = 4; i < call.peer.commands.size(); ++i) answers += call.peer.commands[i];
+  for (size_t i = 6; i < call.peer.commands.size(); ++i) answers += call.peer.commands[i];
   EXPECT_EQ(answers, c.reply);
   call.send("i");
   caller::Result r = call.result();
@@ -293,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                              0, 25, IAC, SE, IAC, WILL, TTYPE, IAC, SB, TTYPE, IS, 'A', 'N',
                              'S', 'I', IAC, SE}),
                         iac({IAC, SB, TTYPE, SEND, IAC, SE})},
-        NegotiationCase{"binary", iac({IAC, WILL, BINARY, IAC, DO, BINARY}),
-                        iac({IAC, DO, BINARY, IAC, WILL, BINARY})},
+        NegotiationCase{"binary", iac({IAC, WILL, BINARY, IAC, DO, BINARY}), ""},
+        NegotiationCase{"binary_refused", iac({IAC, WONT, BINARY, IAC, DONT, BINARY}), ""},
         NegotiationCase{"commands_only", iac({IAC, NOP, IAC, AYT, IAC, 243, IAC, 244}), ""},
         NegotiationCase{"refused_offers", iac({IAC, DONT, ECHO, IAC, DONT, SGA}), ""}),
     [](const auto& p) { return std::string(p.param.name); });

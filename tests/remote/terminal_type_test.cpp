@@ -8,6 +8,7 @@
 
 #include "caller.h"
 #include "issue/content.h"
+#include "issue/sections.h"
 #include "remote/session_setup.h"
 #include "support/mini_xterm.h"
 
@@ -105,6 +106,64 @@ TEST(CallerTerminal, AWindowBelow80x24GetsTheNoticeAndTheScreenWhenItGrows) {
   support::MiniXterm term(80, 25);
   term.feed(redraw);
   EXPECT_EQ(support::differences(term, caller::screen_of(issue::page_one)), "");
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
+// Some clients tell a dimension they do not know as 0: 80x0 is an 80-column window of unknown
+// height, drawn as 80x24 with the keys taken, never the notice.
+TEST(CallerTerminal, AWindowHeightOfZeroIsUnknownNotTooSmall) {
+  Caller call({"--telnet", "/0"}, true, 0, caller::named("xterm"));
+  call.send(iac({IAC, WILL, NAWS}) + naws(80, 0));
+  ASSERT_TRUE(wait_for_bytes(call, "uit"));
+  call.send("e");  // Editor's Corner
+  ASSERT_TRUE(wait_for_bytes(call, "eturn to PageOne"));
+  EXPECT_EQ(call.peer.data.find("needs at least"), std::string::npos);
+  call.send("i");
+  caller::Result r = call.result();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.reason, console::ExitReason::quit);
+}
+
+// Window sizes told over and over (a NAWS flood): the redraws are spaced and made for the last
+// size, so the caller gets back less than they sent, and the screen ends drawn for that size.
+TEST(CallerTerminal, AFloodOfWindowSizesGetsLessBackThanItSentAndTheLastSizeDrawn) {
+  Caller call({"--telnet", "/0"}, true, 0, caller::named("xterm"));
+  call.send(iac({IAC, WILL, NAWS}) + naws(80, 25));
+  ASSERT_TRUE(wait_for_bytes(call, "uit"));
+  call.drain();
+  const size_t before = call.peer.data.size();
+  std::string flood;
+  for (int i = 0; i < 20000; ++i) flood += i % 2 ? naws(120, 40) : naws(100, 30);
+  flood += naws(100, 30);
+  call.send(flood);
+  call.send("e");  // Editor's Corner: once it shows, the flood has been read
+  ASSERT_TRUE(wait_for_bytes(call, "eturn to PageOne", 30));
+  call.wait_for("never on screen", 0.5);  // a redraw still owed goes out within its spacing
+  const std::string back = call.peer.data.substr(before);
+  EXPECT_LT(back.size(), flood.size()) << back.size() << " bytes back for " << flood.size();
+  // The last full redraw is for 100x30: the Editor's Corner centred in it.
+  const size_t last = back.rfind("\x1B[0m\x1B[H\x1B[2J");
+  ASSERT_NE(last, std::string::npos);
+  support::MiniXterm term(100, 30);
+  term.feed(back.substr(last));
+  EXPECT_EQ(support::differences(term, caller::screen_of(issue::editors_corner.menu), {2, 10}), "");
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+}
+
+// Sizes that end where they began, read at once, draw nothing.
+TEST(CallerTerminal, SizesThatEndAsTheyBeganDrawNothing) {
+  Caller call({"--telnet", "/0"}, true, 0, caller::named("xterm"));
+  call.send(iac({IAC, WILL, NAWS}) + naws(80, 25));
+  ASSERT_TRUE(wait_for_bytes(call, "uit"));
+  call.drain();
+  const size_t before = call.peer.data.size();
+  std::string sizes;
+  for (int i = 0; i < 100; ++i) sizes += naws(100, 30) + naws(80, 25);
+  call.send(sizes);
+  call.wait_for("never on screen", 1);
+  EXPECT_EQ(call.peer.data.substr(before), "");
   call.send("i");
   EXPECT_EQ(call.result().status, 0);
 }

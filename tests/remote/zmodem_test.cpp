@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "caller.h"
 #include "issue/content.h"
@@ -153,11 +154,13 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   std::filesystem::create_directory("saves");
   std::filesystem::create_directory("inbox");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+  call.agree_binary();
   save(call, "desk.txt");
   Rz rz(cwd.dir.path() + "/inbox");
   relay(call, rz, 30);
   EXPECT_EQ(rz.wait(), 0);
-  std::string sent = caller::read_file("saves/guest/desk.txt");
+  const std::string saved = caller::own_folder("saves") + "/desk.txt";
+  std::string sent = caller::read_file(saved);
   EXPECT_GT(sent.size(), 10000u);
   EXPECT_TRUE(caller::read_file("inbox/desk.txt") == sent);
   // The whole first page again, the save box gone, and the reader goes on.
@@ -166,11 +169,26 @@ TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   // line once sz has been reaped, which may be after the caller's screen has come back).
   const std::string size = std::to_string(sent.size());
   const std::string log = log_once("calls.log", " bytes sent");
-  EXPECT_NE(log.find("save \"saves/guest/desk.txt\" " + size + " bytes saved"), std::string::npos)
+  EXPECT_NE(log.find("save \"" + saved + "\" " + size + " bytes saved"), std::string::npos)
       << log;
-  EXPECT_NE(log.find("download \"saves/guest/desk.txt\" " + size + " bytes sent"),
+  EXPECT_NE(log.find("download \"" + saved + "\" " + size + " bytes sent"),
             std::string::npos)
       << log;
+  reader_goes_on(call);
+}
+
+// A client that never agreed to BINARY both ways could change the transfer's bytes: the save is
+// made, sz is not started, and the log says why.
+TEST(Zmodem, NoTransferWithoutBinaryBothWays) {
+  InTempDir cwd;
+  std::filesystem::create_directory("saves");
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+  call.send(caller::iac({255, 253, 0}));  // DO BINARY only: the caller's own bytes stay NVT
+  save(call, "desk.txt");
+  const std::string log = log_once("calls.log", " bytes no binary");
+  EXPECT_NE(log.find("download \"saves/guest/"), std::string::npos) << log;
+  EXPECT_EQ(call.wire.find("**\x18" "B0"), std::string::npos);  // no ZRQINIT went out
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   reader_goes_on(call);
 }
 
@@ -178,6 +196,7 @@ TEST(Zmodem, CtrlXFiveTimesCancelsAndTheFirstPageComesBack) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   call.send(std::string(5, '\x18') + std::string(5, '\b'));
@@ -191,6 +210,7 @@ TEST(Zmodem, AHangUpDuringTheTransferEndsTheSessionAndSz) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   caller::Result r = call.hang_up();
@@ -250,6 +270,7 @@ TEST(Zmodem, ASilentCallersTransferEndsAtTheIdleLimit) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.05"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   // sz on its own would wait half a minute for a receiver.
@@ -266,6 +287,7 @@ TEST(Zmodem, StrayBytesDoNotKeepATransferForEver) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
   Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.02"});
+  call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   // A byte every 0.2 s, far inside the idle limit, for at most 40 s: the whole transfer is
@@ -278,6 +300,40 @@ TEST(Zmodem, StrayBytesDoNotKeepATransferForEver) {
   EXPECT_TRUE(gone);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   call.hang_up();
+}
+
+// A receiver that asks for the file again and again without taking any of it (ZRPOS 0 and 1 in
+// turn, or ZRINIT after ZRINIT, which sz alone answers for half a minute at full speed) ends the
+// transfer within a few requests: the first page comes back, sz is gone.
+TEST(Zmodem, AStormOfRestartsEndsTheTransfer) {
+  const std::string zrinit = "**\x18" "B0100000023be50\r\x8a\x11";
+  const std::string zrpos = "**\x18" "B0900000000a87c\r\x8a" "**\x18" "B0901000000dec8\r\x8a";
+  const std::tuple<const char*, std::string, std::string> storms[] = {
+      {"zrpos", zrinit, zrpos},  // the receiver starts, then asks for byte 0, 1, 0, 1...
+      {"zrinit", "", zrinit}};
+  for (const auto& [name, first, header] : storms) {
+    SCOPED_TRACE(name);
+    InTempDir cwd;
+    std::filesystem::create_directory("saves");
+    Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--log", "calls.log"});
+    call.agree_binary();
+    save(call, "desk.txt");
+    ASSERT_TRUE(call.wait_for("Saving this article"));
+    call.send(first);
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone && !call.ended(); ++i) {  // one every 0.2 s, 20 s at most
+      call.send(header);
+      gone = call.wait_gone("Saving this article", 0.2);
+    }
+    EXPECT_TRUE(gone);
+    // Ended by the bound, or by sz giving up first (it does on some ZRPOS patterns).
+    const std::string log = log_once("calls.log", "download ");
+    EXPECT_TRUE(log.find(" bytes cancelled") != std::string::npos ||
+                log.find(" bytes failed") != std::string::npos)
+        << log;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    reader_goes_on(call);
+  }
 }
 
 // sz runs with the caller's bytes, so it gets nothing of the program's but what it needs: no

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "command_line.h"
+
 namespace {
 
 int fail(const char* what) {
@@ -22,24 +24,6 @@ bool write_text(const char* path, const std::string& text) {
   if (!f) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   return std::fclose(f) == 0 && ok;
-}
-
-// One argument as CreateProcess's command line takes it back apart: quoted, with the
-// backslashes before a quote doubled.
-std::string quoted(const std::string& arg) {
-  std::string out = "\"";
-  size_t slashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++slashes;
-      continue;
-    }
-    out.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
-    slashes = 0;
-    out += c;
-  }
-  out.append(slashes * 2, '\\');
-  return out + "\"";
 }
 
 // The listening socket's port, once it listens on 127.0.0.1.
@@ -90,8 +74,7 @@ int main(int argc, char** argv) {
     return fail("cannot make the caller's socket inheritable");
   if (!write_text(argv[2], door32(caller))) return fail("cannot write the drop file");
 
-  std::string command;
-  for (int i = 3; i < argc; ++i) command += (i > 3 ? " " : "") + quoted(argv[i]);
+  std::string command = windows_tests::command_line(argc, argv, 3);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
