@@ -34,6 +34,10 @@ def pump(seconds):
             got.extend(chunk)
         except BlockingIOError:
             time.sleep(0.01)
+        except ConnectionResetError:
+            # Closed with keys of ours still unread (the quit came before the last ones): an
+            # end as much as an empty read is.
+            return False
     return True
 
 def until(text, seconds=10):
