@@ -164,51 +164,100 @@ std::pair<double, double> median_max(std::vector<double>& v) {
   return {v[v.size() / 2], v.back()};
 }
 
-}  // namespace
+// What a run is asked to do, from the command line.
+struct Run {
+  const char* bin = nullptr;
+  int count = 100;
+  int turns = 31;
+  std::vector<char> keys;  // the keys every caller types, one screen apart
+  size_t first_turn = 2, after_turns = 0;  // the steps of the first page turn and past the last
+};
 
-int main(int argc, char** argv) {
+// The run from the command line; false (with a message) when it is not one.
+bool read_run(int argc, char** argv, Run& run) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s /path/to/quillpost [CALLERS [SECTION ARTICLE TURNS]]\n", argv[0]);
-    return 2;
+    return false;
   }
-  const char* bin = argv[1];
-  int count = argc > 2 ? std::atoi(argv[2]) : 100;
-  if (count < 1 || count > 1000) {
+  run.bin = argv[1];
+  run.count = argc > 2 ? std::atoi(argv[2]) : 100;
+  if (run.count < 1 || run.count > 1000) {
     std::fprintf(stderr, "CALLERS must be 1 to 1000\n");
-    return 2;
+    return false;
   }
   std::string section = argc > 5 ? argv[3] : "h";
   std::string article = argc > 5 ? argv[4] : "a";
-  int turns = argc > 5 ? std::atoi(argv[5]) : 31;
-  std::signal(SIGPIPE, SIG_IGN);
+  run.turns = argc > 5 ? std::atoi(argv[5]) : 31;
+  run.keys = {section[0], article[0]};
+  for (int i = 0; i < run.turns; ++i) run.keys.push_back('d');
+  run.keys.push_back('i');
+  run.after_turns = 2 + static_cast<size_t>(run.turns);
+  return true;
+}
 
-  // The keys every caller types, one screen apart.
-  std::vector<char> keys{section[0], article[0]};
-  for (int i = 0; i < turns; ++i) keys.push_back('d');
-  keys.push_back('i');
-  const size_t first_turn = 2, after_turns = 2 + static_cast<size_t>(turns);
+// Reads what has come for caller `c` (its poll said so); false when nothing was read.
+bool receive(Caller& c, short revents) {
+  if (revents == 0) return false;
+  char buf[65536];
+  ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+  if (n > 0) {
+    c.received.append(buf, static_cast<size_t>(n));
+    c.last_byte = Clock::now();
+    name_terminal(c);
+    return true;
+  }
+  if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    c.closed = true;
+    return true;
+  }
+  return false;
+}
 
+// Sends caller `c` its next key once the screen answering the last one is complete, taking the
+// figures of the step it ends.
+void next_key(Caller& c, const Run& run) {
+  const auto now = Clock::now();
+  // Quiet: the screen answering the last key is complete once some of it has come.
+  bool complete = c.received.size() > c.mark && now - c.last_byte >= kQuiet;
+  if (!c.waiting || !complete || c.step >= run.keys.size()) return;
+  if (c.step > run.first_turn && c.step <= run.after_turns)
+    c.turn_ms.push_back(std::chrono::duration<double, std::milli>(c.last_byte - c.key_sent).count());
+  if (c.step == 0)
+    c.first_screen_ms = std::chrono::duration<double, std::milli>(c.last_byte - c.key_sent).count();
+  if (c.step == run.first_turn) c.cpu_before_turns = cpu_ns(c.pid);
+  if (c.step == run.after_turns) {
+    c.cpu_after_turns = cpu_ns(c.pid);
+    c.hwm_kb = proc_kb(c.pid, "status", "VmHWM");
+    c.rss_kb = proc_kb(c.pid, "status", "VmRSS");
+    c.private_kb = proc_kb(c.pid, "smaps_rollup", "Private_Clean") +
+                   proc_kb(c.pid, "smaps_rollup", "Private_Dirty");
+    c.objects = shared_objects(c.pid);
+  }
+  c.mark = c.received.size();
+  c.key_sent = Clock::now();
+  if (::send(c.fd, &run.keys[c.step], 1, MSG_NOSIGNAL) != 1) c.closed = true;
+  ++c.step;
+}
+
+// Starts every caller and serves them until all are done or the deadline passes; true when it
+// gave up at the deadline.
+bool serve(std::vector<Caller>& callers, const Run& run, Clock::time_point started) {
   sockaddr_in addr{};
   int listener = listen_loopback(addr);
-  std::vector<Caller> callers(static_cast<size_t>(count));
-  for (size_t i = 0; i < callers.size(); ++i) callers[i].kind = i % kKinds;
-  auto started = Clock::now();
   // The callers are started on a thread of their own while this one serves those already
   // started, so that no caller's screen waits in its socket for the rest to be started.
   std::atomic<size_t> running{0};
   std::thread starter([&] {
     for (Caller& c : callers) {
-      start_caller(c, listener, addr, bin);
+      start_caller(c, listener, addr, run.bin);
       running.fetch_add(1, std::memory_order_release);
     }
   });
-
   std::vector<pollfd> fds;
   std::vector<Caller*> polled;
   bool timed_out = false;
   for (;;) {
-    auto now = Clock::now();
-    if (now - started > kDeadline) {
+    if (Clock::now() - started > kDeadline) {
       timed_out = true;
       break;
     }
@@ -223,52 +272,16 @@ int main(int argc, char** argv) {
     }
     if (fds.empty() && n_running == callers.size()) break;
     ::poll(fds.data(), fds.size(), 5);
-    char buf[65536];
-    for (size_t k = 0; k < fds.size(); ++k) {
-      Caller& c = *polled[k];
-      if (fds[k].revents != 0) {
-        ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
-        if (n > 0) {
-          c.received.append(buf, static_cast<size_t>(n));
-          c.last_byte = Clock::now();
-          name_terminal(c);
-          continue;
-        }
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-          c.closed = true;
-          continue;
-        }
-      }
-      now = Clock::now();
-      // Quiet: the screen answering the last key is complete once some of it has come.
-      bool complete = c.received.size() > c.mark && now - c.last_byte >= kQuiet;
-      if (!c.waiting || !complete || c.step >= keys.size()) continue;
-      if (c.step > first_turn && c.step <= after_turns)
-        c.turn_ms.push_back(
-            std::chrono::duration<double, std::milli>(c.last_byte - c.key_sent).count());
-      if (c.step == 0)
-        c.first_screen_ms =
-            std::chrono::duration<double, std::milli>(c.last_byte - c.key_sent).count();
-      if (c.step == first_turn) c.cpu_before_turns = cpu_ns(c.pid);
-      if (c.step == after_turns) {
-        c.cpu_after_turns = cpu_ns(c.pid);
-        c.hwm_kb = proc_kb(c.pid, "status", "VmHWM");
-        c.rss_kb = proc_kb(c.pid, "status", "VmRSS");
-        c.private_kb = proc_kb(c.pid, "smaps_rollup", "Private_Clean") +
-                       proc_kb(c.pid, "smaps_rollup", "Private_Dirty");
-        c.objects = shared_objects(c.pid);
-      }
-      c.mark = c.received.size();
-      c.key_sent = Clock::now();
-      if (::send(c.fd, &keys[c.step], 1, MSG_NOSIGNAL) != 1) c.closed = true;
-      ++c.step;
-    }
+    for (size_t k = 0; k < fds.size(); ++k)
+      if (!receive(*polled[k], fds[k].revents)) next_key(*polled[k], run);
   }
   starter.join();
   ::close(listener);
-  double wall = std::chrono::duration<double>(Clock::now() - started).count();
+  return timed_out;
+}
 
-  // Every program ends by itself after the quit; one still running past the deadline is ended.
+// Every program ends by itself after the quit; one still running past the deadline is ended.
+void end_programs(std::vector<Caller>& callers, bool timed_out) {
   for (Caller& c : callers) {
     if (timed_out) ::kill(c.pid, SIGKILL);
     int status = 0;
@@ -277,7 +290,11 @@ int main(int argc, char** argv) {
     }
     ::close(c.fd);
   }
+}
 
+// Prints the figures of the run; returns the exit status (1 when a caller fell short).
+int report(std::vector<Caller>& callers, const Run& run, double wall, bool timed_out) {
+  const int count = run.count, turns = run.turns;
   int different = 0, failed = 0, unfinished = 0;
   std::vector<double> hwm, rss, priv, cpu_us, turn_ms, first_ms, objects;
   std::vector<double> kind_hwm[kKinds], kind_cpu_us[kKinds];
@@ -285,7 +302,7 @@ int main(int argc, char** argv) {
     if (c.received != callers[c.kind].received) ++different;  // the first caller of its kind
     kind_hwm[c.kind].push_back(static_cast<double>(c.hwm_kb));
     if (c.status != 0) ++failed;
-    if (c.step != keys.size()) ++unfinished;
+    if (c.step != run.keys.size()) ++unfinished;
     // VmHWM as the program had it before the quit (which allocates nothing): the exit status's
     // ru_maxrss would count this driver's pages, which a spawned child shares until its exec.
     hwm.push_back(static_cast<double>(c.hwm_kb));
@@ -333,4 +350,19 @@ int main(int argc, char** argv) {
   std::printf("page turn, key to last byte, all callers busy: median %.2f ms, max %.2f ms\n",
               turn_med, turn_max);
   return (timed_out || different || failed || unfinished) ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Run run;
+  if (!read_run(argc, argv, run)) return 2;
+  std::signal(SIGPIPE, SIG_IGN);
+  std::vector<Caller> callers(static_cast<size_t>(run.count));
+  for (size_t i = 0; i < callers.size(); ++i) callers[i].kind = i % kKinds;
+  auto started = Clock::now();
+  bool timed_out = serve(callers, run, started);
+  double wall = std::chrono::duration<double>(Clock::now() - started).count();
+  end_programs(callers, timed_out);
+  return report(callers, run, wall, timed_out);
 }

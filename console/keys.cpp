@@ -233,51 +233,17 @@ void KeyDecoder::step(uint8_t byte, std::deque<uint8_t>& out) {
     case State::ground:
       ground(byte, out);
       return;
-
     case State::nul:  // what DOS-style clients send: 0 and the scan code, passed on as they are
       reset();
       emit_extended(out, byte);
       return;
-
     case State::escape:
-      if (byte == '[' || byte == 'O') {
-        state_ = byte == '[' ? State::csi : State::ss3;
-        held_ += static_cast<char>(byte);
-      } else if (byte == 0x1B) {
-        // ESC ESC: rxvt's Alt before a sequence, or Escape pressed twice.
-        if (alt_) out.push_back(dos::kEsc);
-        alt_ = true;
-        held_ = "\x1B";
-      } else {
-        if (alt_) out.push_back(dos::kEsc);
-        reset();
-        if (byte < 128 && keyboard::alt_code(byte) != 0) {
-          emit_extended(out, keyboard::alt_code(byte));
-        } else {
-          out.push_back(dos::kEsc);  // ESC and a key with no Alt code: both as they are
-          ground(byte, out);
-        }
-      }
+      after_escape(byte, out);
       return;
-
     case State::csi:
     case State::ss3:
-      if (state_ == State::csi && held_.size() == 2 && byte == '[') {
-        state_ = State::linux_fn;
-        held_ += '[';
-      } else if (is_final_byte(byte) || (state_ == State::csi && byte == '$' && digits_only())) {
-        // '$' ends rxvt's Shift forms (ESC [ 2 $), though ECMA-48 counts it as intermediate.
-        held_ += static_cast<char>(byte);
-        finish_sequence(out);
-      } else if (is_param_byte(byte) || is_intermediate_byte(byte)) {
-        if (held_.size() <= kMaxSequence) held_ += static_cast<char>(byte);
-      } else {
-        // A control byte or ESC cuts the sequence short: it is dropped, the byte counts anew.
-        reset();
-        ground(byte, out);
-      }
+      in_sequence(byte, out);
       return;
-
     case State::linux_fn:
       if (is_final_byte(byte)) {
         held_ += static_cast<char>(byte);
@@ -287,24 +253,67 @@ void KeyDecoder::step(uint8_t byte, std::deque<uint8_t>& out) {
         ground(byte, out);
       }
       return;
-
-    case State::utf8: {
-      held_ += static_cast<char>(byte);
-      bool complete = true;
-      auto ch = utf8_decode(held_, &complete);
-      if (ch) {
-        auto cp437 = unicode_to_cp437(ch->cp);
-        reset();
-        // Glyphs whose CP437 byte is a control byte (the arrow left is ESC, the bullet BEL) are
-        // dropped: typing them must not act as a control key.
-        if (cp437 && *cp437 >= 32 && *cp437 != 127) out.push_back(*cp437);
-      } else if (complete) {
-        // Not UTF-8 after all: the held bytes are dropped; the new byte may start something.
-        reset();
-        if ((byte & 0xC0) != 0x80) ground(byte, out);
-      }
+    case State::utf8:
+      in_utf8(byte, out);
       return;
+  }
+}
+
+// The byte after ESC: a sequence begins, Alt is held, or ESC was a key of its own.
+void KeyDecoder::after_escape(uint8_t byte, std::deque<uint8_t>& out) {
+  if (byte == '[' || byte == 'O') {
+    state_ = byte == '[' ? State::csi : State::ss3;
+    held_ += static_cast<char>(byte);
+  } else if (byte == 0x1B) {
+    // ESC ESC: rxvt's Alt before a sequence, or Escape pressed twice.
+    if (alt_) out.push_back(dos::kEsc);
+    alt_ = true;
+    held_ = "\x1B";
+  } else {
+    if (alt_) out.push_back(dos::kEsc);
+    reset();
+    if (byte < 128 && keyboard::alt_code(byte) != 0) {
+      emit_extended(out, keyboard::alt_code(byte));
+    } else {
+      out.push_back(dos::kEsc);  // ESC and a key with no Alt code: both as they are
+      ground(byte, out);
     }
+  }
+}
+
+// A byte of a CSI or SS3 sequence, after ESC [ or ESC O.
+void KeyDecoder::in_sequence(uint8_t byte, std::deque<uint8_t>& out) {
+  if (state_ == State::csi && held_.size() == 2 && byte == '[') {
+    state_ = State::linux_fn;
+    held_ += '[';
+  } else if (is_final_byte(byte) || (state_ == State::csi && byte == '$' && digits_only())) {
+    // '$' ends rxvt's Shift forms (ESC [ 2 $), though ECMA-48 counts it as intermediate.
+    held_ += static_cast<char>(byte);
+    finish_sequence(out);
+  } else if (is_param_byte(byte) || is_intermediate_byte(byte)) {
+    if (held_.size() <= kMaxSequence) held_ += static_cast<char>(byte);
+  } else {
+    // A control byte or ESC cuts the sequence short: it is dropped, the byte counts anew.
+    reset();
+    ground(byte, out);
+  }
+}
+
+// A byte of a multi-byte UTF-8 character.
+void KeyDecoder::in_utf8(uint8_t byte, std::deque<uint8_t>& out) {
+  held_ += static_cast<char>(byte);
+  bool complete = true;
+  auto ch = utf8_decode(held_, &complete);
+  if (ch) {
+    auto cp437 = unicode_to_cp437(ch->cp);
+    reset();
+    // Glyphs whose CP437 byte is a control byte (the arrow left is ESC, the bullet BEL) are
+    // dropped: typing them must not act as a control key.
+    if (cp437 && *cp437 >= 32 && *cp437 != 127) out.push_back(*cp437);
+  } else if (complete) {
+    // Not UTF-8 after all: the held bytes are dropped; the new byte may start something.
+    reset();
+    if ((byte & 0xC0) != 0x80) ground(byte, out);
   }
 }
 

@@ -49,6 +49,9 @@ class KeyDecoder {
 
   void step(uint8_t byte, std::deque<uint8_t>& out);
   void ground(uint8_t byte, std::deque<uint8_t>& out);
+  void after_escape(uint8_t byte, std::deque<uint8_t>& out);
+  void in_sequence(uint8_t byte, std::deque<uint8_t>& out);
+  void in_utf8(uint8_t byte, std::deque<uint8_t>& out);
   void finish_sequence(std::deque<uint8_t>& out);
   void reset();
   bool digits_only() const;  // the held CSI has only digits after ESC [

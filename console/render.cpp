@@ -1,199 +1,15 @@
-// The diff renderer: cells, cursor moves and SGR for a host terminal or a byte stream.
+// The diff renderer: what differs between the cells shown and the cells wanted, row by row, and
+// the shortest way to send it. Colours are in render_sgr.cpp, cursor moves in render_moves.cpp,
+// glyphs in render_glyphs.cpp.
 #include "console/render.h"
 
-#include <array>
 #include <cstring>
 
-#include "console/cp437.h"
 #include "console/dec_glyphs.h"
-#include "console/dos.h"
+#include "console/render_bits.h"
 
 namespace console::render {
-
-constexpr uint32_t kCgaPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 namespace {
-
-// ============================================================================================
-// The fixed part of the 256-colour palette, and the CGA colours in it
-// ============================================================================================
-
-// The six levels of each axis of the 6x6x6 cube (16-231); the grey ramp (232-255) is 8, 18 ... 238.
-constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
-
-// The colour of index 16-255, as terminals define the fixed part of the palette.
-constexpr uint32_t rgb_of_256(int index) {
-  if (index >= 232) {
-    auto v = static_cast<uint32_t>(8 + 10 * (index - 232));
-    return (v << 16) | (v << 8) | v;
-  }
-  int i = index - 16;
-  auto r = static_cast<uint32_t>(kCubeLevels[i / 36]);
-  auto g = static_cast<uint32_t>(kCubeLevels[(i / 6) % 6]);
-  auto b = static_cast<uint32_t>(kCubeLevels[i % 6]);
-  return (r << 16) | (g << 8) | b;
-}
-
-// Squared distance between two colours in RGB.
-constexpr int distance2(uint32_t a, uint32_t b) {
-  int d = 0;
-  for (int shift : {16, 8, 0}) {
-    int x = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    d += x * x;
-  }
-  return d;
-}
-
-// The index 16-255 nearest to `rgb`; the lower index where two are as near.
-constexpr uint8_t nearest_256(uint32_t rgb) {
-  int best = 16;
-  for (int i = 17; i < 256; ++i)
-    if (distance2(rgb_of_256(i), rgb) < distance2(rgb_of_256(best), rgb)) best = i;
-  return static_cast<uint8_t>(best);
-}
-
-// The nearest fixed colour of each CGA colour, worked out by the compiler.
-constexpr std::array<uint8_t, 16> nearest_table() {
-  std::array<uint8_t, 16> t{};
-  for (int i = 0; i < 16; ++i) t[static_cast<size_t>(i)] = nearest_256(kCgaPalette[i]);
-  return t;
-}
-
-constexpr std::array<uint8_t, 16> kCga256Table = nearest_table();
-
-}  // namespace
-
-const uint8_t kCga256[16] = {
-    kCga256Table[0],  kCga256Table[1],  kCga256Table[2],  kCga256Table[3],
-    kCga256Table[4],  kCga256Table[5],  kCga256Table[6],  kCga256Table[7],
-    kCga256Table[8],  kCga256Table[9],  kCga256Table[10], kCga256Table[11],
-    kCga256Table[12], kCga256Table[13], kCga256Table[14], kCga256Table[15],
-};
-// The greys land on the grey ramp, brown on the cube's (175, 95, 0).
-static_assert(kCga256Table[0] == 16 && kCga256Table[6] == 130 && kCga256Table[7] == 248 &&
-              kCga256Table[8] == 240 && kCga256Table[15] == 231);
-
-uint32_t xterm256_rgb(int index) { return index < 16 || index > 255 ? 0 : rgb_of_256(index); }
-
-namespace {
-
-// ============================================================================================
-// SGR
-// ============================================================================================
-
-using dos::kAnsiColour;
-
-constexpr int fg_of(int attr) { return attr & 0x0F; }
-constexpr int bg_of(int attr) { return (attr >> 4) & 0x07; }
-constexpr bool blink_of(int attr) { return (attr & 0x80) != 0; }
-constexpr bool bright_of(int attr) { return (attr & 0x08) != 0; }
-// Without colour, a coloured background shows as reverse video.
-constexpr bool reverse_of(int attr) { return bg_of(attr) != 0; }
-
-void add(std::string& params, std::string_view part) {
-  if (!params.empty()) params += ';';
-  params += part;
-}
-
-void add(std::string& params, int n) { add(params, std::to_string(n)); }
-
-// "38;2;r;g;b" or "48;2;r;g;b" for a palette colour.
-void add_rgb(std::string& params, int which, int colour) {
-  uint32_t rgb = kCgaPalette[colour];
-  add(params, which);
-  add(params, 2);
-  add(params, static_cast<int>((rgb >> 16) & 0xFF));
-  add(params, static_cast<int>((rgb >> 8) & 0xFF));
-  add(params, static_cast<int>(rgb & 0xFF));
-}
-
-// "38;5;n" or "48;5;n" for a palette colour.
-void add_256(std::string& params, int which, int colour) {
-  add(params, which);
-  add(params, 5);
-  add(params, kCga256[colour]);
-}
-
-// Host terminal foreground: 30-37 and 90-97, 256 colours or 24-bit.
-void add_host_fg(const Profile& p, std::string& params, int fg) {
-  switch (p.palette) {
-    case Palette::rgb: add_rgb(params, 38, fg); break;
-    case Palette::fixed256: add_256(params, 38, fg); break;
-    default: add(params, (fg & 8 ? 90 : 30) + kAnsiColour[fg & 7]); break;
-  }
-}
-
-void add_host_bg(const Profile& p, std::string& params, int bg) {
-  switch (p.palette) {
-    case Palette::rgb: add_rgb(params, 48, bg); break;
-    case Palette::fixed256: add_256(params, 48, bg); break;
-    default: add(params, 40 + kAnsiColour[bg]); break;
-  }
-}
-
-// A host terminal has SGR 25 to stop blinking and sets every colour on its own.
-std::string host_sgr(const Profile& p, int from, uint8_t to) {
-  std::string params;
-  if (from < 0) {
-    add(params, 0);
-    add_host_fg(p, params, fg_of(to));
-    add_host_bg(p, params, bg_of(to));
-    if (blink_of(to)) add(params, 5);
-    return params;
-  }
-  if (fg_of(from) != fg_of(to)) add_host_fg(p, params, fg_of(to));
-  if (bg_of(from) != bg_of(to)) add_host_bg(p, params, bg_of(to));
-  if (blink_of(from) != blink_of(to)) add(params, blink_of(to) ? 5 : 25);
-  return params;
-}
-
-// Without colour, brightness is the weight of the letters: bold (1) for the bright colours, faint
-// (2) for dark grey, the colour of greyed-out entries, which bold would make stand out more than
-// the live ones; 0 for the rest.
-int weight_of(int attr) {
-  int fg = attr & 0x0F;
-  return fg == 0x08 ? 2 : bright_of(fg) ? 1 : 0;
-}
-
-// No colour: the weight (1 or 2, off 22), reverse (7, off 27) for a coloured background, blink
-// (5, off 25).
-std::string mono_sgr(int from, uint8_t to) {
-  std::string params;
-  if (from < 0) {
-    add(params, 0);
-    if (weight_of(to) != 0) add(params, weight_of(to));
-    if (reverse_of(to)) add(params, 7);
-    if (blink_of(to)) add(params, 5);
-    return params;
-  }
-  if (weight_of(from) != weight_of(to)) {
-    if (weight_of(from) != 0) add(params, 22);  // ends bold and faint alike
-    if (weight_of(to) != 0) add(params, weight_of(to));
-  }
-  if (reverse_of(from) != reverse_of(to)) add(params, reverse_of(to) ? 7 : 27);
-  if (blink_of(from) != blink_of(to)) add(params, blink_of(to) ? 5 : 25);
-  return params;
-}
-
-// ANSI.SYS knows only 0, 1, 5, 30-37 and 40-47: bright and blink can only be turned off by a
-// reset, after which everything that is not the default is set again.
-std::string stream_sgr(int from, uint8_t to) {
-  std::string params;
-  bool reset = from < 0 || (bright_of(from) && !bright_of(to)) || (blink_of(from) && !blink_of(to));
-  if (reset) {
-    add(params, 0);
-    from = kDefaultAttr;
-  }
-  if (blink_of(to) && !blink_of(from)) add(params, 5);
-  bool fg_changed = (fg_of(from) & 7) != (fg_of(to) & 7);
-  if (fg_changed) add(params, 30 + kAnsiColour[fg_of(to) & 7]);
-  if (bg_of(from) != bg_of(to)) add(params, 40 + kAnsiColour[bg_of(to)]);
-  if (bright_of(to) && !bright_of(from)) add(params, 1);  // 30-37 keep brightness as it is
-  return params;
-}
 
 // ============================================================================================
 // How cells look on a host terminal
@@ -220,59 +36,6 @@ bool pen_shows(const Profile& p, const Pen& pen, const Cell& c) {
   if (pen.attr < 0) return false;
   if (pen.attr == c.attr) return true;
   return p.lean && host_look(p, Cell{c.ch, static_cast<uint8_t>(pen.attr)}) == host_look(p, c);
-}
-
-// ============================================================================================
-// Cursor moves
-// ============================================================================================
-
-void append_csi(std::string& out, std::string_view params, char final_byte) {
-  out += "\x1B[";
-  out += params;
-  out += final_byte;
-}
-
-void append_csi(std::string& out, int n, char final_byte) {
-  out += "\x1B[";
-  if (n != 1) out += std::to_string(n);
-  out += final_byte;
-}
-
-// The cursor position sequence to a terminal row and column, in its shortest form.
-std::string cup(int row, int col) {
-  if (row == 1 && col == 1) return "\x1B[H";
-  if (col == 1) return "\x1B[" + std::to_string(row) + "H";
-  return "\x1B[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-
-// A move along one axis by `delta` (CUF/CUB or CUD/CUU); backspaces for one or two columns left.
-std::string relative(int delta, char forward, char back, bool columns) {
-  std::string s;
-  if (delta > 0) append_csi(s, delta, forward);
-  if (delta < 0 && columns && delta >= -2) return std::string(static_cast<size_t>(-delta), '\b');
-  if (delta < 0) append_csi(s, -delta, back);
-  return s;
-}
-
-// The shortest move a host terminal knows from the known pen to terminal row `trow`, column
-// `tcol`: an absolute position, or a vertical then a horizontal move, or CR and LF first.
-std::string shortest_move(const Profile& p, const Pen& pen, int trow, int tcol) {
-  std::string best = cup(trow, tcol);
-  const int prow = p.origin_row + pen.row, pcol = p.origin_col + pen.col;
-  auto consider = [&best](std::string s) {
-    if (s.size() < best.size()) best = std::move(s);
-  };
-  const std::string vertical = relative(trow - prow, 'B', 'A', false);
-  consider(vertical + relative(tcol - pcol, 'C', 'D', true));
-  consider(vertical + "\r" + relative(tcol - 1, 'C', 'D', true));
-  // Line feeds: from the first column a bare LF lands there too, whether or not the terminal
-  // adds a CR to it; elsewhere a CR goes first. Never past the last row here.
-  const int down = trow - prow;
-  if (down >= 1 && down <= 3) {
-    const std::string feeds(static_cast<size_t>(down - 1), '\n');
-    consider((pcol == 1 ? "\n" : "\r\n") + feeds + relative(tcol - 1, 'C', 'D', true));
-  }
-  return best;
 }
 
 // ============================================================================================
@@ -501,72 +264,12 @@ Profile stream_profile() {
   return p;
 }
 
-std::string sgr_params(const Profile& p, int from, uint8_t to) {
-  if (from == to) return {};
-  if (p.bright_as_bold) return stream_sgr(from, to);
-  return p.palette == Palette::mono ? mono_sgr(from, to) : host_sgr(p, from, to);
-}
-
-uint8_t sendable(const Profile& p, uint8_t ch) {
-  // NUL, BEL, BS, TAB, LF, VT, FF, CR, SO, SI and ESC; the arrow right (SUB) goes as itself.
-  bool acted_on = ch == 0 || (ch >= 7 && ch <= 15) || ch == 0x1B;
-  return p.glyphs != Glyphs::cp437 || !acted_on ? ch : look_alike(ch);
-}
-
 bool same_cell(const Profile& p, const Cell& shown, const Cell& want) {
   if (p.lean) {
     bool glyph = shown.ch == want.ch || (blank_glyph(shown.ch) && blank_glyph(want.ch));
     return glyph && host_look(p, shown) == host_look(p, want);
   }
   return shown.attr == want.attr && (shown.ch == want.ch || shown.ch == sendable(p, want.ch));
-}
-
-void append_glyph(const Profile& p, uint8_t ch, std::string& out) {
-  // Printable ASCII is its own glyph in CP437 and in UTF-8 alike, and most of every page.
-  if (ch >= 0x20 && ch < 0x7F) {
-    out += static_cast<char>(ch);
-    return;
-  }
-  switch (p.glyphs) {
-    case Glyphs::utf8: out += cp437_utf8(ch); break;
-    case Glyphs::cp437: out += static_cast<char>(sendable(p, ch)); break;
-    case Glyphs::dec: dec::append(ch, out); break;
-  }
-}
-
-void set_attr(const Profile& p, uint8_t attr, Pen& pen, std::string& out) {
-  if (pen.attr == attr) return;
-  std::string params = sgr_params(p, pen.attr, attr);
-  // Without colour several attributes look the same: nothing to send between them.
-  if (!params.empty()) append_csi(out, params, 'm');
-  pen.attr = attr;
-}
-
-void move_cursor(const Profile& p, int row, int col, Pen& pen, std::string& out) {
-  if (pen.row == row && pen.col == col) return;
-  if (p.lean) {
-    out += pen.cursor_known() ? shortest_move(p, pen, p.origin_row + row, p.origin_col + col)
-                              : cup(p.origin_row + row, p.origin_col + col);
-    pen.row = row;
-    pen.col = col;
-    return;
-  }
-  std::string best = cup(p.origin_row + row, p.origin_col + col);
-  if (pen.cursor_known()) {
-    std::string rel;
-    if (pen.row == row) {
-      append_csi(rel, col > pen.col ? col - pen.col : pen.col - col, col > pen.col ? 'C' : 'D');
-    } else if (pen.col == col) {
-      append_csi(rel, row > pen.row ? row - pen.row : pen.row - row, row > pen.row ? 'B' : 'A');
-    }
-    if (!rel.empty() && rel.size() < best.size()) best = rel;
-    // At the terminal's left edge CR (and LF, never past the last row here) are shortest.
-    if (p.origin_col == 0 && col == 1 && (row == pen.row || row == pen.row + 1))
-      best = row == pen.row ? "\r" : "\r\n";
-  }
-  out += best;
-  pen.row = row;
-  pen.col = col;
 }
 
 int draw_cells(const Profile& p, const Grid& shown, const Grid& want, bool full, Pen& pen,

@@ -91,6 +91,7 @@ class ScreenModel {
   void put_glyph(uint8_t byte);
   void line_feed();
   void scroll_up(int top, int bottom, int left, int right, uint8_t attr);
+  static constexpr int index_of(int row, int col) { return (row - 1) * kCols + (col - 1); }
 
   Grid cells_{};
   int row_ = 1, col_ = 1;

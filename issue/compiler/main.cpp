@@ -65,10 +65,8 @@ void print_report(const content::Catalogue& cat, const content::BuiltIssue& issu
   std::printf("\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options opt;
+// The options from the command line; false when they are not a use of the program.
+bool read_options(int argc, char** argv, Options& opt) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::string& into) {
@@ -77,20 +75,62 @@ int main(int argc, char** argv) {
       return true;
     };
     if (arg == "--content") {
-      if (!value(opt.content)) return usage();
+      if (!value(opt.content)) return false;
     } else if (arg == "--out") {
-      if (!value(opt.out)) return usage();
+      if (!value(opt.out)) return false;
     } else if (arg == "--preview") {
-      if (!value(opt.preview)) return usage();
+      if (!value(opt.preview)) return false;
     } else if (arg == "--report") {
       opt.report = true;
     } else if (arg == "--allow-missing") {
       opt.allow_missing = true;
     } else {
-      return usage();
+      return false;
     }
   }
-  if (opt.content.empty() || (opt.out.empty() && !opt.report && opt.preview.empty())) return usage();
+  return !opt.content.empty() && (!opt.out.empty() || opt.report || !opt.preview.empty());
+}
+
+// Problems name files relative to the content folder; they are printed with the folder in front
+// so that editors can jump to them.
+void print_diagnostics(const fs::path& root, const content::Diagnostics& diags, std::FILE* to) {
+  for (const content::Diagnostic& d : diags.items) {
+    content::Diagnostic shown = d;
+    if (fs::exists(root / d.where)) shown.where = (root / d.where).string();
+    std::fprintf(to, "%s\n", content::format(shown).c_str());
+  }
+}
+
+// Shows the screen named `name`, or lists the screens there are.
+int preview(const content::BuiltIssue& issue, const std::string& name) {
+  for (const content::NamedScreen& s : issue.all_screens())
+    if (s.name == name) {
+      std::fputs(content::preview_screen(s.bytes).c_str(), stdout);
+      return 0;
+    }
+  std::fprintf(stderr, "no screen named %s; the screens are:\n", name.c_str());
+  for (const content::NamedScreen& s : issue.all_screens()) std::fprintf(stderr, "  %s\n", s.name.c_str());
+  return 2;
+}
+
+// Writes the generated sources into `out`.
+int generate(const content::BuiltIssue& issue, const std::string& out) {
+  try {
+    fs::create_directories(out);
+    for (const content::GeneratedFile& f : content::generate_sources(issue))
+      content::write_if_changed((fs::path(out) / f.name).string(), f.text);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quillpost-compile: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!read_options(argc, argv, opt)) return usage();
 
   const fs::path root(opt.content);
   content::Diagnostics diags;
@@ -103,26 +143,7 @@ int main(int argc, char** argv) {
   content::ReadFile reader = [&](const std::string& path) { return read_file(root / path); };
   content::BuiltIssue issue = content::build_issue(cat, reader, {opt.allow_missing}, diags);
 
-  // Problems name files relative to the content folder; print them with the folder in front so
-  // that editors can jump to them.
-  auto print_diagnostics = [&](std::FILE* to) {
-    for (const content::Diagnostic& d : diags.items) {
-      content::Diagnostic shown = d;
-      if (fs::exists(root / d.where)) shown.where = (root / d.where).string();
-      std::fprintf(to, "%s\n", content::format(shown).c_str());
-    }
-  };
-
-  if (!opt.preview.empty()) {
-    for (const content::NamedScreen& s : issue.all_screens())
-      if (s.name == opt.preview) {
-        std::fputs(content::preview_screen(s.bytes).c_str(), stdout);
-        return 0;
-      }
-    std::fprintf(stderr, "no screen named %s; the screens are:\n", opt.preview.c_str());
-    for (const content::NamedScreen& s : issue.all_screens()) std::fprintf(stderr, "  %s\n", s.name.c_str());
-    return 2;
-  }
+  if (!opt.preview.empty()) return preview(issue, opt.preview);
 
   if (opt.report) {
     // The editorial checks (headings at a page's foot, the name register, sentences printed
@@ -130,21 +151,13 @@ int main(int argc, char** argv) {
     // not every build of the program.
     content::check_editorial(cat, reader, diags);
     print_report(cat, issue);
-    print_diagnostics(stdout);
+    print_diagnostics(root, diags, stdout);
     std::printf("%d errors, %d warnings\n", diags.count(content::Level::error),
                 diags.count(content::Level::warning));
     return diags.has_errors() ? 1 : 0;
   }
 
-  print_diagnostics(stderr);
+  print_diagnostics(root, diags, stderr);
   if (diags.has_errors()) return 1;
-  try {
-    fs::create_directories(opt.out);
-    for (const content::GeneratedFile& f : content::generate_sources(issue))
-      content::write_if_changed((fs::path(opt.out) / f.name).string(), f.text);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quillpost-compile: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return generate(issue, opt.out);
 }

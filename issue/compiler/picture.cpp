@@ -147,14 +147,52 @@ std::string sgr_for_attr(uint8_t attr) {
   return out;
 }
 
+namespace {
+
+// Appends `bytes`, drawn from source line `line`.
+void emit(Picture& pic, std::string_view bytes, int line) {
+  pic.bytes += bytes;
+  pic.line_of.insert(pic.line_of.end(), bytes.size(), line);
+}
+
+// Draws one source line of text and tags (its line end left to the caller).
+void compile_line(std::string_view text, std::string_view where, int line, Diagnostics& diags,
+                  Picture& pic) {
+  int column = 1;
+  while (!text.empty()) {
+    size_t brace = text.find('{');
+    std::string_view plain = text.substr(0, brace);
+    if (!plain.empty()) {
+      emit(pic, utf8_to_cp437(plain, where, line, diags, false, column), line);
+      column += columns_in(plain);
+      text.remove_prefix(plain.size());
+    }
+    if (text.empty()) break;
+    // text starts with '{'
+    if (text.starts_with("{{")) {
+      emit(pic, "{", line);
+      text.remove_prefix(2);
+      column += 2;
+      continue;
+    }
+    size_t close = text.find('}');
+    if (close == std::string_view::npos) {
+      diags.error(where, line, "column " + std::to_string(column) + ": '{' without its '}'");
+      break;
+    }
+    std::string_view tag = text.substr(1, close - 1);
+    emit(pic, TagCompiler(where, line, column, diags).compile(tag), line);
+    column += columns_in(text.substr(0, close + 1));
+    text.remove_prefix(close + 1);
+  }
+}
+
+}  // namespace
+
 Picture compile_picture(std::string_view where, std::string_view utf8, Diagnostics& diags) {
   Picture pic;
   if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
   SourceLines source = split_lines(utf8);
-  auto emit = [&](std::string_view bytes, int line) {
-    pic.bytes += bytes;
-    pic.line_of.insert(pic.line_of.end(), bytes.size(), line);
-  };
   for (size_t i = 0; i < source.lines.size(); ++i) {
     int line = static_cast<int>(i) + 1;
     std::string_view text = source.lines[i];
@@ -170,34 +208,8 @@ Picture compile_picture(std::string_view where, std::string_view utf8, Diagnosti
       text.remove_suffix(1);
       has_line_end = false;
     }
-    int column = 1;
-    while (!text.empty()) {
-      size_t brace = text.find('{');
-      std::string_view plain = text.substr(0, brace);
-      if (!plain.empty()) {
-        emit(utf8_to_cp437(plain, where, line, diags, false, column), line);
-        column += columns_in(plain);
-        text.remove_prefix(plain.size());
-      }
-      if (text.empty()) break;
-      // text starts with '{'
-      if (text.starts_with("{{")) {
-        emit("{", line);
-        text.remove_prefix(2);
-        column += 2;
-        continue;
-      }
-      size_t close = text.find('}');
-      if (close == std::string_view::npos) {
-        diags.error(where, line, "column " + std::to_string(column) + ": '{' without its '}'");
-        break;
-      }
-      std::string_view tag = text.substr(1, close - 1);
-      emit(TagCompiler(where, line, column, diags).compile(tag), line);
-      column += columns_in(text.substr(0, close + 1));
-      text.remove_prefix(close + 1);
-    }
-    if (has_line_end) emit("\n", line);
+    compile_line(text, where, line, diags, pic);
+    if (has_line_end) emit(pic, "\n", line);
   }
   // A picture clears the screen before it draws (colours may come first, so that the cleared
   // screen takes them).

@@ -100,6 +100,15 @@ start_pane() {
   tmx rename-session -t "=$fresh" "$name"
 }
 
+# Starts session NAME like start_pane, for a program whose last words count: once it ends, the
+# pane shows "ended=STATUS" and stays. (tmux 3.3 throws away what a pane's program wrote just
+# before it exited when it sees the exit before it has read those bytes.)
+start_lasting_pane() {
+  local name=$1 cols=$2 rows=$3
+  shift 3
+  start_pane "$name" "$cols" "$rows" sh -c '"$@"; echo "ended=$?"; exec sleep 3600' sh "$@"
+}
+
 # Starts session NAME, COLS x ROWS, with an interactive shell whose prompt is "e2e$ ".
 start_shell() {
   local name=$1 cols=$2 rows=$3

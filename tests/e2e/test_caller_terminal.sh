@@ -44,7 +44,7 @@ both() {
 
 for rows in 25 24; do
   start_pane local 80 "$rows" "$bin"
-  start_pane call 80 "$rows" telnet 127.0.0.1 "$SERVE_PORT"
+  start_lasting_pane call 80 "$rows" telnet 127.0.0.1 "$SERVE_PORT"
   both "" 'Press any key' "80x$rows: the title" || continue
   both x 'No charge may be made' "80x$rows: the second opening screen"
   both x 'nnouncements' "80x$rows: Page One" || continue
@@ -57,7 +57,7 @@ for rows in 25 24; do
   both Escape "From the Editor's Desk" "80x$rows: back in the menu"
   tmx send-keys -t local i
   tmx send-keys -t call i
-  wait_for call 'closed by foreign host'
+  wait_for call '^ended=0' && wait_for call 'closed by foreign host'
 done
 
 # A window too small for the magazine: the notice, as locally.
@@ -101,9 +101,9 @@ stop_listener() { kill "$SERVE_PID" 2>/dev/null; wait "$SERVE_PID" 2>/dev/null; 
 stop_listener
 idle_log="$work/idle.log"
 SERVE_FORK=1 serve "EXEC:$bin --telnet --idle 0.05 --log $idle_log /0" || e2e_finish
-start_pane idle 80 25 telnet 127.0.0.1 "$SERVE_PORT"
+start_lasting_pane idle 80 25 telnet 127.0.0.1 "$SERVE_PORT"
 if wait_for idle 'Are you still there'; then
-  wait_for idle 'Thank you for reading Quillpost Magazine' &&
+  wait_for idle '^ended=0' && wait_for idle 'Thank you for reading Quillpost Magazine' &&
     wait_for idle 'closed by foreign host'
   screen_of idle | grep -q '^Still no key, so this call ends' ||
     fail "idle: the goodbye is not on a line of its own at the close: $(screen_of idle | tail -4)"

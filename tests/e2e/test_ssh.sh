@@ -134,7 +134,10 @@ expect_no_leftovers "$bin --save-dir $saves" "after the caller quit"
 # --- the connection goes: the magazine goes with it --------------------------------------------
 type_line caller "clear; $ssh_line; echo ssh-ended"
 wait_for caller 'Press any key' || e2e_finish
-ssh_pid=$(pgrep -n -f "caller_key -o StrictHostKeyChecking" || true)
+# This pane's own client, the child of its shell: any other ssh on the machine (another test's, a
+# person's) is none of this run's business.
+shell_pid=$(tmx display-message -p -t caller '#{pane_pid}')
+ssh_pid=$(pgrep -P "$shell_pid" -x ssh || true)
 if [ -n "$ssh_pid" ]; then
   kill "$ssh_pid"
   wait_for caller '^ssh-ended'

@@ -216,6 +216,51 @@ std::string between(const std::string& html, const std::string& start, const std
   return html.substr(at, html.find(end, at) - at);
 }
 
+// An article links the articles either side and names its writer; a menu's entries are links,
+// the grey ones disabled.
+void expect_article_and_menu_links(std::map<std::string, std::string>& pages) {
+  const std::string& article = pages["03-editors-corner/02-long-night-of-the-nodes.html"];
+  EXPECT_NE(article.find("<link rel=\"prev\" href=\"01-from-the-editors-desk.html\">"), std::string::npos);
+  EXPECT_NE(article.find("<link rel=\"next\" href=\"../04-fillers-travel/"), std::string::npos);
+  EXPECT_NE(article.find("by Ray Okafor"), std::string::npos);
+  EXPECT_NE(article.find("data-kind=\"article\""), std::string::npos);
+  // The article's words stay text for a screen reader; the pictures are named by their words.
+  EXPECT_EQ(article.find("role=\"img\""), std::string::npos);
+  const std::string& menu = pages["03-editors-corner/00-menu.html"];
+  EXPECT_NE(menu.find("<p class=\"sr\">Editor&#39;s Corner, on Page One"), std::string::npos);
+  // The entries of Page One that a menu draws in dark grey do nothing there, and say so.
+  EXPECT_NE(menu.find("aria-disabled=\"true\"><span class=\"f8\">&lt;A&gt;nnouncements"), std::string::npos);
+  EXPECT_NE(menu.find("data-key=\"B\">&lt;B&gt; The Long Night of the Nodes</a>"), std::string::npos);
+  EXPECT_NE(menu.find("data-key=\"R Escape\">&lt;R&gt; Return</a>"), std::string::npos);
+}
+
+// The title's prompt is a link and its picture is named by its words; the gallery holds every
+// screen with its files.
+void expect_title_and_gallery(std::map<std::string, std::string>& pages) {
+  // The prompt reads and works without the script.
+  const std::string& title = pages["00-opening/01-title.html"];
+  size_t prompt = title.find("Press any key to begin<", title.find("<pre"));
+  ASSERT_NE(prompt, std::string::npos);
+  size_t linked = title.rfind("<a href=\"02-credits.html\"", prompt);
+  EXPECT_TRUE(linked != std::string::npos && prompt - linked < 80);
+  // The title is named by the words the issue gives it.
+  std::string words = edition::picture_words(edition::issue_pages()[0], 0);
+  ASSERT_FALSE(words.empty());
+  EXPECT_NE(title.find("<p class=\"sr\">" + edition::html_escape(edition::utf8_of(words)) + "</p>"),
+            std::string::npos);
+  // The gallery shows every screen of the pack, the pop-ups too, each with its files.
+  const std::string& gallery = pages["gallery.html"];
+  size_t figures = 0;
+  for (size_t at = gallery.find("<figure>"); at != std::string::npos; at = gallery.find("<figure>", at + 1))
+    ++figures;
+  size_t screens = 0;
+  for (const edition::IssuePage& p : edition::issue_pages()) screens += p.screens.size();
+  EXPECT_EQ(figures, screens);
+  EXPECT_NE(gallery.find("art/11-windows/03-search.ans"), std::string::npos);
+  EXPECT_NE(gallery.find("SAUCE: The Long Night of the Nodes 7/30 / Ray Okafor / Quillpost Magazine"),
+            std::string::npos);
+}
+
 TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
   std::string root = new_temporary_folder("qp-html-");
   testing::internal::CaptureStderr();
@@ -244,41 +289,8 @@ TEST(HtmlEdition, EveryPageHasATitleAndADescriptionOfItsOwn) {
     EXPECT_NE(index_description.find(name), std::string::npos) << name << " in " << index_description;
   }
   std::map<std::string, std::string> pages = edition_pages(root);
-  const std::string& article = pages["03-editors-corner/02-long-night-of-the-nodes.html"];
-  EXPECT_NE(article.find("<link rel=\"prev\" href=\"01-from-the-editors-desk.html\">"), std::string::npos);
-  EXPECT_NE(article.find("<link rel=\"next\" href=\"../04-fillers-travel/"), std::string::npos);
-  EXPECT_NE(article.find("by Ray Okafor"), std::string::npos);
-  EXPECT_NE(article.find("data-kind=\"article\""), std::string::npos);
-  // The article's words stay text for a screen reader; the pictures are named by their words.
-  EXPECT_EQ(article.find("role=\"img\""), std::string::npos);
-  const std::string& menu = pages["03-editors-corner/00-menu.html"];
-  EXPECT_NE(menu.find("<p class=\"sr\">Editor&#39;s Corner, on Page One"), std::string::npos);
-  // The entries of Page One that a menu draws in dark grey do nothing there, and say so.
-  EXPECT_NE(menu.find("aria-disabled=\"true\"><span class=\"f8\">&lt;A&gt;nnouncements"), std::string::npos);
-  EXPECT_NE(menu.find("data-key=\"B\">&lt;B&gt; The Long Night of the Nodes</a>"), std::string::npos);
-  EXPECT_NE(menu.find("data-key=\"R Escape\">&lt;R&gt; Return</a>"), std::string::npos);
-  // The title's prompt is a link to the next screen: it reads and works without the script.
-  const std::string& title = pages["00-opening/01-title.html"];
-  size_t prompt = title.find("Press any key to begin<", title.find("<pre"));
-  ASSERT_NE(prompt, std::string::npos);
-  size_t linked = title.rfind("<a href=\"02-credits.html\"", prompt);
-  EXPECT_TRUE(linked != std::string::npos && prompt - linked < 80);
-  // The title is named by the words the issue gives it.
-  std::string words = edition::picture_words(edition::issue_pages()[0], 0);
-  ASSERT_FALSE(words.empty());
-  EXPECT_NE(title.find("<p class=\"sr\">" + edition::html_escape(edition::utf8_of(words)) + "</p>"),
-            std::string::npos);
-  // The gallery shows every screen of the pack, the pop-ups too, each with its files.
-  const std::string& gallery = pages["gallery.html"];
-  size_t figures = 0;
-  for (size_t at = gallery.find("<figure>"); at != std::string::npos; at = gallery.find("<figure>", at + 1))
-    ++figures;
-  size_t screens = 0;
-  for (const edition::IssuePage& p : edition::issue_pages()) screens += p.screens.size();
-  EXPECT_EQ(figures, screens);
-  EXPECT_NE(gallery.find("art/11-windows/03-search.ans"), std::string::npos);
-  EXPECT_NE(gallery.find("SAUCE: The Long Night of the Nodes 7/30 / Ray Okafor / Quillpost Magazine"),
-            std::string::npos);
+  expect_article_and_menu_links(pages);
+  expect_title_and_gallery(pages);
   std::filesystem::remove_all(root);
 }
 
