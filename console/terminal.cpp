@@ -50,6 +50,41 @@ OutputInputs output_inputs(const HostOptions& options) {
   return in;
 }
 
+// The output path the choice names, writing through `writer`; `screen` is set to it when it is
+// a window of its own size, which the key source holds keys for.
+std::unique_ptr<Output> make_output(const OutputChoice& choice, const HostOptions& options,
+                                    const Writer& writer, SizedOutput*& screen) {
+  const int out_fd = options.out_fd;
+  std::unique_ptr<Output> out;
+  switch (choice.path) {
+    case OutputPath::plain:
+      out = make_plain_output(writer, {choice.ascii, choice.crlf});
+      break;
+    case OutputPath::host: {
+      TerminalOutput::Sizer window = options.window;
+      if (!window) window = [out_fd] { return size_of_fd(out_fd); };
+      // A signal's way out gives back what finish() would: the cursor below the last screen.
+      auto leave = [out_fd](std::string_view bytes) { platform::set_host(out_fd, bytes, kStopping); };
+      auto host = std::make_unique<TerminalOutput>(writer, std::move(window), choice.palette,
+                                                   choice.background_erase, choice.glyphs, leave);
+      screen = host.get();
+      out = std::move(host);
+      break;
+    }
+    case OutputPath::stream:
+      out = make_stream_output(writer, choice.bells);
+      break;
+    case OutputPath::cells: {
+      auto cells =
+          std::make_unique<CellOutput>(platform::open_cell_screen(out_fd, render::kCgaPalette));
+      screen = cells.get();
+      out = std::move(cells);
+      break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool ending() { return platform::terminating() || platform::output_lost(); }
@@ -86,34 +121,8 @@ void open_host(const HostOptions& options) {
       link.protocol = protocol;
     }
   }
-  std::unique_ptr<Output> out;
   SizedOutput* screen = nullptr;  // a window of its own size, which the key source holds keys for
-  switch (choice.path) {
-    case OutputPath::plain:
-      out = make_plain_output(writer, {choice.ascii, choice.crlf});
-      break;
-    case OutputPath::host: {
-      TerminalOutput::Sizer window = options.window;
-      if (!window) window = [out_fd] { return size_of_fd(out_fd); };
-      // A signal's way out gives back what finish() would: the cursor below the last screen.
-      auto leave = [out_fd](std::string_view bytes) { platform::set_host(out_fd, bytes, kStopping); };
-      auto host = std::make_unique<TerminalOutput>(writer, std::move(window), choice.palette,
-                                                   choice.background_erase, choice.glyphs, leave);
-      screen = host.get();
-      out = std::move(host);
-      break;
-    }
-    case OutputPath::stream:
-      out = make_stream_output(writer, choice.bells);
-      break;
-    case OutputPath::cells: {
-      auto cells =
-          std::make_unique<CellOutput>(platform::open_cell_screen(out_fd, render::kCgaPalette));
-      screen = cells.get();
-      out = std::move(cells);
-      break;
-    }
-  }
+  std::unique_ptr<Output> out = make_output(choice, options, writer, screen);
   install(std::move(out), make_fd_key_source(options.in_fd, choice.keys, choice.escape_ms, screen,
                                              std::move(link)));
 }

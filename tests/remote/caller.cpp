@@ -26,12 +26,6 @@ constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kDont = 2
 
 }  // namespace
 
-std::string iac(std::initializer_list<int> bytes) {
-  std::string out;
-  for (int b : bytes) out += static_cast<char>(b);
-  return out;
-}
-
 void Peer::feed(std::string_view wire) {
   for (char ch : wire) {
     auto c = static_cast<unsigned char>(ch);

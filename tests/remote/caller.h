@@ -17,6 +17,7 @@
 #include "../support/screen_of.h"
 #include "console/terminal.h"
 #include "remote/session_setup.h"
+#include "telnet_bytes.h"
 
 namespace caller {
 
@@ -32,9 +33,6 @@ class Peer {
   enum class State { data, iac, option, sb, sb_iac } state_ = State::data;
   std::string command_;
 };
-
-// Bytes of telnet commands.
-std::string iac(std::initializer_list<int> bytes);
 
 // A fresh temporary folder, removed with everything in it afterwards.
 class TempDir {

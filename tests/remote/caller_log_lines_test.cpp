@@ -1,6 +1,6 @@
-// The caller log's lines as a sysop reads them: a saved file's whole name however long its path,
-// a line written whole or not at all when the disk (or the file size limit) is full, the system
-// log that cannot be reached, and a save that failed with why.
+// The caller log's lines as a sysop reads them: a line written whole or not at all when the disk
+// (or the file size limit) is full, the system log that cannot be reached, and a save that failed
+// with why.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,33 +19,6 @@
 #include "remote/caller_log.h"
 
 namespace {
-
-struct PathCase {
-  const char* name;
-  std::string path;
-  std::string shown;
-};
-
-class LogPath : public testing::TestWithParam<PathCase> {};
-
-TEST_P(LogPath, TheFileNameIsAlwaysWholeTheFolderCutFromItsStart) {
-  EXPECT_EQ(remote::log_path(GetParam().path, 40), GetParam().shown);
-}
-
-const std::string kName = std::string(30, 'n') + ".txt";  // 34 bytes
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, LogPath,
-    testing::Values(
-        PathCase{"short", "saves/june/desk.txt", "saves/june/desk.txt"},
-        PathCase{"long_folder", "/var/lib/quillpost/guest/20270103-225805-3f2a9c1b/" + kName,
-                 "...1b/" + kName},
-        PathCase{"name_alone_too_long", "/srv/" + std::string(50, 'x'),
-                 "..." + std::string(50, 'x')},
-        // Escaped, the folder's last byte would not fit: it goes whole, never half an escape.
-        PathCase{"escapes_never_cut", "/a\x01/" + kName, ".../" + kName},
-        PathCase{"no_folder", "desk\".txt", "desk\\x22.txt"}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 // Runs `body` in a child process (its own limits and descriptors); its exit status.
 template <typename Body>

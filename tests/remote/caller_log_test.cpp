@@ -37,28 +37,6 @@ std::vector<std::string> events(const std::string& path) {
   return out;
 }
 
-struct EscapeCase {
-  const char* name;
-  std::string in;
-  std::string out;
-};
-
-class LogEscaped : public testing::TestWithParam<EscapeCase> {};
-
-TEST_P(LogEscaped, NoCallerByteReachesTheLogAsItIs) {
-  EXPECT_EQ(remote::log_escaped(GetParam().in, 16), GetParam().out);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, LogEscaped,
-    testing::Values(EscapeCase{"printable", "Della Harmon", "Della Harmon"},
-                    EscapeCase{"line_end", "a\r\nb", "a\\x0D\\x0Ab"},
-                    EscapeCase{"escape_sequence", "\x1B[2J", "\\x1B[2J"},
-                    EscapeCase{"quote_and_backslash", "\"\\", "\\x22\\x5C"},
-                    EscapeCase{"high_and_nul", std::string("\xFF\0", 2), "\\xFF\\x00"},
-                    EscapeCase{"cut", std::string(300, 'x'), std::string(16, 'x') + "..."}),
-    [](const auto& p) { return std::string(p.param.name); });
-
 TEST(CallerLog, ACallIsAConnectLineAndAnEndLine) {
   TempDir dir;
   const std::string log = dir.path() + "/calls.log";

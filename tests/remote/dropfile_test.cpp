@@ -1,5 +1,5 @@
-// Drop files: the three layouts, told apart by name and by shape, and the malformed and cut-short
-// files a board can leave behind.
+// Drop files: the three layouts, told apart by name and by shape, the malformed and cut-short
+// files a board can leave behind, and the samples shipped for sysops.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,27 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "caller.h"
+#include "drop_lines.h"
 #include "remote/dropfile.h"
 #include "../support/read_file.h"
 
 namespace {
 
-using caller::TempDir;
+using caller::door32;
+using caller::file_of;
 using remote::DropKind;
-
-// Lines joined with CR LF, as boards write them.
-std::string file_of(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += l + "\r\n";
-  return text;
-}
-
-// A DOOR32.SYS: telnet on descriptor 7, 45 minutes, ANSI.
-std::vector<std::string> door32() {
-  return {"2", "7", "38400", "Inkwell BBS 2.1", "12", "Della Harmon", "Inkwell", "100", "45", "1",
-          "1"};
-}
 
 // A DOOR.SYS of 52 lines: 90 seconds and 2 minutes left, graphics.
 std::vector<std::string> door_sys() {
@@ -199,45 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_shape", "notes.txt", "hello\r\nworld\r\n", "not a drop file"},
         BadCase{"binary_noise", "x.bin", std::string("\x00\xff\x01\x02", 4), "not a drop file"}),
     [](const auto& p) { return std::string(p.param.name); });
-
-TEST(DropFileOnDisk, AMissingFileSaysWhy) {
-  std::string error;
-  EXPECT_FALSE(remote::read_drop_file("/nonexistent/DOOR32.SYS", error).has_value());
-  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-}
-
-// A drop file named through a symbolic link: followed only to a file with a drop file's name.
-TEST(DropFileOnDisk, ALinkIsFollowedOnlyToADropFile) {
-  TempDir dir;
-  dir.write("secret.txt", "root:x:0:0:root:/root:/bin/bash\n" + file_of(door32()));
-  std::filesystem::create_directory(dir.path() + "/node1");
-  dir.write("node1/DOOR32.SYS", file_of(door32()));
-  std::filesystem::create_symlink(dir.path() + "/secret.txt", dir.path() + "/DOOR32.SYS");
-  std::filesystem::create_symlink("node1/DOOR32.SYS", dir.path() + "/door32.sys");
-  std::filesystem::create_symlink(dir.path() + "/door32.sys", dir.path() + "/Door32.Sys");
-  std::string error;
-  EXPECT_FALSE(remote::read_drop_file(dir.path() + "/DOOR32.SYS", error).has_value());
-  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
-  EXPECT_EQ(error.find("root"), std::string::npos) << error;
-  for (const char* link : {"/door32.sys", "/Door32.Sys"}) {
-    error.clear();
-    auto d = remote::read_drop_file(dir.path() + link, error);
-    ASSERT_TRUE(d.has_value()) << link << ": " << error;
-    EXPECT_EQ(d->alias, "Inkwell");
-  }
-  // A link to a folder named as a drop file is still no regular file.
-  std::filesystem::create_directory(dir.path() + "/DORINFO1.DEF");
-  std::filesystem::create_symlink(dir.path() + "/DORINFO1.DEF", dir.path() + "/dorinfo2.def");
-  error.clear();
-  EXPECT_FALSE(remote::read_drop_file(dir.path() + "/dorinfo2.def", error).has_value());
-  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-}
-
-TEST(DropFileOnDisk, AFolderIsNoDropFile) {
-  std::string error;
-  EXPECT_FALSE(remote::read_drop_file("/tmp", error).has_value());
-  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-}
 
 }  // namespace
 

@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "caller.h"
+#include "console/terminal.h"
 #include "remote/telnet.h"
+#include "telnet_bytes.h"
 
 namespace {
 
 using caller::iac;
-
-constexpr int IAC = 255, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240;
-constexpr int BINARY = 0, NAWS = 31;
+using namespace caller::telnet_codes;
 
 TEST(TelnetCodec, InBinaryByte255GoesOutDoubledAndNothingElseChanges) {
   remote::Telnet t;

@@ -1,11 +1,7 @@
 // A ZMODEM receiver's headers as the relay reads them from the caller's bytes, and what they tell
-// of a transfer's progress: a real rz's own first header, headers cut anywhere, forged ones, and
-// the storms that end a transfer.
+// of a transfer's progress: headers cut anywhere, forged ones, and the storms that end a transfer.
+// A real rz's own first header: zmodem_rz_test.cpp.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -55,38 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"cut_short_by_a_new_header", {"**\x18" "B0900" + kRpos0}, {{ZType::rpos, 0}}},
         ReadCase{"binary_header_not_read", {"*\x18" "A\x09\0\0\0\0xx"}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
-
-// The first header a real rz sends is read as its ZRINIT.
-TEST(ZHeaders, RealRzsGreetingIsAReceiverInit) {
-  int out[2];
-  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(out[1], 1);
-    ::dup2(null, 2);
-    if (::chdir("/tmp") != 0) ::_exit(126);
-    ::execlp("rz", "rz", "--binary", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  remote::ZHeaderReader reader;
-  std::vector<ZHeader> got;
-  char buf[256];
-  for (int i = 0; i < 100 && got.empty(); ++i) {
-    pollfd p{out[0], POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    ssize_t n = ::read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
-    reader.feed(std::string_view(buf, static_cast<size_t>(n)), got);
-  }
-  ::close(out[0]);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  ASSERT_FALSE(got.empty()) << "rz sent no header (is lrzsz installed?)";
-  EXPECT_EQ(got[0].type, ZType::rinit);
-}
 
 // Progress is what the caller acknowledges of the file; asking to start again without it, more
 // often than a receiver does, is a storm.
