@@ -80,17 +80,30 @@ start_shell speech 80 25 || e2e_finish
 type_line speech "clear; '$bin' --plain >'$out'; echo status=\$?"
 # Waits until the file holds COUNT lines matching PATTERN, then sends the keys.
 step_nth() {
-  local pattern=$1 count=$2 end=$((SECONDS + E2E_DEADLINE_SECONDS))
+  local pattern=$1 count=$2 end=$((SECONDS + E2E_DEADLINE_SECONDS)) n
   shift 2
-  while [ "$(grep -acE -- "$pattern" "$out" 2>/dev/null)" -lt "$count" ]; do
+  while n=$(grep -acE -- "$pattern" "$out" 2>/dev/null); [ "${n:-0}" -lt "$count" ]; do
     [ $SECONDS -lt $end ] || { fail "timed out waiting for /$pattern/ x$count: $(tail -c 300 "$out")"; e2e_finish; }
     sleep 0.05
   done
   tmx send-keys -t speech "$@"
 }
 step() { step_nth "$1" 1 "${@:2}"; }
-step '^Press any key to begin\.' x
-step 'No charge may be made for a copy\.' x
+# Presses x every half second until the file holds a line matching PATTERN: an opening screen
+# drops a key that comes while it is still being written (x is no key on Page One).
+press_x_until() {
+  local pattern=$1 _
+  for _ in $(seq 1 20); do
+    tmx send-keys -t speech x
+    sleep 0.5
+    grep -aqE -- "$pattern" "$out" && return 0
+  done
+  fail "pressing x never brought /$pattern/: $(tail -c 300 "$out")"
+  e2e_finish
+}
+step_nth '^Press any key to begin\.' 1
+press_x_until 'No charge may be made for a copy\.'
+press_x_until '^Keys: A, N, B, E, F, H, R, S, V, W, Q\.'
 step '^Keys: A, N, B, E, F, H, R, S, V, W, Q\.' F1
 step '^Any key closes the help\.' x
 step_nth '^Keys: A, N, B, E, F, H, R, S, V, W, Q\.' 2 e
