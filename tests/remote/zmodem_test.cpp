@@ -320,12 +320,17 @@ TEST(Zmodem, AStormOfRestartsEndsTheTransfer) {
     save(call, "desk.txt");
     ASSERT_TRUE(call.wait_for("Saving this article"));
     call.send(first);
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone && !call.ended(); ++i) {  // one every 0.2 s, 20 s at most
+    // Until the log has the transfer's end: the notice's text alone can vanish sooner, drawn
+    // over by sz's frames, and the storm would stop with the transfer still going.
+    bool logged = false;
+    for (int i = 0; i < 100 && !logged && !call.ended(); ++i) {  // one every 0.2 s, 20 s at most
       call.send(header);
-      gone = call.wait_gone("Saving this article", 0.2);
+      bool closed = false;
+      call.take(200, closed);
+      logged = caller::read_file("calls.log").find("download ") != std::string::npos;
     }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(call.wait_gone("Saving this article"));
     // Ended by the bound, or by sz giving up first (it does on some ZRPOS patterns).
     const std::string log = log_once("calls.log", "download ");
     EXPECT_TRUE(log.find(" bytes cancelled") != std::string::npos ||
