@@ -167,7 +167,8 @@ constexpr Option kOptions[] = {
      take_flag<&remote::Options::telnet>},
     {"--ssh", "", "",
      "the reader is an SSH login (the manual's Match block): a remote caller's\n"
-     "limits apply (--idle, --max-minutes, --stall and their defaults)",
+     "limits apply (--idle, --max-minutes, --stall and their defaults), no\n"
+     "reading position is kept, and saves only with --save-dir",
      take_flag<&remote::Options::ssh>},
     {"--door", "FILE", "DOOR32.SYS",
      "run as a BBS door from the drop file FILE (DOOR32.SYS, DOOR.SYS or\n"

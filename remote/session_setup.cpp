@@ -99,11 +99,14 @@ void give_own_folder(const Options& options, session::Policy& policy, Call& call
 
 // A local reader's policy; one given a save folder (an SSH login, whose home is not theirs to
 // write in, shared by everyone who calls) saves only there, in a folder of the session's own,
-// and keeps no reading position, as a guest caller.
+// and keeps no reading position, as a guest caller. An SSH login (--ssh) is such a caller even
+// without one: it keeps no position and, with no save folder, is offered no saves, as a telnet
+// caller is, rather than a save anywhere the shared account can write.
 void set_local_policy(const Options& options, Call& call) {
   session::Policy local;
   local.save_dir = options.save_dir;
-  local.keep_position = options.save_dir.empty();
+  local.keep_position = options.save_dir.empty() && !options.ssh;
+  local.saves_allowed = !options.ssh || !options.save_dir.empty();
   give_own_folder(options, local, call);
   session::set_policy(std::move(local));
 }

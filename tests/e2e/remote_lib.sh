@@ -18,10 +18,12 @@ SERVE_PORT=""
 # SERVE_FORK=1 every caller gets a process of their own and socat stays; otherwise socat takes one
 # caller and becomes the program (nofork), so SERVE_PID is the program's pid and `wait` gives its
 # status. SERVE_LISTEN_OPTS adds socat options to the listening socket (the accepted one inherits
-# them). Tries other ports while the one picked is taken.
+# them). Tries other ports while the one picked is taken. After remote_scratch, socat's messages
+# and the program's standard error stay in SERVE_LOG, in $work, for a failure to show.
+SERVE_LOG=""
 serve() {
   local address=$1 log attempt opts
-  log=$(mktemp "${TMPDIR:-/tmp}/quillpost-socat-XXXXXX")
+  log=$(mktemp "${work:-${TMPDIR:-/tmp}}/quillpost-socat-XXXXXX")
   for attempt in $(seq 1 20); do
     SERVE_PORT=$((20000 + RANDOM % 40000))
     opts="TCP-LISTEN:$SERVE_PORT,bind=127.0.0.1,reuseaddr${SERVE_LISTEN_OPTS:+,$SERVE_LISTEN_OPTS}"
@@ -34,7 +36,11 @@ serve() {
     SERVE_PID=$!
     local end=$((SECONDS + 5))
     while [ $SECONDS -lt $end ] && kill -0 "$SERVE_PID" 2>/dev/null; do
-      grep -q 'listening on' "$log" && { rm -f "$log"; return 0; }
+      if grep -q 'listening on' "$log"; then
+        SERVE_LOG=$log
+        [ -n "${work:-}" ] || rm -f "$log"
+        return 0
+      fi
       sleep 0.05
     done
     kill "$SERVE_PID" 2>/dev/null

@@ -38,11 +38,15 @@ call_close() {
 }
 
 # Presses KEY every half second until FILE holds PATTERN (at most 20 times): the opening screens
-# take a key while they draw to finish drawing, and the next to go on.
+# take a key while they draw to finish drawing, and the next to go on. Each key is written from a
+# subshell: once the program has closed the call, the write's SIGPIPE ends that, not the script.
 press_until() {
   local file=$1 key=$2 pattern=$3 _
   for _ in $(seq 1 20); do
-    printf '%s' "$key" >&"$CALL"
+    if ! (printf '%s' "$key" >&"$CALL") 2>/dev/null; then
+      fail "the call was closed before /$pattern/ came"
+      return 1
+    fi
     sleep 0.5
     grep -aqE -- "$pattern" "$file" && return 0
   done
@@ -53,7 +57,8 @@ press_until() {
 expect_clean_end() {
   local what=$1 limit=$2
   if wait_gone "$SERVE_PID" "$limit"; then
-    [ "$STATUS" = 0 ] || fail "$what: the program ended with status $STATUS"
+    [ "$STATUS" = 0 ] ||
+      fail "$what: the program ended with status $STATUS: $(tail -c 2000 "$SERVE_LOG")"
   else
     fail "$what: the program did not end"
   fi
@@ -121,6 +126,8 @@ if serve_one --idle 0.05; then
     expect_clean_end "a silent caller" 15
     wait "$HELPER_PID" 2>/dev/null  # the program closed the connection: the reader has its end
     HELPER_PID=""
+  else
+    expect_clean_end "a silent caller" 15  # with no more keys it ends as idle
   fi
   exec {CALL}>&- 2>/dev/null
 fi

@@ -34,4 +34,24 @@ TEST(LocalSaveDir, ConfinesTheSavesOfALocalReader) {
   EXPECT_FALSE(session::policy().keep_position);  // one login shared by all: no position kept
 }
 
+// An SSH login (--ssh) is an anonymous caller on an account everyone shares: without a save
+// folder it is offered no saves (F2 says so), not a save anywhere the account can write, and no
+// reading position is kept for it.
+TEST(LocalSaveDir, AnSshLoginWithoutASaveFolderIsOfferedNoSaves) {
+  Caller call({"--ssh"}, false);
+  ASSERT_TRUE(call.to_page_one());
+  ASSERT_TRUE(call.open_editors_desk());
+  call.send("\x1BOQ");
+  ASSERT_TRUE(call.wait_for("not offered on this board")) << call.screen().dump_text();
+  call.send("x");  // the box goes; the page stays
+  ASSERT_TRUE(call.wait_gone("not offered on this board"));
+  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
+  call.send("\x1B");
+  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+  call.send("i");
+  EXPECT_EQ(call.result().status, 0);
+  EXPECT_FALSE(session::policy().keep_position);
+  EXPECT_FALSE(session::policy().saves_allowed);
+}
+
 }  // namespace
