@@ -121,11 +121,15 @@ std::string help_text() {
 }
 
 std::string_view nearest_option(std::string_view arg) {
+  // Every option is in lower case: "--TELNET" is nearest --telnet, not another of its length.
+  std::string name(name_of(arg));
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   std::string_view best;
   size_t best_distance = 0;
   for (const Option& o : options()) {
     // An option the argument begins comes before every other ("--vers" is --version).
-    size_t d = edit_distance(name_of(arg), o.name) + (o.name.starts_with(name_of(arg)) ? 0 : 1000);
+    size_t d = edit_distance(name, o.name) + (o.name.starts_with(name) ? 0 : 1000);
     if (best.empty() || d < best_distance) {
       best = o.name;
       best_distance = d;

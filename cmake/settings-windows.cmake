@@ -28,11 +28,12 @@ endif()
 
 # Tests of what only the POSIX side has: a pty, pipes and signals as the key source sees them, the
 # XDG position path and its file times, a file size limit on a child, the folders' modes, the
-# editions' workers, node on a pipe. Of the remote callers' tests the codecs, the drop-file parser
-# and the log's words run here too; left out are the remote callers' harness (caller.cpp: the
-# magazine on one end of an AF_UNIX socket pair, polled) and every test that calls through it,
-# the log's lines in a forked child under a file size limit and on an AF_UNIX log socket, drop
-# files behind symbolic links and the POSIX error texts, and a real rz forked on a pipe.
+# editions' workers, node on a pipe. Of the remote callers' tests the codecs, the drop-file parser,
+# the log's words and the limits' notices run here too; left out are the remote callers' harness
+# (caller.cpp: the magazine on one end of an AF_UNIX socket pair, polled) and every test that calls
+# through it, the log's lines in a forked child under a file size limit and on an AF_UNIX log
+# socket, drop files behind symbolic links and the POSIX error texts, and a real rz forked on a
+# pipe.
 set(QP_PLATFORM_TEST_EXCLUDE
   "console/(terminal|key_source)_test\\.cpp$"
   "program/(position|replace)_test\\.cpp$"

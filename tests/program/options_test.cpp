@@ -158,7 +158,8 @@ TEST_P(UnknownOption, IsNamedWithTheNearestOptionAndTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, UnknownOption,
     testing::Values(Case{"--plian", "--plain"}, Case{"--colours=16", "--colors"},
-                    Case{"--savedir", "--save-dir"}, Case{"--CP437", "--cp437"},
+                    Case{"--savedir", "--save-dir"}, Case{"--CP437", "--cp437"}, Case{"--TELNET", "--telnet"},
+                    Case{"--Save-Dir=x", "--save-dir"},
                     Case{"--h", "--help"}, Case{"--vers", "--version"},
                     Case{"--telnett=yes", "--telnet"}, Case{"/0", ""}, Case{"--", ""},
                     Case{"-plain", ""}, Case{"hello", ""}, Case{"", ""}),
