@@ -148,6 +148,23 @@ std::string log_once(const std::string& path, const std::string& text) {
   return log;
 }
 
+// Sends `bytes` every 0.2 s, at most `most` times, reading what the program sends meanwhile,
+// until the transfer has ended: the log at "calls.log" has its download line. How many were sent
+// by then, or -1. The screen is no sign of the end: sz's own bytes land on it and may scroll the
+// "Saving" box away while the transfer still goes on.
+int send_until_the_download_ends(Caller& call, const std::string& bytes, int most) {
+  for (int sent = 1; sent <= most && !call.ended(); ++sent) {
+    call.send(bytes);
+    const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    do {
+      if (caller::read_file("calls.log").find("download ") != std::string::npos) return sent;
+      bool closed = false;
+      call.take(20, closed);
+    } while (std::chrono::steady_clock::now() < next);
+  }
+  return -1;
+}
+
 TEST(Zmodem, ASaveIsReceivedByRzThenTheFirstPageComesBack) {
   ASSERT_FALSE(remote::find_sz().empty()) << "sz and rz come with lrzsz";
   InTempDir cwd;
@@ -286,18 +303,17 @@ TEST(Zmodem, ASilentCallersTransferEndsAtTheIdleLimit) {
 TEST(Zmodem, StrayBytesDoNotKeepATransferForEver) {
   InTempDir cwd;
   std::filesystem::create_directory("saves");
-  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.02"});
+  Caller call({"--telnet", "--save-dir", "saves", "--zmodem", "--idle", "0.02", "--log",
+               "calls.log"});
   call.agree_binary();
   save(call, "desk.txt");
   ASSERT_TRUE(call.wait_for("Saving this article"));
   // A byte every 0.2 s, far inside the idle limit, for at most 40 s: the whole transfer is
   // given twice the idle limit and a second for every 2 KB of the file.
-  bool gone = false;
-  for (int i = 0; i < 200 && !gone && !call.ended(); ++i) {
-    call.send("x");
-    gone = call.wait_gone("Saving this article", 0.2);
-  }
-  EXPECT_TRUE(gone);
+  const int sent = send_until_the_download_ends(call, "x", 200);
+  const std::string log = caller::read_file("calls.log");
+  EXPECT_NE(sent, -1) << log;
+  EXPECT_NE(log.find(" bytes cancelled"), std::string::npos) << log;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   call.hang_up();
 }
@@ -320,22 +336,13 @@ TEST(Zmodem, AStormOfRestartsEndsTheTransfer) {
     save(call, "desk.txt");
     ASSERT_TRUE(call.wait_for("Saving this article"));
     call.send(first);
-    // Until the log has the transfer's end: the notice's text alone can vanish sooner, drawn
-    // over by sz's frames, and the storm would stop with the transfer still going.
-    bool logged = false;
-    for (int i = 0; i < 100 && !logged && !call.ended(); ++i) {  // one every 0.2 s, 20 s at most
-      call.send(header);
-      bool closed = false;
-      call.take(200, closed);
-      logged = caller::read_file("calls.log").find("download ") != std::string::npos;
-    }
-    EXPECT_TRUE(logged);
-    EXPECT_TRUE(call.wait_gone("Saving this article"));
+    const int sent = send_until_the_download_ends(call, header, 100);  // 20 s at most
     // Ended by the bound, or by sz giving up first (it does on some ZRPOS patterns).
-    const std::string log = log_once("calls.log", "download ");
+    const std::string log = caller::read_file("calls.log");
+    EXPECT_NE(sent, -1) << log;
     EXPECT_TRUE(log.find(" bytes cancelled") != std::string::npos ||
                 log.find(" bytes failed") != std::string::npos)
-        << log;
+        << "after " << sent << " requests\n" << log;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     reader_goes_on(call);
   }
