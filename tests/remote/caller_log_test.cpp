@@ -155,7 +155,11 @@ TEST(CallerLog, EachSaveIsALineWithItsNameAndSize) {
   ASSERT_EQ(::stat(saved.c_str(), &st), 0);
   std::vector<std::string> got = events(log);
   ASSERT_EQ(got.size(), 3u) << caller::read_file(log);
-  EXPECT_EQ(got[1], "save \"" + saved + "\" " + std::to_string(st.st_size) + " bytes saved");
+  // The name as the log shows a path (a long folder cut from its start, the file's name whole),
+  // so the check holds however deep the temporary folder is.
+  EXPECT_EQ(got[1], "save \"" + remote::log_path(saved) + "\" " + std::to_string(st.st_size) +
+                        " bytes saved");
+  EXPECT_TRUE(got[1].find("/desk.txt\" ") != std::string::npos) << got[1];
   // One page read: the first page shown again after the save is the same page.
   EXPECT_TRUE(std::regex_match(got[2], std::regex("end quit after [0-9]+ s, 1 pages"))) << got[2];
 }
