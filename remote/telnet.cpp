@@ -154,8 +154,6 @@ void Telnet::command(unsigned char verb, unsigned char opt, std::string& reply) 
       }
     } else if (side == Q::want_yes) {
       side = Q::yes;
-    } else if (side == Q::want_no) {
-      side = Q::no;  // an answer out of turn: RFC 1143 takes it as refused
     }
   } else {
     if (side == Q::yes) put_command(reply, refuse, opt);

@@ -55,8 +55,9 @@ class Telnet : public console::Protocol {
   // the option), after IAC SB (waiting for the option), in a subnegotiation's body, after an IAC
   // inside that body.
   enum class State : unsigned char { data, iac, option, sb_option, sb, sb_iac };
-  // One side of one option, RFC 1143's states (no queue: the program never changes its mind).
-  enum class Q : unsigned char { no, yes, want_no, want_yes };
+  // One side of one option, RFC 1143's states. The program never turns an option off of its own
+  // accord, so it is never waiting for a refusal (WANTNO) and keeps no queue.
+  enum class Q : unsigned char { no, yes, want_yes };
   struct Option {
     Q us = Q::no;        // the program performs it (we said WILL)
     Q him = Q::no;       // the caller performs it (it said WILL)
