@@ -18,9 +18,10 @@ constexpr std::string_view kHelpStart =
     "             and cursor keys (F1, F2, F3, F4, PgUp, PgDn, Home, End) switched off\n";
 constexpr std::string_view kHelpEnd =
     "An option's value follows it as the next argument or after = (--baud 2400 or\n"
-    "--baud=2400). Other arguments are ignored; one that starts with -- and is not an\n"
-    "option, or an option without a value given one (--telnet=yes), is an error\n"
-    "(status 2).\n"
+    "--baud=2400); an argument that starts with -- is the next option, never a value,\n"
+    "so a value that starts so goes after =. Other arguments are ignored; one that\n"
+    "starts with -- and is not an option, or an option without a value given one\n"
+    "(--telnet=yes), is an error (status 2).\n"
     "The screen needs at least 80x24; on a terminal of 24 rows a blank row is left out.\n"
     "\n"
     "Keys: the highlighted letter of a menu entry opens it; R or ESC goes back from a\n"
@@ -77,14 +78,17 @@ std::string entry(const Option& o) {
 }
 
 // The options' values, taken from `args` at `i` (the option) on: after '=' in the option itself
-// or the arguments after it; missing ones are empty, for the option to say what it needs.
-// Moves `i` to the last argument used.
+// or the arguments after it; missing ones are empty, for the option to say what it needs. An
+// argument that begins with "--" is the next option, never a value: "--log --telnet" with the
+// log's value forgotten must not start a local session with a log file called "--telnet" (a
+// value that begins so goes after '=': --save-dir=--odd). Moves `i` to the last argument used.
 std::vector<std::string_view> values_at(std::span<const std::string_view> args, size_t& i,
                                         size_t count) {
   std::vector<std::string_view> out;
   std::string_view arg = args[i];
   if (size_t eq = arg.find('='); eq != std::string_view::npos) out.push_back(arg.substr(eq + 1));
-  while (out.size() < count) out.push_back(i + 1 < args.size() ? args[++i] : "");
+  while (out.size() < count)
+    out.push_back(i + 1 < args.size() && !args[i + 1].starts_with("--") ? args[++i] : "");
   return out;
 }
 

@@ -42,11 +42,12 @@ std::string format_list() {
   return list + " or all";
 }
 
-// Ends the progress line and says why the export stopped. Returns the status, 1.
-int failed(const std::exception& e, bool line_open) {
+// Ends the progress line and says why the export stopped. Returns `status`: 1 for a run that
+// failed, 2 for an edition this build cannot write.
+int failed(const std::exception& e, bool line_open, int status = 1) {
   if (line_open) std::fputs("\n", stderr);
   std::fprintf(stderr, "quillpost: %s\n", e.what());
-  return 1;
+  return status;
 }
 
 }  // namespace
@@ -98,6 +99,8 @@ int export_issue(std::string_view format, const std::string& dir, bool progress,
       if (line_open) std::fputs("\n", stderr);
       line_open = false;
     }
+  } catch (const NotBuilt& e) {
+    return failed(e, line_open, 2);
   } catch (const EditionError& e) {
     return failed(e, line_open);
   } catch (const saving::SaveError& e) {

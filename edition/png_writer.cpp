@@ -153,7 +153,7 @@ std::string png_of(const std::string& ansi, int scale, const PngText& text) {
 bool png_available() { return false; }
 
 void require_png() {
-  throw EditionError("this quillpost was built without libansilove, so it cannot write PNG pictures");
+  throw NotBuilt("this quillpost was built without libansilove, so it cannot write PNG pictures");
 }
 
 std::string png_of(const std::string&, int, const PngText&) { require_png(); return {}; }

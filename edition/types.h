@@ -16,4 +16,10 @@ struct EditionError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An edition this build has no code for (it was built without the library it needs): asked for,
+// it is a usage error, as an unknown format is, not a failure of the run.
+struct NotBuilt : EditionError {
+  using EditionError::EditionError;
+};
+
 }  // namespace edition

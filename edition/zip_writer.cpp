@@ -89,7 +89,7 @@ time_t issue_day() {
 struct Libzip {};
 
 const Libzip& require_zip() {
-  throw EditionError("this quillpost was built without libzip, so it cannot write the ZIP art pack");
+  throw NotBuilt("this quillpost was built without libzip, so it cannot write the ZIP art pack");
 }
 
 #endif

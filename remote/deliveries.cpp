@@ -41,9 +41,11 @@ void set_deliveries(const Options& options, const console::HostOptions& host, co
     policy.deliver = by_zmodem(start.sz, connection, call.log);
   }
   if (call.log && policy.saves_allowed) {
-    // Each save goes in the log before it is sent, and each that failed with why.
+    // Each save goes in the log before it is sent, and each that failed with why, as -1 bytes:
+    // nothing was saved, and the name of a refused one ("..", "../x") is the caller's words, not
+    // a file of the board's to look up.
     policy.failed = [log = call.log](const std::string& file, const std::string& why) {
-      log->save("save", file, platform::file_size(file), "failed: " + why);
+      log->save("save", file, -1, "failed: " + why);
     };
     policy.deliver = [log = call.log, send = std::move(policy.deliver)](const std::string& path) {
       log->save("save", path, platform::file_size(path), "saved");

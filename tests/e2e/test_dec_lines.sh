@@ -48,7 +48,7 @@ bytes="$dir/c.bytes"
 : >"$bytes"
 # Both start on Enter, once the C pane's bytes are being recorded.
 start_pane utf8 80 25 sh -c "read go; exec '$bin'"
-start_pane c 80 25 env LANG=C LC_ALL=C sh -c "read go; exec '$bin'"
+start_lasting_pane c 80 25 env LANG=C LC_ALL=C sh -c "read go; exec '$bin'"
 tmx pipe-pane -o -t c "cat >>'$bytes'"
 
 # Sends KEY to both panes and waits until the C pane shows the UTF-8 pane's screen in DEC lines.
@@ -80,11 +80,13 @@ step "Editor's Corner" r
 step "Editor's Corner" e
 step "an article page" a
 step "the next page" d
+step "the menu after the article" Escape
 tmx send-keys -t utf8 i
 tmx send-keys -t c i
 
-# Nothing past ASCII on the wire, and the graphics set switched off again at the end.
-wait_in_file "$bytes" '.' || e2e_finish
+# Nothing past ASCII on the wire, and the graphics set switched off again at the end: once the
+# pane's "ended=" is in the file, so is everything the magazine wrote before it.
+wait_in_file "$bytes" 'ended=0' || e2e_finish
 high=$(LC_ALL=C tr -d '\000-\177' <"$bytes" | wc -c)
 [ "$high" -eq 0 ] || fail "the C pane was sent $high bytes above 0x7F"
 last_on=$(LC_ALL=C grep -aob $'\x1b(0' "$bytes" | tail -n 1 | cut -d: -f1)

@@ -162,14 +162,14 @@ done <"$out"
 # --- TERM=dumb: plain lines by itself, said on standard error ----------------------------------
 # The program starts after Enter, once the pane's bytes are being recorded.
 bytes="$dir/dumb.bytes"
-start_pane dumb 80 25 sh -c "read go; TERM=dumb exec '$bin' 2>'$dir/dumb.err'"
+start_lasting_pane dumb 80 25 sh -c "read go; TERM=dumb exec '$bin' 2>'$dir/dumb.err'"
 tmx pipe-pane -o -t dumb "cat >>'$bytes'"
 tmx send-keys -t dumb Enter
 wait_in_file "$bytes" 'Press any key to begin\.' && tmx send-keys -t dumb x
 wait_in_file "$bytes" 'No charge may be made' && tmx send-keys -t dumb x
 if wait_in_file "$bytes" '^Keys: A, N, B, E, F, H, R, S, V, W, Q\.'; then
   tmx send-keys -t dumb i
-  sleep 0.3
+  wait_in_file "$bytes" 'ended=0'  # then everything the magazine wrote is in the file
 fi
 LC_ALL=C grep -q $'\x1b' "$bytes" && fail "TERM=dumb: the terminal got an escape byte"
 grep -q 'TERM is dumb or unset, so the magazine is written as plain lines' "$dir/dumb.err" ||

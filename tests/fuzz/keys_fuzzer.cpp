@@ -73,6 +73,36 @@ void check_plain_byte(console::KeyInput input, uint8_t byte, size_t keys_before,
     fail("a plain key byte did not pass through as it is");
 }
 
+// Feeds `bytes` one at a time, checking each byte's keys as they come.
+void feed_by_byte(console::KeyInput input, const std::string& bytes, console::KeyDecoder& decoder,
+                  std::deque<uint8_t>& keys, WholeKeys& whole) {
+  for (char ch : bytes) {
+    auto b = static_cast<uint8_t>(ch);
+    bool held = decoder.pending();
+    size_t before = keys.size();
+    bool pending = decoder.feed(b, keys);
+    if (pending != decoder.pending()) fail("feed() and pending() disagree");
+    if (!held) check_plain_byte(input, b, before, keys, pending);
+    if (!whole(keys)) fail("half an extended key came out of feed(byte)");
+  }
+}
+
+// With no timeouts in between, decode_keys on the whole input agrees with the decoder's `keys`.
+void check_decode_keys(console::KeyInput input, const std::vector<Chunk>& chunks,
+                       const std::deque<uint8_t>& keys) {
+  bool any_timeout = false;
+  std::string all;
+  for (const Chunk& c : chunks) {
+    any_timeout = any_timeout || c.timeout;
+    all += c.bytes;
+  }
+  if (!any_timeout) {
+    std::string decoded = console::decode_keys(all, input);
+    if (decoded != std::string(keys.begin(), keys.end()))
+      fail("decode_keys gave other keys than the decoder");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,15 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WholeKeys byte_whole, chunk_whole;
   std::string span;
   for (const Chunk& c : chunks) {
-    for (char ch : c.bytes) {
-      auto b = static_cast<uint8_t>(ch);
-      bool held = by_byte.pending();
-      size_t before = byte_keys.size();
-      bool pending = by_byte.feed(b, byte_keys);
-      if (pending != by_byte.pending()) fail("feed() and pending() disagree");
-      if (!held) check_plain_byte(input, b, before, byte_keys, pending);
-      if (!byte_whole(byte_keys)) fail("half an extended key came out of feed(byte)");
-    }
+    feed_by_byte(input, c.bytes, by_byte, byte_keys, byte_whole);
     bool pending = by_chunk.feed(c.bytes, chunk_keys);
     if (pending != by_chunk.pending()) fail("feed() and pending() disagree");
     if (!chunk_whole(chunk_keys)) fail("half an extended key came out of feed(bytes)");
@@ -125,17 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   by_byte.timeout(byte_keys);
   if (byte_keys != chunk_keys) fail("chunks gave other keys than their bytes one by one");
 
-  // With no timeouts in between, decode_keys on the whole input agrees too.
-  bool any_timeout = false;
-  std::string all;
-  for (const Chunk& c : chunks) {
-    any_timeout = any_timeout || c.timeout;
-    all += c.bytes;
-  }
-  if (!any_timeout) {
-    std::string decoded = console::decode_keys(all, input);
-    if (decoded != std::string(chunk_keys.begin(), chunk_keys.end()))
-      fail("decode_keys gave other keys than the decoder");
-  }
+  check_decode_keys(input, chunks, chunk_keys);
   return 0;
 }

@@ -2,9 +2,13 @@
 // is the very file a save from the reading loop writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "edition/export.h"
 #include "edition/issue_map.h"
+#include "edition/png_writer.h"
 #include "edition/text_writer.h"
+#include "edition/zip_writer.h"
 #include "harness.h"
 #include "issue/content.h"
 
@@ -35,6 +39,27 @@ std::string exported_name(const issue::Article* a) {
   for (const edition::IssuePage& p : edition::issue_pages())
     if (p.kind == edition::PageKind::article && p.article == a) return edition::text_name(p);
   return "";
+}
+
+// A build without a format's library (the Windows build has no PNG and no ZIP) refuses that
+// format as it refuses a mistyped one: a line, status 2, nothing made.
+TEST(ExportFormats, OneThisBuildHasNoLibraryForIsAUsageError) {
+  struct Case { const char* format; bool built; const char* dest; };
+  const Case cases[] = {{"png", edition::png_available(), "issue"},
+                        {"all", edition::png_available(), "issue"},
+                        {"zip", edition::zip_available(), "QP.ZIP"}};
+  bool any = false;
+  for (const Case& c : cases) {
+    if (c.built) continue;
+    any = true;
+    harness::ScratchDir dir;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(edition::export_issue(c.format, c.dest, false), 2) << c.format;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("built without"), std::string::npos)
+        << c.format;
+    EXPECT_FALSE(std::filesystem::exists(c.dest)) << c.format;
+  }
+  if (!any) GTEST_SKIP() << "this build writes every format";
 }
 
 TEST(ExportText, EveryArticleIsTheFileF2Saves) {

@@ -77,6 +77,32 @@ TEST(Options, EveryValueMeansTheSameAfterABlankAndAfterAnEqualsSign) {
   }
 }
 
+TEST(Options, AnOptionWhoseValueIsForgottenNeverTakesTheNextOptionForIt) {
+  // "--log --telnet" under a telnet server: the log's value forgotten must not make a local
+  // session with a log file named "--telnet"; nor "--export html --plain" a folder "--plain".
+  for (const cli::Option& o : cli::options()) {
+    const std::vector<std::string> example = words_of(o.example);
+    for (size_t given = 0; given < example.size(); ++given) {
+      std::vector<std::string> args = context_of(o.name);
+      args.push_back(std::string(o.name));
+      args.insert(args.end(), example.begin(), example.begin() + static_cast<long>(given));
+      args.push_back("--plain");
+      SCOPED_TRACE(testing::PrintToString(args));
+      cli::CommandLine line;
+      const std::string wrong = parse(args, line);
+      EXPECT_EQ(summary(line).find("--plain"), std::string::npos);
+      if (o.name != "--export" && o.name != "--scale") {
+        EXPECT_NE(wrong, "");  // says what it needs
+      }
+    }
+  }
+  // After '=' a value may begin so.
+  cli::CommandLine odd;
+  ASSERT_EQ(parse({"--save-dir=--odd", "--telnet"}, odd), "");
+  EXPECT_EQ(odd.remote.save_dir, "--odd");
+  EXPECT_TRUE(odd.remote.telnet);
+}
+
 TEST(Options, AnOnOffOptionGivenAValueIsAnErrorWithTheUsage) {
   const std::string nothing = summary(cli::CommandLine{});
   for (const cli::Option& o : cli::options()) {

@@ -131,17 +131,29 @@ TEST(CallerLogLines, AFailedSaveIsLoggedWithWhy) {
   ASSERT_TRUE(call.open_editors_desk());
   ASSERT_TRUE(call.save_as("new.txt"));
   ASSERT_TRUE(call.wait_for("Your folder is full"));
-  call.send("x");
-  ASSERT_TRUE(call.wait_for("eturn to PageOne"));
-  call.send("a");
-  ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
-  ASSERT_TRUE(call.save_as("../up.txt"));
-  ASSERT_TRUE(call.wait_for("cannot open"));
+  // A refused name is no file of the board's: nothing is looked up under it (".." would be
+  // the size of the program's parent folder, "../up.txt" that of a file beside it).
+  dir.write("up.txt", "twelve bytes");
+  std::filesystem::create_directories(dir.path() + "/cwd");
+  struct InFolder {  // the program's working folder while it lives
+    std::filesystem::path kept = std::filesystem::current_path();
+    explicit InFolder(const std::string& there) { std::filesystem::current_path(there); }
+    ~InFolder() { std::filesystem::current_path(kept); }
+  } in_cwd(dir.path() + "/cwd");
+  for (const char* refused : {"../up.txt", ".."}) {
+    call.send("x");
+    ASSERT_TRUE(call.wait_for("eturn to PageOne"));
+    call.send("a");
+    ASSERT_TRUE(call.wait_for("by Della Harmon, Editor"));
+    ASSERT_TRUE(call.save_as(refused));
+    ASSERT_TRUE(call.wait_for("cannot open"));
+  }
   call.hang_up();
   const std::string text = caller::read_file(log);
   EXPECT_NE(text.find("save \"new.txt\" -1 bytes failed: folder full"), std::string::npos) << text;
   EXPECT_NE(text.find("save \"../up.txt\" -1 bytes failed: cannot open"), std::string::npos)
       << text;
+  EXPECT_NE(text.find("save \"..\" -1 bytes failed: cannot open"), std::string::npos) << text;
 }
 
 // A save the disk cannot take (here the file size limit, below the article's size) is logged with
