@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/ascii.h"
+
 namespace console {
 namespace {
 
@@ -119,15 +121,9 @@ struct CallerColours {
   std::string term;
   const char* colorterm;
 };
-// `s` in lower case (ASCII).
-std::string lower(std::string_view s) {
-  std::string out;
-  for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 CallerColours caller_colours(const OutputInputs& in) {
-  std::string term = lower(in.caller.type);
+  std::string term = ascii_lower(in.caller.type);
   if (term.empty()) term = "xterm";  // --terminal utf8 with no name told
   const bool direct = term.find("-direct") != std::string::npos ||
                       term.find("truecolor") != std::string::npos;
@@ -137,7 +133,7 @@ CallerColours caller_colours(const OutputInputs& in) {
 }  // namespace
 
 TerminalKind terminal_kind(std::string_view name) {
-  const std::string n = lower(name);
+  const std::string n = ascii_lower(name);
   for (const KindRow& row : kKinds) {
     const std::string_view f = row.family;
     if (n == f) return row.kind;

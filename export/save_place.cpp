@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/ascii.h"
 #include "console/cp437.h"
 #include "export/saved_article.h"
 #include "platform/files.h"
@@ -189,9 +190,7 @@ bool plain_file_name(std::string_view name) {
 
 std::string caller_folder(std::string_view caller) {
   if (caller.empty()) return kGuest;
-  std::string lowered(caller);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lowered = console::ascii_lower(caller);
   std::string folder = lowered;
   for (char& c : folder)
     if (!plain_byte(c)) c = '_';

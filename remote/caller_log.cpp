@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/connection.h"
+#include "remote/escaping.h"
 
 namespace remote {
 namespace {
@@ -28,18 +29,8 @@ std::string timestamp() {
 }  // namespace
 
 std::string log_escaped(std::string_view bytes, size_t most) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : bytes.substr(0, most)) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
-      out += ch;
-    } else {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
+  // A quote too: the log's strings stand between quotes.
+  std::string out = hex_escaped(bytes.substr(0, most), "\"");
   if (bytes.size() > most) out += "...";
   return out;
 }

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "console/ascii.h"
 #include "platform/connection.h"
+#include "remote/escaping.h"
 
 namespace remote {
 namespace {
@@ -23,23 +25,8 @@ constexpr int kMaxMinutes = 1'000'000;
 int seconds_of(int minutes) { return std::min(minutes, kMaxMinutes) * 60; }
 
 // A line of the file as a message may quote it: the board wrote the file, but a caller chose
-// some of its text, and a message goes to a sysop's terminal or log. Printable ASCII is kept
-// but for the backslash; every other byte is shown as \xNN.
-std::string quoted(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += ch;
-    } else {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+// some of its text, and a message goes to a sysop's terminal or log.
+std::string quoted(std::string_view text) { return hex_escaped(text); }
 
 // The lines of `text` (LF or CR LF ends), each without its end and trailing blanks.
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -65,13 +52,6 @@ std::optional<int> number(std::string_view line) {
   return value;
 }
 
-// `s` in lower case (ASCII).
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 struct Layout {
   DropKind kind;
   const char* title;  // as boards spell it
@@ -94,7 +74,7 @@ const Layout& layout(DropKind kind) {
 // The layout the file's own name gives, if any.
 std::optional<DropKind> kind_by_name(std::string_view path) {
   size_t slash = path.rfind('/');
-  std::string name = lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  std::string name = console::ascii_lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
   if (name == "door32.sys") return DropKind::door32_sys;
   if (name == "door.sys") return DropKind::door_sys;
   if (name.size() >= 11 && name.substr(0, 7) == "dorinfo" && name.substr(name.size() - 4) == ".def")
@@ -105,7 +85,7 @@ std::optional<DropKind> kind_by_name(std::string_view path) {
 // The layout a file's shape gives: DOOR.SYS opens with its port ("COM1:"), DORINFO has its port
 // on line 4 ("COM1"), DOOR32.SYS opens with a comm type.
 std::optional<DropKind> kind_by_shape(const std::vector<std::string_view>& l) {
-  auto port = [](std::string_view s) { return s.size() >= 4 && lower(s.substr(0, 3)) == "com"; };
+  auto port = [](std::string_view s) { return s.size() >= 4 && console::ascii_lower(s.substr(0, 3)) == "com"; };
   if (!l.empty() && port(l[0]) && l[0].back() == ':') return DropKind::door_sys;
   if (l.size() >= 4 && port(l[3])) return DropKind::dorinfo_def;
   if (!l.empty() && number(l[0]) && *number(l[0]) <= 2) return DropKind::door32_sys;
@@ -177,7 +157,7 @@ bool read_door_sys(Reader& r, DropFile& d) {
   if (!r.num(18, "the seconds left", seconds) || !r.num(19, "the minutes left", minutes))
     return false;
   // GR: ANSI graphics; NG: none; 7E: none, in 7 bits; RIP: graphics of its own, with ANSI.
-  std::string graphics = lower(r.text(20));
+  std::string graphics = console::ascii_lower(r.text(20));
   if (graphics != "gr" && graphics != "ng" && graphics != "7e" && graphics != "rip")
     return r.fail(20, "GR or NG (graphics or none)");
   d.real_name = r.text(10);

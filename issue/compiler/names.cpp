@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "console/ascii.h"
 #include "issue/compiler/text.h"
 
 namespace content {
@@ -25,13 +26,6 @@ std::vector<std::string> words_of(std::string_view s) {
   std::vector<std::string> out;
   for (std::string_view w : split(s, ' '))
     if (!w.empty()) out.emplace_back(w);
-  return out;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
 
@@ -128,7 +122,7 @@ bool common_word(const NameRegister& reg, const std::string& w) {
 std::string first_name(const NameEntry& e, const NameRegister& reg) {
   if (e.kind != "person") return {};
   for (const std::string& w : words_of(e.name)) {
-    std::string b = lower(bare(w));
+    std::string b = console::ascii_lower(bare(w));
     if (b.size() > 1 && !common_word(reg, b)) return b;  // past titles and initials
   }
   return {};
@@ -140,7 +134,7 @@ std::string run_together(const NameEntry& e) {
   if (e.kind == "person") return {};
   std::string out;
   for (const std::string& w : words_of(e.name)) {
-    std::string b = lower(bare(w));
+    std::string b = console::ascii_lower(bare(w));
     if (out.empty() && b == "the") continue;
     out += b;
   }
@@ -158,7 +152,7 @@ NameRegister parse_name_register(std::string_view where, std::string_view text,
     std::string_view t = trim(line);
     if (t.empty() || t.front() == '#') continue;
     if (t.substr(0, 7) == "common ") {
-      for (const std::string& w : words_of(t.substr(7))) reg.common.push_back(lower(w));
+      for (const std::string& w : words_of(t.substr(7))) reg.common.push_back(console::ascii_lower(w));
       continue;
     }
     std::vector<std::string_view> f = split(t, '|');
@@ -191,11 +185,11 @@ std::vector<std::string> name_words(const NameEntry& e, const NameRegister& reg)
   std::vector<std::string> out;
   std::vector<std::string> w = words_of(e.name);
   if (e.kind == "person") {
-    if (!w.empty()) out.push_back(lower(bare(w.back())));
+    if (!w.empty()) out.push_back(console::ascii_lower(bare(w.back())));
     return out;
   }
   for (const std::string& word : w) {
-    std::string b = lower(bare(word));
+    std::string b = console::ascii_lower(bare(word));
     if (b.size() < 3 || common_word(reg, b)) continue;
     if (std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
   }
@@ -293,7 +287,7 @@ void check_name_register(std::string_view where, const NameRegister& reg,
       if (!names.count(p)) diags.error(where, b.line, "no piece is called \"" + p + "\"");
     for (size_t j = 0; j < i; ++j) {
       const NameEntry& a = *known[j].entry;
-      if (lower(a.name) == lower(b.name)) {
+      if (console::ascii_lower(a.name) == console::ascii_lower(b.name)) {
         diags.error(where, b.line,
                     described(b) + " is already registered as " + described(a) + " (line " +
                         std::to_string(a.line) + ")");
